@@ -1,0 +1,44 @@
+# Shared build settings for the project's own targets.
+
+add_library(rollway_options INTERFACE)
+target_compile_options(rollway_options INTERFACE -Wall -Wextra -Wpedantic)
+target_include_directories(rollway_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(rollway_options INTERFACE
+  ROLLWAY_DEFAULT_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+
+if(ROLLWAY_SANITIZE)
+  target_compile_options(rollway_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(rollway_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# rollway_library(NAME FOLDER [DEPS ...]): a static library of every .cpp under src/FOLDER.
+function(rollway_library name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC rollway_options ${ARG_DEPS})
+  else()
+    # A folder that holds only headers so far.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE rollway_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# rollway_test_folder(FOLDER [DEPS ...]): one test executable for tests/FOLDER, its cases
+# registered one by one with CTest so they run in parallel.
+function(rollway_test_folder folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" target "${folder}_tests")
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} rollway_test_support GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ROLLWAY_ASSETS=${CMAKE_SOURCE_DIR}/assets;ROLLWAY_TEST_BIN=${CMAKE_BINARY_DIR}")
+endfunction()
