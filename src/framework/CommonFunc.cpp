@@ -1,0 +1,40 @@
+#include "framework/CommonFunc.h"
+
+#include <cmath>
+#include <ctime>
+#include <fmt/format.h>
+
+int CommonFunc::GetNearInt(float v) {
+    const int whole = static_cast<int>(std::floor(v));
+    const int firstDecimal = static_cast<int>(std::floor(10.0f * v)) % 10;
+    return firstDecimal > 4 ? whole + 1 : whole;
+}
+
+std::string CommonFunc::GetNumShowStr(int64_t num) {
+    if (num > 1000000) {
+        return fmt::format("{:.1f}M", static_cast<double>(num) / 1000000.0);
+    }
+    if (num > 1000) {
+        return fmt::format("{:.1f}K", static_cast<double>(num) / 1000.0);
+    }
+    return std::to_string(num);
+}
+
+FrameWork::DateTime CommonFunc::ConvertLongToDateTime(int64_t unixSeconds) {
+    const auto t = static_cast<std::time_t>(unixSeconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+int64_t CommonFunc::ConvertDateTimeToLong(const FrameWork::DateTime& date) {
+    std::tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = date.hour;
+    local.tm_min = date.minute;
+    local.tm_sec = date.second;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}

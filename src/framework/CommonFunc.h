@@ -1,0 +1,19 @@
+#pragma once
+// CommonFunc — helpers shared by the screens and the race: number texts, dates, and (with the engine
+// and the tables) clearing children, pointer hits and the language choice.
+
+#include <cstdint>
+#include <string>
+
+#include "framework/DateTime.h"
+
+class CommonFunc {
+public:
+    // floor(v), plus 1 when the first decimal digit is above 4.
+    static int GetNearInt(float v);
+    // "2.5M" above 1000000, "1.5K" from 1001 to 1000000, the plain integer at 1000 and below.
+    static std::string GetNumShowStr(int64_t num);
+    // Unix seconds to the local date and time, and back.
+    static FrameWork::DateTime ConvertLongToDateTime(int64_t unixSeconds);
+    static int64_t ConvertDateTimeToLong(const FrameWork::DateTime& date);
+};

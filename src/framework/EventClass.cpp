@@ -1,0 +1,5 @@
+#include "framework/EventClass.h"
+
+engine::Event<> EventClass::OnFinishLoadCfgs;
+engine::Event<> EventClass::OnTimerPerSecond;
+engine::Event<> EventClass::OnTimerPerMin;
