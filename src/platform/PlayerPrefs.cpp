@@ -17,7 +17,11 @@ struct PlayerPrefsState {
 };
 
 PlayerPrefsState& State() {
+    // The log's own state must be built first so it is still there when the owned store flushes at
+    // exit and has something to report; removing no sink is the harmless way to build it.
+    static const bool logReady = (Log::RemoveSink(nullptr), true);
     static PlayerPrefsState state;
+    (void)logReady;
     return state;
 }
 
@@ -62,21 +66,39 @@ void PlayerPrefs::Close() {
     state.warned = false;
 }
 
-Prefs* PlayerPrefs::Installed() { return State().installed; }
+Prefs* PlayerPrefs::Installed() {
+    return State().installed;
+}
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
 std::string PlayerPrefs::GetString(const std::string& key, std::string defaultValue) {
     return Store().GetString(key, std::move(defaultValue));
 }
-void PlayerPrefs::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
-void PlayerPrefs::SetString(const std::string& key, std::string value) { Store().SetString(key, std::move(value)); }
-void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-bool PlayerPrefs::Flush() { return Store().Flush(); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
+void PlayerPrefs::SetString(const std::string& key, std::string value) {
+    Store().SetString(key, std::move(value));
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
+bool PlayerPrefs::Flush() {
+    return Store().Flush();
+}
 
 } // namespace engine

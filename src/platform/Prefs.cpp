@@ -51,7 +51,9 @@ Prefs::Prefs() : Prefs(WallClock{}) {}
 
 Prefs::Prefs(WallClock clock) : impl_(std::make_unique<Impl>(std::move(clock))) {}
 
-Prefs::~Prefs() { Close(); }
+Prefs::~Prefs() {
+    Close();
+}
 
 bool Prefs::Open(const std::string& filePath) {
     Close();
@@ -69,8 +71,8 @@ void Prefs::Close() {
         // At quit a short wait for a lock is better than losing the last changes.
         impl_->file.SetBusyTimeout(250);
         if (!Flush()) {
-            Log::Error(fmt::format("Prefs: closing {} with {} unwritten change(s); they are lost", impl_->path,
-                                   impl_->PendingCount()));
+            Log::Error(fmt::format("Prefs: closing {} with {} unwritten change(s); they are lost",
+                                   impl_->path, impl_->PendingCount()));
         }
     }
     impl_->file.Close();
@@ -80,13 +82,21 @@ void Prefs::Close() {
     impl_->wipePending = false;
 }
 
-bool Prefs::IsOpen() const { return impl_->file.IsOpen(); }
+bool Prefs::IsOpen() const {
+    return impl_->file.IsOpen();
+}
 
-const std::string& Prefs::FilePath() const { return impl_->path; }
+const std::string& Prefs::FilePath() const {
+    return impl_->path;
+}
 
-bool Prefs::HasKey(const std::string& key) const { return impl_->values.contains(key); }
+bool Prefs::HasKey(const std::string& key) const {
+    return impl_->values.contains(key);
+}
 
-int Prefs::GetInt(const std::string& key, int defaultValue) const { return impl_->Get(key, defaultValue); }
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+    return impl_->Get(key, defaultValue);
+}
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) const {
     return impl_->Get(key, defaultValue);
@@ -96,11 +106,17 @@ std::string Prefs::GetString(const std::string& key, std::string defaultValue) c
     return impl_->Get(key, std::move(defaultValue));
 }
 
-void Prefs::SetInt(const std::string& key, int value) { impl_->Set(key, value); }
+void Prefs::SetInt(const std::string& key, int value) {
+    impl_->Set(key, value);
+}
 
-void Prefs::SetFloat(const std::string& key, float value) { impl_->Set(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) {
+    impl_->Set(key, value);
+}
 
-void Prefs::SetString(const std::string& key, std::string value) { impl_->Set(key, std::move(value)); }
+void Prefs::SetString(const std::string& key, std::string value) {
+    impl_->Set(key, std::move(value));
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     impl_->values.erase(key);
@@ -138,6 +154,8 @@ bool Prefs::Flush() {
     return true;
 }
 
-bool Prefs::HasPendingChanges() const { return impl_->wipePending || !impl_->pending.empty(); }
+bool Prefs::HasPendingChanges() const {
+    return impl_->wipePending || !impl_->pending.empty();
+}
 
 } // namespace engine

@@ -43,14 +43,14 @@ public:
     bool Open(const std::string& filePath);
     // Flushes, then lets go of the file. The store is empty and unopened afterwards.
     void Close();
-    bool IsOpen() const;
-    const std::string& FilePath() const;
+    [[nodiscard]] bool IsOpen() const;
+    [[nodiscard]] const std::string& FilePath() const;
 
-    bool HasKey(const std::string& key) const;
+    [[nodiscard]] bool HasKey(const std::string& key) const;
     // A key that is absent, or stored as another kind, reads as the default.
-    int GetInt(const std::string& key, int defaultValue = 0) const;
-    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
-    std::string GetString(const std::string& key, std::string defaultValue = "") const;
+    [[nodiscard]] int GetInt(const std::string& key, int defaultValue = 0) const;
+    [[nodiscard]] float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    [[nodiscard]] std::string GetString(const std::string& key, std::string defaultValue = "") const;
 
     // A set replaces the key's value whatever kind it held before.
     void SetInt(const std::string& key, int value);
@@ -61,7 +61,7 @@ public:
 
     // Writes every pending change in one transaction. True when nothing is left pending.
     bool Flush();
-    bool HasPendingChanges() const;
+    [[nodiscard]] bool HasPendingChanges() const;
 
 private:
     struct Impl;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <fmt/format.h>
+#include <fstream>
 #include <limits>
 #include <sqlite3.h>
 
@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
                                      "NULL, value) WITHOUT ROWID";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
-constexpr const char* kUpsert = "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
@@ -81,7 +82,9 @@ int RunPragma(sqlite3* db, const char* sql, std::string& text, std::string& erro
 
 PrefsFile::PrefsFile(WallClock clock) : clock_(std::move(clock)) {}
 
-PrefsFile::~PrefsFile() { Close(); }
+PrefsFile::~PrefsFile() {
+    Close();
+}
 
 bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     Close();
@@ -106,8 +109,9 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
                                    path, reason));
             return false;
         }
-        Log::Error(fmt::format("Prefs: {} is not a valid store ({}); moved it to {} and started an empty store",
-                               path, reason, movedTo));
+        Log::Error(
+            fmt::format("Prefs: {} is not a valid store ({}); moved it to {} and started an empty store",
+                        path, reason, movedTo));
         result = TryConnect(path, rows, reason);
     }
     if (result != Connect::Ok) {
@@ -180,8 +184,8 @@ PrefsFile::Connect PrefsFile::Setup(std::string& reason) {
         const char* sql;
     };
     const Statement statements[] = {
-        {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"},       {&rollback_, "ROLLBACK"},
-        {&upsert_, kUpsert},          {&delete_, kDelete},        {&deleteAll_, kDeleteAll},
+        {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"},
+        {&upsert_, kUpsert},          {&delete_, kDelete},  {&deleteAll_, kDeleteAll},
     };
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
@@ -216,7 +220,8 @@ PrefsFile::Connect PrefsFile::LoadRows(PrefsRows& rows, std::string& reason) {
             break;
         }
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
-        std::string key(keyText != nullptr ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_int(stmt, 1)) {
         case 0:
             rows.insert_or_assign(std::move(key), PrefsValue(sqlite3_column_int(stmt, 2)));
@@ -230,9 +235,9 @@ PrefsFile::Connect PrefsFile::LoadRows(PrefsRows& rows, std::string& reason) {
             break;
         case 2: {
             const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
-            rows.insert_or_assign(std::move(key),
-                                  PrefsValue(std::string(text != nullptr ? text : "",
-                                                         static_cast<size_t>(sqlite3_column_bytes(stmt, 2)))));
+            rows.insert_or_assign(
+                std::move(key), PrefsValue(std::string(text != nullptr ? text : "",
+                                                       static_cast<size_t>(sqlite3_column_bytes(stmt, 2)))));
             break;
         }
         default:

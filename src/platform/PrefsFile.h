@@ -36,7 +36,7 @@ public:
     // opened at path.
     bool Open(const std::string& path, PrefsRows& rows);
     void Close();
-    bool IsOpen() const { return db_ != nullptr; }
+    [[nodiscard]] bool IsOpen() const { return db_ != nullptr; }
 
     // How long a write waits for another connection's lock; 0 (the default) fails at once so a
     // flush never stalls a frame.

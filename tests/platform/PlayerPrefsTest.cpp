@@ -1,5 +1,5 @@
-#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Log.h"
 #include "platform/PrefsFile.h"
 #include "support/TempDir.h"
 
@@ -252,7 +252,9 @@ struct BadFile {
     void (*make)(const std::string& path);
 };
 
-void PrintTo(const BadFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 void MakeGarbage(const std::string& path) {
     WriteBytes(path, std::string(3000, '\x5a') + "not a database");
