@@ -25,7 +25,7 @@ struct ColliderId {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
 
-    bool IsNull() const { return generation == 0; }
+    [[nodiscard]] bool IsNull() const { return generation == 0; }
     friend bool operator==(ColliderId, ColliderId) = default;
     friend auto operator<=>(ColliderId, ColliderId) = default;
 };

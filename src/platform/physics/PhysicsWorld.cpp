@@ -357,10 +357,12 @@ void PhysicsWorld::Step() {
         Slot& s = slots_[e.slot];
         s.pathStart = s.center;
         s.hasPath = true;
-        s.swept = false;
-        UpdateBounds(s);
-        e.zMin = s.bounds.min.z;
-        e.zMax = s.bounds.max.z;
+        if (s.swept) {
+            s.swept = false;
+            UpdateBounds(s); // back to the bounds of the pose alone
+            e.zMin = s.bounds.min.z;
+            e.zMax = s.bounds.max.z;
+        }
     }
     for (std::size_t i = 1; i < movers_.size(); ++i) {
         for (std::size_t j = i; j > 0 && movers_[j - 1].zMin > movers_[j].zMin; --j) {
@@ -391,23 +393,27 @@ template <class Visit> void PhysicsWorld::VisitZRange(float zLo, float zHi, Visi
     }
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, std::uint32_t layerMask,
-                                                 bool includeTriggers) const {
-    std::vector<RaycastHit> hits;
+template <class OnHit>
+void PhysicsWorld::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           std::uint32_t layerMask, bool includeTriggers, OnHit&& onHit) const {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance >= 0.0f)) {
-        return hits;
+        return;
     }
     const glm::vec3 dir = direction / length;
-    float zEnd = origin.z;
-    if (dir.z != 0.0f) {
-        zEnd = std::isinf(maxDistance) ? std::copysign(std::numeric_limits<float>::infinity(), dir.z)
-                                       : origin.z + dir.z * maxDistance;
+    // The ray's own bounds turn away most colliders of the other lanes before the exact test.
+    const glm::vec3 end = std::isinf(maxDistance) ? origin : origin + dir * maxDistance;
+    collision::Aabb reach{glm::min(origin, end), glm::max(origin, end)};
+    if (std::isinf(maxDistance)) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float inf = std::numeric_limits<float>::infinity();
+            reach.min[axis] = dir[axis] < 0.0f ? -inf : origin[axis];
+            reach.max[axis] = dir[axis] > 0.0f ? inf : origin[axis];
+        }
     }
-    VisitZRange(std::min(origin.z, zEnd), std::max(origin.z, zEnd), [&](std::uint32_t index) {
+    VisitZRange(reach.min.z, reach.max.z, [&](std::uint32_t index) {
         const Slot& s = slots_[index];
-        if (!Queryable(s, layerMask, includeTriggers)) {
+        if (!Queryable(s, layerMask, includeTriggers) || !collision::Overlaps(reach, s.bounds)) {
             return;
         }
         const auto hit = s.shape == ColliderShape::Sphere
@@ -415,24 +421,39 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
                              : collision::Raycast(origin, dir, maxDistance,
                                                   collision::Box{s.center, s.axes, s.halfExtents});
         if (hit) {
-            hits.push_back({IdOf(index), origin + dir * hit->distance, hit->normal, hit->distance});
+            onHit(RaycastHit{IdOf(index), origin + dir * hit->distance, hit->normal, hit->distance});
         }
     });
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
-    });
+}
+
+namespace {
+
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
+}
+
+} // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, std::uint32_t layerMask,
+                                                 bool includeTriggers) const {
+    std::vector<RaycastHit> hits;
+    CastRay(origin, direction, maxDistance, layerMask, includeTriggers,
+            [&](const RaycastHit& hit) { hits.push_back(hit); });
+    std::sort(hits.begin(), hits.end(), Nearer);
     return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask,
                                                 bool includeTriggers) const {
-    // The road's rays are short and see a handful of colliders; the full list costs nothing more.
-    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, layerMask, includeTriggers);
-    if (hits.empty()) {
-        return std::nullopt;
-    }
-    return hits.front();
+    std::optional<RaycastHit> best;
+    CastRay(origin, direction, maxDistance, layerMask, includeTriggers, [&](const RaycastHit& hit) {
+        if (!best || Nearer(hit, *best)) {
+            best = hit;
+        }
+    });
+    return best;
 }
 
 std::vector<ColliderId> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,

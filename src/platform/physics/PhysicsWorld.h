@@ -51,8 +51,8 @@ public:
     ColliderId CreateCollider(const ColliderDef& def);
     // False for a stale or null id.
     bool DestroyCollider(ColliderId id);
-    bool IsValid(ColliderId id) const;
-    std::size_t ColliderCount() const { return liveCount_; }
+    [[nodiscard]] bool IsValid(ColliderId id) const;
+    [[nodiscard]] std::size_t ColliderCount() const { return liveCount_; }
 
     // Each returns false, changing nothing, for a stale or null id.
     bool SetEnabled(ColliderId id, bool enabled);
@@ -61,30 +61,30 @@ public:
                  const glm::vec3& scale = glm::vec3(1.0f), bool teleport = false);
     bool SetLayer(ColliderId id, int layer);
 
-    bool IsEnabled(ColliderId id) const;
-    int Layer(ColliderId id) const;            // -1 for a stale id
-    std::uint64_t UserId(ColliderId id) const; // 0 for a stale id
-    std::optional<collision::Aabb> Bounds(ColliderId id) const;
+    [[nodiscard]] bool IsEnabled(ColliderId id) const;
+    [[nodiscard]] int Layer(ColliderId id) const;            // -1 for a stale id
+    [[nodiscard]] std::uint64_t UserId(ColliderId id) const; // 0 for a stale id
+    [[nodiscard]] std::optional<collision::Aabb> Bounds(ColliderId id) const;
 
     void SetLayersCollide(int a, int b, bool collide);
-    bool LayersCollide(int a, int b) const;
+    [[nodiscard]] bool LayersCollide(int a, int b) const;
 
     void Step();
-    const std::vector<ContactEvent>& EnterEvents() const { return enters_; }
-    const std::vector<ContactEvent>& ExitEvents() const { return exits_; }
+    [[nodiscard]] const std::vector<ContactEvent>& EnterEvents() const { return enters_; }
+    [[nodiscard]] const std::vector<ContactEvent>& ExitEvents() const { return exits_; }
 
     // The nearest hit within maxDistance along `direction` (any length but zero).
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                      std::uint32_t layerMask = kAllLayers,
-                                      bool includeTriggers = true) const;
+    [[nodiscard]] std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                    float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                                    bool includeTriggers = true) const;
     // Every hit, nearest first (ties by id).
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                       std::uint32_t layerMask = kAllLayers,
-                                       bool includeTriggers = true) const;
+    [[nodiscard]] std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                     float maxDistance, std::uint32_t layerMask = kAllLayers,
+                                                     bool includeTriggers = true) const;
     // Colliders touching the sphere, by id.
-    std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius,
-                                          std::uint32_t layerMask = kAllLayers,
-                                          bool includeTriggers = true) const;
+    [[nodiscard]] std::vector<ColliderId> OverlapSphere(const glm::vec3& center, float radius,
+                                                        std::uint32_t layerMask = kAllLayers,
+                                                        bool includeTriggers = true) const;
 
     void SetBroadPhase(BroadPhase mode) { broadPhase_ = mode; }
 
@@ -118,9 +118,9 @@ private:
         std::uint32_t slot;
     };
 
-    Slot* Find(ColliderId id);
-    const Slot* Find(ColliderId id) const;
-    ColliderId IdOf(std::uint32_t index) const { return {index, slots_[index].generation}; }
+    [[nodiscard]] Slot* Find(ColliderId id);
+    [[nodiscard]] const Slot* Find(ColliderId id) const;
+    [[nodiscard]] ColliderId IdOf(std::uint32_t index) const { return {index, slots_[index].generation}; }
     std::vector<Entry>& ListOf(const Slot& s) { return s.isStatic ? statics_ : movers_; }
 
     void UpdateShape(Slot& s, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
@@ -130,9 +130,12 @@ private:
     void DropPairsOf(std::uint32_t index);
 
     void TestPair(std::uint32_t a, std::uint32_t b);
-    bool Touching(const Slot& a, const Slot& b) const;
-    bool Queryable(const Slot& s, std::uint32_t layerMask, bool includeTriggers) const;
+    [[nodiscard]] bool Touching(const Slot& a, const Slot& b) const;
+    [[nodiscard]] bool Queryable(const Slot& s, std::uint32_t layerMask, bool includeTriggers) const;
     template <class Visit> void VisitZRange(float zLo, float zHi, Visit&& visit) const;
+    template <class OnHit>
+    void CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::uint32_t layerMask, bool includeTriggers, OnHit&& onHit) const;
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 #include <glm/gtc/quaternion.hpp>
@@ -254,6 +255,15 @@ TEST_F(PhysicsWorldTest, RaycastFindsTheNearestHitOnTheMaskedLayers) {
         {"looking back", {0, 0, 12}, {0, 0, -1}, 30, cubeCells, true, near, 1.5f},
         {"a lane with nothing in it", {2, 0, 0}, {0, 0, 1}, 30, engine::kAllLayers, true, {}, 0},
         {"ramp lane, all layers", {1, 0, 0}, {0, 0, 1}, 30, engine::kAllLayers, true, ramp, 2.5f},
+        {"unbounded reach",
+         {0, 0, 0},
+         {0, 0, 1},
+         std::numeric_limits<float>::infinity(),
+         cubeCells,
+         true,
+         near,
+         9.5f},
+        {"across the road", {-3, 0, 10}, {1, 0, 0}, 30, cubeCells, true, near, 2.5f},
         {"zero direction", {0, 0, 0}, {0, 0, 0}, 30, cubeCells, true, {}, 0},
     };
     for (const Case& c : cases) {
