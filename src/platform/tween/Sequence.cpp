@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <string>
 
 namespace engine {
@@ -26,7 +27,7 @@ bool Sequence::CanAdd(const char* operation) const {
 
 void Sequence::AddItem(Item item) {
     lastStart_ = item.start;
-    SetDurationInternal(static_cast<float>(std::max<double>(Duration(), item.start + item.length)));
+    SetDurationInternal(std::max(duration_, item.start + item.length));
     items_.push_back(std::move(item));
 }
 
@@ -58,7 +59,7 @@ void Sequence::AddTween(double at, Tween& tween) {
 
 Sequence& Sequence::Append(Tween& tween) {
     if (CanAdd("Append")) {
-        AddTween(Duration(), tween);
+        AddTween(duration_, tween);
     }
     return *this;
 }
@@ -80,7 +81,7 @@ Sequence& Sequence::Join(Tween& tween) {
 Sequence& Sequence::AppendInterval(float seconds) {
     if (CanAdd("AppendInterval")) {
         Item item;
-        item.start = Duration();
+        item.start = duration_;
         item.length = std::max(seconds, 0.0f);
         item.interval = true;
         AddItem(std::move(item));
@@ -91,7 +92,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 Sequence& Sequence::AppendCallback(Callback callback) {
     if (CanAdd("AppendCallback")) {
         Item item;
-        item.start = Duration();
+        item.start = duration_;
         item.callback = std::move(callback);
         AddItem(std::move(item));
     }
@@ -121,11 +122,11 @@ bool Sequence::Startup() {
 
 double Sequence::Playhead(long long loop, double pos) const {
     const bool backwards = GetLoopType() == LoopType::Yoyo && loop % 2 == 1;
-    return backwards ? Duration() - pos : pos;
+    return backwards ? duration_ - pos : pos;
 }
 
 void Sequence::Locate(double to, long long& loop, double& pos) const {
-    const double length = Duration();
+    const double length = duration_;
     const int loops = EffectiveLoops();
     if (loops > 0 && to >= FullDuration()) {
         loop = loops - 1;
@@ -137,7 +138,7 @@ void Sequence::Locate(double to, long long& loop, double& pos) const {
 }
 
 void Sequence::Render(double from, double to) {
-    if (Duration() <= 0.0f) {
+    if (duration_ <= 0.0) {
         // Only callbacks and instant tweens at 0: they play once.
         Pass(0.0, 0.0, fresh_);
         fresh_ = false;
@@ -149,7 +150,7 @@ void Sequence::Render(double from, double to) {
     const bool forward = to >= from;
     while (!IsDead()) {
         const bool last = forward ? loop_ >= targetLoop : loop_ <= targetLoop;
-        const double endPos = last ? targetPos : (forward ? Duration() : 0.0);
+        const double endPos = last ? targetPos : (forward ? duration_ : 0.0);
         Pass(Playhead(loop_, pos_), Playhead(loop_, endPos), fresh_ && forward);
         fresh_ = false;
         pos_ = endPos;
@@ -160,16 +161,16 @@ void Sequence::Render(double from, double to) {
             ++loop_;
             pos_ = 0.0;
             if (GetLoopType() != LoopType::Yoyo) {
-                for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-                    if (it->tween) {
-                        it->tween->Rewind();
+                for (auto& item : std::views::reverse(items_)) {
+                    if (item.tween) {
+                        item.tween->Rewind();
                     }
                 }
                 fresh_ = true;
             }
         } else {
             --loop_;
-            pos_ = Duration();
+            pos_ = duration_;
         }
     }
 }
@@ -198,15 +199,17 @@ void Sequence::Pass(double a, double b, bool fresh) {
             if (item.tween->IsDead() || end < a || (end == a && !fresh)) {
                 continue;
             }
-            item.tween->MoveTo(std::clamp(b - item.start, 0.0, item.length), true, false);
+            // Compared with the end itself, not b − start, so that a rounding error cannot leave the
+            // last item a hair short of completing.
+            const double local = b >= end ? item.length : std::max(b - item.start, 0.0);
+            item.tween->MoveTo(local, true, false);
         }
         return;
     }
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    for (auto& item : std::views::reverse(items_)) {
         if (IsDead()) {
             return;
         }
-        auto& item = *it;
         if (!item.tween) {
             if (item.start < a && item.start >= b && item.callback) {
                 item.callback();
@@ -217,7 +220,8 @@ void Sequence::Pass(double a, double b, bool fresh) {
         if (item.tween->IsDead() || item.start >= a || end <= b) {
             continue;
         }
-        item.tween->MoveTo(std::clamp(b - item.start, 0.0, item.length), true, false);
+        const double local = b <= item.start ? 0.0 : std::min(b - item.start, item.length);
+        item.tween->MoveTo(local, true, false);
     }
 }
 
@@ -225,9 +229,9 @@ void Sequence::Rewind() {
     if (IsDead()) {
         return;
     }
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (it->tween) {
-            it->tween->Rewind();
+    for (auto& item : std::views::reverse(items_)) {
+        if (item.tween) {
+            item.tween->Rewind();
         }
     }
     loop_ = 0;

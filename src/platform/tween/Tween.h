@@ -70,7 +70,7 @@ public:
     // Seconds played over all loops, the delay not included.
     float Elapsed() const { return static_cast<float>(time_); }
     // One loop.
-    float Duration() const { return duration_; }
+    float Duration() const { return static_cast<float>(duration_); }
     float Delay() const { return delay_; }
     int Loops() const { return loops_; }
     LoopType GetLoopType() const { return loopType_; }
@@ -100,7 +100,7 @@ protected:
     bool TargetGone() const { return hasTarget_ && target_.expired(); }
     // Stops without a single callback (the target is gone).
     void KillSilently() { Retire(false); }
-    void SetDurationInternal(float duration) { duration_ = duration; }
+    void SetDurationInternal(double duration) { duration_ = duration; }
     bool IsDead() const { return dead_; }
     TweenManager& Manager() const { return *manager_; }
 
@@ -121,7 +121,7 @@ private:
 
     TweenManager* manager_;
     Sequence* parent_ = nullptr;
-    float duration_;
+    double duration_; // kept in double so that a timeline's length is exactly its last item's end
     float delay_ = 0.0f;
     float delayLeft_ = 0.0f;
     int loops_ = 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 
 namespace engine {
 
@@ -23,17 +24,6 @@ TweenManager::~TweenManager() {
 
 TweenManager* TweenManager::Current() {
     return current;
-}
-
-Tween& TweenManager::ToAxis(Vec3Getter getter, Vec3Setter setter, int axis, float end, float duration) {
-    axis = std::clamp(axis, 0, 2);
-    auto readAxis = [getter, axis] { return getter()[axis]; };
-    auto writeAxis = [getter = std::move(getter), setter = std::move(setter), axis](const float& value) {
-        glm::vec3 v = getter();
-        v[axis] = value;
-        setter(v);
-    };
-    return To<float>(std::move(readAxis), std::move(writeAxis), end, duration);
 }
 
 Tween& TweenManager::ToEuler(Vec3Getter getter, Vec3Setter setter, const glm::vec3& end, float duration,
@@ -85,10 +75,11 @@ void TweenManager::Sweep() {
 
 std::unique_ptr<Tween> TweenManager::Adopt(Tween& tween) {
     for (auto* list : {&pending_, &tweens_}) {
-        for (auto it = list->rbegin(); it != list->rend(); ++it) {
-            if (it->get() == &tween) {
+        // Usually the tween was made a moment ago: look from the back.
+        for (auto& slot : std::views::reverse(*list)) {
+            if (slot.get() == &tween) {
                 // The slot stays, empty, so that an update walking the list is not disturbed.
-                return std::move(*it);
+                return std::move(slot);
             }
         }
     }

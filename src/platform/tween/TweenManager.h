@@ -45,8 +45,20 @@ public:
         return Add(
             std::make_unique<ValueTween<T>>(*this, std::move(getter), std::move(setter), end, duration));
     }
-    // One axis (0 x, 1 y, 2 z) of a vector: every update re-reads the vector and writes that axis only.
-    Tween& ToAxis(Vec3Getter getter, Vec3Setter setter, int axis, float end, float duration);
+    // One axis (0 x, 1 y, ...) of a vector: every update re-reads the vector and writes that axis only.
+    template <class V = glm::vec3>
+    Tween& ToAxis(std::type_identity_t<std::function<V()>> getter,
+                  std::type_identity_t<std::function<void(const V&)>> setter, int axis, float end,
+                  float duration) {
+        axis = axis < 0 ? 0 : (axis >= V::length() ? V::length() - 1 : axis);
+        auto readAxis = [getter, axis] { return getter()[axis]; };
+        auto writeAxis = [getter, setter = std::move(setter), axis](const float& value) {
+            V v = getter();
+            v[axis] = value;
+            setter(v);
+        };
+        return To<float>(std::move(readAxis), std::move(writeAxis), end, duration);
+    }
     // Euler angles in degrees.
     Tween& ToEuler(Vec3Getter getter, Vec3Setter setter, const glm::vec3& end, float duration,
                    RotateMode mode = RotateMode::Fast);

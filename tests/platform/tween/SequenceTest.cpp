@@ -24,7 +24,7 @@ struct SequenceTest : ::testing::Test {
         return tweens.To<float>([this] { return x; }, [this](float v) { x = v; }, end, duration)
             .SetEase(Ease::Linear);
     }
-    Tween::Callback Note(std::string name) {
+    Tween::Callback Note(const std::string& name) {
         return [this, name] {
             std::ostringstream s;
             s << name << "@" << now;
@@ -56,6 +56,23 @@ TEST_F(SequenceTest, IntervalsAndCallbacksFireWhereThePlayheadReachesThem) {
     EXPECT_EQ(log,
               (Lines{"seq.start@0.125", "a.start@0.125", "a.complete@0.5", "b.start@0.75", "b.complete@1.75",
                      "callback@1.75", "c.start@2", "c.complete@2.5", "seq.complete@2.5"}));
+    EXPECT_FLOAT_EQ(x, 3.0f);
+}
+
+TEST_F(SequenceTest, EveryItemCompletesWhenFrameTimesDoNotAddUpExactly) {
+    // 0.33 + 0.05 + 1.5 + 0.3 + 0.3 s played at 60 frames a second.
+    int completes = 0;
+    double finishedAt = 0.0;
+    Sequence& seq = tweens.CreateSequence();
+    seq.Append(ToX(1, 0.33f).OnComplete([&] { ++completes; }))
+        .AppendInterval(0.05f)
+        .Append(ToX(2, 1.5f).OnComplete([&] { ++completes; }))
+        .AppendInterval(0.3f)
+        .Append(ToX(3, 0.3f).OnComplete([&] { ++completes; }))
+        .OnComplete([&] { finishedAt = now; });
+    Run(3.0, 1.0f / 60.0f);
+    EXPECT_EQ(completes, 3);
+    EXPECT_NEAR(finishedAt, 2.48, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(x, 3.0f);
 }
 

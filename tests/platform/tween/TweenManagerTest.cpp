@@ -87,6 +87,12 @@ TEST(TweenManager, SingleAxisTweensLeaveTheOtherAxesAlone) {
     p.z = 9.0f; // someone else moves z meanwhile
     tweens.Update(0.5f, 0.5f);
     EXPECT_EQ(p, glm::vec3(5, 0, 9));
+
+    glm::vec2 anchored(4, 4); // a UI position
+    tweens.ToAxis<glm::vec2>([&] { return anchored; }, [&](const glm::vec2& v) { anchored = v; }, 1, 0.0f,
+                             1.0f);
+    tweens.Update(1.0f, 1.0f);
+    EXPECT_EQ(anchored, glm::vec2(4, 0));
 }
 
 TEST(TweenManager, EulerRotationFastTakesTheShortWayBeyond360DoesNot) {

@@ -20,11 +20,11 @@ struct TweenTest : ::testing::Test {
         return tweens.To<float>([this] { return x; }, [this](float v) { x = v; }, end, duration);
     }
     Tween& Logged(Tween& t) {
-        return t.OnStart([this] { log.push_back("start"); })
-            .OnUpdate([this] { log.push_back("update " + std::to_string(x)); })
-            .OnStepComplete([this] { log.push_back("step"); })
-            .OnComplete([this] { log.push_back("complete"); })
-            .OnKill([this] { log.push_back("kill"); });
+        return t.OnStart([this] { log.emplace_back("start"); })
+            .OnUpdate([this] { log.emplace_back("update " + std::to_string(x)); })
+            .OnStepComplete([this] { log.emplace_back("step"); })
+            .OnComplete([this] { log.emplace_back("complete"); })
+            .OnKill([this] { log.emplace_back("kill"); });
     }
 };
 
