@@ -31,7 +31,7 @@ public:
     // The next raw 64 bits of the generator.
     uint64_t Next() { return engine_(); }
 
-    // The one game-wide source.
+    // The one game-wide source; like all game logic, used from the main thread only.
     static Random& Global();
     static void SeedGlobal(uint64_t seed);
 
