@@ -29,7 +29,7 @@ TEST(Event, HandlerMayUnsubscribeItselfAndOthersDuringDispatch) {
     });
     second = e.Connect([&] {
         seen.push_back("second");
-        e.Connect([&] { seen.push_back("added"); }); // runs from the next dispatch on
+        (void)e.Connect([&] { seen.push_back("added"); }); // runs from the next dispatch on
     });
     third = e.Connect([&] { seen.push_back("third"); });
     e.Invoke();
