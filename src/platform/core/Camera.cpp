@@ -23,9 +23,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::OnEnable() { node().engine().cameras_.push_back(this); }
+void Camera::OnEnable() {
+    node().engine().cameras_.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(node().engine().cameras_, this); }
+void Camera::OnDisable() {
+    std::erase(node().engine().cameras_, this);
+}
 
 glm::vec4 Camera::pixelRect() const {
     const Screen& s = node().engine().screen();

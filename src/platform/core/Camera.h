@@ -13,12 +13,12 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     bool orthographic = false;
-    float orthographicSize = 5.0f;  // half the view's height in world units
-    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport (x, y, width, height) as screen fractions
+    float orthographicSize = 5.0f;          // half the view's height in world units
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport (x, y, width, height) as screen fractions
     float depth = 0.0f;
 
     // The first enabled camera tagged "MainCamera", or null.

@@ -14,7 +14,9 @@ long long SteadyNs() {
 
 SystemClock::SystemClock() : startNs_(SteadyNs()) {}
 
-double SystemClock::Now() const { return static_cast<double>(SteadyNs() - startNs_) * 1e-9; }
+double SystemClock::Now() const {
+    return static_cast<double>(SteadyNs() - startNs_) * 1e-9;
+}
 
 void SystemClock::Sleep(double seconds) {
     if (seconds > 0.0) {

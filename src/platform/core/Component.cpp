@@ -12,8 +12,7 @@ namespace engine {
 namespace {
 thread_local Node* g_constructing = nullptr;
 
-template <class F>
-void CallHook(const char* what, Component& c, F&& f) {
+template <class F> void CallHook(const char* what, Component& c, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -25,11 +24,16 @@ void CallHook(const char* what, Component& c, F&& f) {
 } // namespace
 
 namespace detail {
-ConstructionScope::ConstructionScope(Node& node) : previous_(g_constructing) { g_constructing = &node; }
-ConstructionScope::~ConstructionScope() { g_constructing = previous_; }
+ConstructionScope::ConstructionScope(Node& node) : previous_(g_constructing) {
+    g_constructing = &node;
+}
+ConstructionScope::~ConstructionScope() {
+    g_constructing = previous_;
+}
 } // namespace detail
 
-Component::Component() : node_(g_constructing), engine_(g_constructing != nullptr ? &g_constructing->engine() : nullptr) {
+Component::Component()
+    : node_(g_constructing), engine_(g_constructing != nullptr ? &g_constructing->engine() : nullptr) {
     // Components are made by Node::AddComponent, which tells the constructor its node.
     assert(node_ != nullptr && "make components with Node::AddComponent");
     g_constructing = nullptr; // members of this component that are components themselves are a mistake
@@ -98,7 +102,9 @@ void Component::StopRoutine(RoutineHandle handle) {
     }
 }
 
-void Component::StopAllRoutines() { engine_->routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    engine_->routines().StopAll(this);
+}
 
 void Component::Invoke(const std::string& name, float delaySeconds, std::function<void()> call) {
     if (!destroying_) {
@@ -113,12 +119,20 @@ void Component::InvokeRepeating(const std::string& name, float delaySeconds, flo
     }
 }
 
-void Component::CancelInvoke(const std::string& name) { engine_->routines().CancelInvoke(this, &name); }
+void Component::CancelInvoke(const std::string& name) {
+    engine_->routines().CancelInvoke(this, &name);
+}
 
-void Component::CancelInvoke() { engine_->routines().CancelInvoke(this, nullptr); }
+void Component::CancelInvoke() {
+    engine_->routines().CancelInvoke(this, nullptr);
+}
 
-bool Component::IsInvoking(const std::string& name) const { return engine_->routines().IsInvoking(this, &name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return engine_->routines().IsInvoking(this, &name);
+}
 
-bool Component::IsInvoking() const { return engine_->routines().IsInvoking(this, nullptr); }
+bool Component::IsInvoking() const {
+    return engine_->routines().IsInvoking(this, nullptr);
+}
 
 } // namespace engine

@@ -29,8 +29,7 @@ class Collider;
 
 namespace detail {
 enum Phase : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
-template <class T>
-constexpr unsigned PhasesOf();
+template <class T> constexpr unsigned PhasesOf();
 // Lets a component's constructor reach its node (set by Node::AddComponent around the construction).
 class ConstructionScope {
 public:
@@ -56,8 +55,7 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, awake and on a node that is active in the hierarchy.
     bool isActiveAndEnabled() const;
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Routines (coroutines) run on this component. The first segment runs inside StartRoutine.
     // They end when the component is destroyed or its node deactivated (not when merely disabled).
@@ -108,7 +106,7 @@ private:
     int slots_[3] = {-1, -1, -1};
     bool enabled_ = true;
     bool awoken_ = false;
-    bool live_ = false;  // OnEnable ran and OnDisable has not
+    bool live_ = false; // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
@@ -120,8 +118,7 @@ private:
 namespace detail {
 // A phase counts when the type (or a base between it and Component) declares the hook. Hooks
 // declared private cannot be inspected, so they count as overridden.
-template <class T>
-constexpr unsigned PhasesOf() {
+template <class T> constexpr unsigned PhasesOf() {
     unsigned phases = 0;
     if constexpr (requires { &T::FixedUpdate; }) {
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {

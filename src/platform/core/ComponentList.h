@@ -18,8 +18,7 @@ public:
     size_t size() const { return items_.size() - holes_; }
 
     // Calls f for every component present when the walk began and still present when reached.
-    template <class F>
-    void ForEach(F&& f) {
+    template <class F> void ForEach(F&& f) {
         ++walking_;
         const size_t n = items_.size();
         for (size_t i = 0; i < n; ++i) {

@@ -14,8 +14,7 @@ namespace {
 Engine* g_current = nullptr;
 
 // No exception crosses the frame loop: a failing hook is logged and the frame goes on.
-template <class F>
-void Guarded(const char* what, const Node& node, F&& f) {
+template <class F> void Guarded(const char* what, const Node& node, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -42,9 +41,13 @@ Engine::~Engine() {
     g_current = previous == this ? nullptr : previous;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
-void Engine::MakeCurrent() { g_current = this; }
+void Engine::MakeCurrent() {
+    g_current = this;
+}
 
 void Engine::AddHook(FrameHook& hook) {
     if (std::find(hooks_.begin(), hooks_.end(), &hook) == hooks_.end()) {
@@ -52,10 +55,11 @@ void Engine::AddHook(FrameHook& hook) {
     }
 }
 
-void Engine::RemoveHook(FrameHook& hook) { std::erase(hooks_, &hook); }
+void Engine::RemoveHook(FrameHook& hook) {
+    std::erase(hooks_, &hook);
+}
 
-template <class F>
-void Engine::ForEachHook(F&& f) {
+template <class F> void Engine::ForEachHook(F&& f) {
     const auto snapshot = hooks_;
     for (FrameHook* hook : snapshot) {
         if (std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end()) {
@@ -64,8 +68,7 @@ void Engine::ForEachHook(F&& f) {
     }
 }
 
-template <class F>
-void Engine::ForEachLiveComponent(F&& f) {
+template <class F> void Engine::ForEachLiveComponent(F&& f) {
     std::vector<Handle<Component>> all;
     scenes_->ForEachRoot([&](Node& root) {
         for (Component* c : root.GetComponentsInChildren<Component>(false)) {
@@ -79,10 +82,13 @@ void Engine::ForEachLiveComponent(F&& f) {
     }
 }
 
-void Engine::SetApplicationPaused(bool paused) { pauseNotices_.push_back(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+    pauseNotices_.push_back(paused);
+}
 
 void Engine::SendApplicationQuit() {
-    ForEachLiveComponent([](Component& c) { Guarded("OnApplicationQuit", c.node(), [&] { c.OnApplicationQuit(); }); });
+    ForEachLiveComponent(
+        [](Component& c) { Guarded("OnApplicationQuit", c.node(), [&] { c.OnApplicationQuit(); }); });
 }
 
 void Engine::Step(double deltaSeconds) {
@@ -101,8 +107,9 @@ void Engine::Step(double deltaSeconds) {
         notices.swap(pauseNotices_);
         for (bool p : notices) {
             paused_ = p;
-            ForEachLiveComponent(
-                [p](Component& c) { Guarded("OnApplicationPause", c.node(), [&] { c.OnApplicationPause(p); }); });
+            ForEachLiveComponent([p](Component& c) {
+                Guarded("OnApplicationPause", c.node(), [&] { c.OnApplicationPause(p); });
+            });
         }
     }
 

@@ -102,10 +102,8 @@ private:
     void DestroySubtreeCallbacks(Node& node);
     void ExpireSubtree(Node& node);
     void FinishComponent(Component& c);
-    template <class F>
-    void ForEachHook(F&& f);
-    template <class F>
-    void ForEachLiveComponent(F&& f);
+    template <class F> void ForEachHook(F&& f);
+    template <class F> void ForEachLiveComponent(F&& f);
 
     Time time_;
     Input input_;

@@ -82,9 +82,9 @@ void Input::ClearAll() {
 }
 
 namespace {
-template <class A>
-const auto* Slot(const A& array, int index) {
-    return index >= 0 && index < static_cast<int>(array.size()) ? &array[static_cast<size_t>(index)] : nullptr;
+template <class A> const auto* Slot(const A& array, int index) {
+    return index >= 0 && index < static_cast<int>(array.size()) ? &array[static_cast<size_t>(index)]
+                                                                : nullptr;
 }
 } // namespace
 

@@ -60,6 +60,8 @@ uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-void Layers::ResetToDefaults() { Names() = DefaultNames(); }
+void Layers::ResetToDefaults() {
+    Names() = DefaultNames();
+}
 
 } // namespace engine

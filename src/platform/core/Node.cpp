@@ -63,7 +63,9 @@ void Node::SetLayer(int layer) {
 
 // ---- activation ----
 
-bool Node::ParentActive() const { return parent_ == nullptr || parent_->activeInHierarchy_; }
+bool Node::ParentActive() const {
+    return parent_ == nullptr || parent_->activeInHierarchy_;
+}
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) {
@@ -113,9 +115,13 @@ Node* Node::root() {
     return n;
 }
 
-Scene* Node::scene() { return root()->scene_; }
+Scene* Node::scene() {
+    return root()->scene_;
+}
 
-bool Node::IsKeptAlive() { return scene() == &engine_->scenes().keepAlive(); }
+bool Node::IsKeptAlive() {
+    return scene() == &engine_->scenes().keepAlive();
+}
 
 bool Node::IsChildOf(const Node& ancestor) const {
     for (const Node* n = this; n != nullptr; n = n->parent_) {
@@ -130,7 +136,8 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
     std::unique_ptr<Node> owned;
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         if (it != siblings.end()) {
             owned = std::move(*it);
             siblings.erase(it);
@@ -148,7 +155,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log::Error("Cannot put '" + name_ + "' under '" + parent->name_ + "': it is the node itself or below it");
+        Log::Error("Cannot put '" + name_ + "' under '" + parent->name_ +
+                   "': it is the node itself or below it");
         return;
     }
     const glm::vec3 worldPos = position();
@@ -285,9 +293,8 @@ void Node::UpdateWorld() const {
     if (!dirty_) {
         return;
     }
-    const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), localPosition_) *
-                                           glm::mat4_cast(localRotation_),
-                                       localScale_);
+    const glm::mat4 local = glm::scale(
+        glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_), localScale_);
     if (parent_ != nullptr) {
         parent_->UpdateWorld();
         world_ = parent_->world_ * local;
@@ -316,9 +323,13 @@ void Node::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Node::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Node::position() const {
     UpdateWorld();
@@ -349,9 +360,13 @@ void Node::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     MarkDirty();
 }
 
-glm::vec3 Node::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Node::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
 
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Node::lossyScale() const {
     UpdateWorld();
@@ -393,7 +408,9 @@ void Node::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
-void Node::LookAt(const Node& target, const glm::vec3& worldUp) { LookAt(target.position(), worldUp); }
+void Node::LookAt(const Node& target, const glm::vec3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 glm::vec3 Node::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -403,9 +420,13 @@ glm::vec3 Node::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(p, 1.0f));
 }
 
-glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Node::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
-glm::vec3 Node::TransformVector(const glm::vec3& v) const { return glm::mat3(localToWorldMatrix()) * v; }
+glm::vec3 Node::TransformVector(const glm::vec3& v) const {
+    return glm::mat3(localToWorldMatrix()) * v;
+}
 
 glm::quat Node::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);

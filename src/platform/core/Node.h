@@ -117,20 +117,14 @@ public:
     glm::vec3 TransformVector(const glm::vec3& v) const;
 
     // Components.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args);
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     // Self first, then each ancestor. Inactive components count only with includeInactive.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false);
+    template <class T> T* GetComponentInParent(bool includeInactive = false);
     // Self first, then the children depth first in order.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false);
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false);
+    template <class T> T* GetComponentInChildren(bool includeInactive = false);
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false);
     int ComponentCount() const { return static_cast<int>(components_.size()); }
     Component* GetComponentAt(int index) const;
 
@@ -156,8 +150,7 @@ private:
     std::unique_ptr<Node> DetachFromOwner();
     void AttachTo(Node* parent, std::unique_ptr<Node> self);
     bool ParentActive() const;
-    template <class T>
-    static bool Visible(const T& c, bool includeInactive) {
+    template <class T> static bool Visible(const T& c, bool includeInactive) {
         return includeInactive || c.isActiveAndEnabled();
     }
 
@@ -186,8 +179,7 @@ private:
     mutable bool dirty_ = true;
 };
 
-template <class T, class... Args>
-T* Node::AddComponent(Args&&... args) {
+template <class T, class... Args> T* Node::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     detail::ConstructionScope scope(*this);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
@@ -196,8 +188,7 @@ T* Node::AddComponent(Args&&... args) {
     return raw;
 }
 
-template <class T>
-T* Node::GetComponent() const {
+template <class T> T* Node::GetComponent() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive()) {
             return t;
@@ -206,8 +197,7 @@ T* Node::GetComponent() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Node::GetComponents() const {
+template <class T> std::vector<T*> Node::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive()) {
@@ -217,14 +207,14 @@ std::vector<T*> Node::GetComponents() const {
     return out;
 }
 
-template <class T>
-T* Node::GetComponentInParent(bool includeInactive) {
+template <class T> T* Node::GetComponentInParent(bool includeInactive) {
     for (Node* n = this; n != nullptr; n = n->parent_) {
         if (!includeInactive && !n->activeInHierarchy_) {
             continue;
         }
         for (const auto& c : n->components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
+            if (auto* t = dynamic_cast<T*>(c.get());
+                t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
                 return t;
             }
         }
@@ -232,13 +222,13 @@ T* Node::GetComponentInParent(bool includeInactive) {
     return nullptr;
 }
 
-template <class T>
-T* Node::GetComponentInChildren(bool includeInactive) {
+template <class T> T* Node::GetComponentInChildren(bool includeInactive) {
     if (!includeInactive && !activeInHierarchy_) {
         return nullptr;
     }
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
+        if (auto* t = dynamic_cast<T*>(c.get());
+            t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
             return t;
         }
     }
@@ -250,14 +240,14 @@ T* Node::GetComponentInChildren(bool includeInactive) {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) {
+template <class T> std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy_) {
         return out;
     }
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
+        if (auto* t = dynamic_cast<T*>(c.get());
+            t != nullptr && c->IsAlive() && Visible(*c, includeInactive)) {
             out.push_back(t);
         }
     }
@@ -269,8 +259,7 @@ std::vector<T*> Node::GetComponentsInChildren(bool includeInactive) {
 }
 
 // Component's forwarding helpers need the full Node.
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return node().GetComponent<T>();
 }
 

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& p = h.promise();
     const bool stopped = p.task != nullptr && p.task->stopped;
     if (p.continuation && !stopped) {
@@ -53,8 +53,8 @@ Routine::~Routine() {
     }
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> parent) noexcept {
+std::coroutine_handle<>
+Routine::NestedAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
     child.promise().continuation = parent;
     child.promise().task = parent.promise().task;
     return child;
@@ -68,7 +68,9 @@ Routine::NestedAwaiter::~NestedAwaiter() {
 
 namespace detail {
 
-bool WaitAwaiter::await_ready() const { return kind == WaitKind::Until && (!predicate || predicate()); }
+bool WaitAwaiter::await_ready() const {
+    return kind == WaitKind::Until && (!predicate || predicate());
+}
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     RoutineTask* task = h.promise().task;

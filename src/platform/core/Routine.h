@@ -34,8 +34,8 @@ struct RoutineTask;
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
-        detail::RoutineTask* task = nullptr;   // the started routine this frame runs under
+        std::coroutine_handle<> continuation; // the routine awaiting this one, if nested
+        detail::RoutineTask* task = nullptr;  // the started routine this frame runs under
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -97,13 +97,17 @@ struct WaitAwaiter {
 } // namespace detail
 
 // Waits this many seconds of game time (scaled; does not advance while timeScale is 0).
-inline detail::WaitAwaiter Wait(float seconds) { return {detail::WaitKind::GameTime, seconds, {}}; }
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {detail::WaitKind::GameTime, seconds, {}};
+}
 // Waits this many seconds of unscaled time (goes on while the game is paused).
 inline detail::WaitAwaiter WaitUnscaled(float seconds) {
     return {detail::WaitKind::UnscaledTime, seconds, {}};
 }
 // Goes on at the next frame's routine pass.
-inline detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0.0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {detail::WaitKind::NextFrame, 0.0, {}};
+}
 // Goes on at the first routine pass where predicate() holds (at once when it already holds).
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {detail::WaitKind::Until, 0.0, std::move(predicate)};

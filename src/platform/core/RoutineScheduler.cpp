@@ -11,7 +11,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
@@ -141,7 +143,8 @@ bool RoutineScheduler::Due(const detail::RoutineTask& task) const {
 uint64_t RoutineScheduler::Invoke(Component* owner, std::string name, double delay, double period,
                                   std::function<void()> fn) {
     const uint64_t id = nextId_++;
-    invokes_.push_back({id, owner, std::move(name), time_.time + std::max(0.0, delay), period, std::move(fn)});
+    invokes_.push_back(
+        {id, owner, std::move(name), time_.time + std::max(0.0, delay), period, std::move(fn)});
     if (owner != nullptr) {
         ++owner->invokeCount_;
     }

@@ -21,10 +21,10 @@ struct RoutineTask {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
     Routine::Handle top;
-    std::coroutine_handle<> current;  // the innermost frame waiting
+    std::coroutine_handle<> current; // the innermost frame waiting
     WaitKind kind = WaitKind::None;
     double until = 0.0;
-    long long frame = 0;  // frame in which the wait began
+    long long frame = 0; // frame in which the wait began
     std::function<bool()> predicate;
     bool running = false;
     bool finished = false;
@@ -47,7 +47,8 @@ public:
     size_t RunningCount() const;
 
     // owner may be null for engine timers (delayed destroys); those are cancelled only by id.
-    uint64_t Invoke(Component* owner, std::string name, double delay, double period, std::function<void()> fn);
+    uint64_t Invoke(Component* owner, std::string name, double delay, double period,
+                    std::function<void()> fn);
     void CancelInvoke(Component* owner, const std::string* name);
     bool IsInvoking(const Component* owner, const std::string* name) const;
 
@@ -64,7 +65,7 @@ private:
         Component* owner;
         std::string name;
         double due;
-        double period;  // < 0: once
+        double period; // < 0: once
         std::function<void()> fn;
         bool cancelled = false;
     };

@@ -21,11 +21,17 @@ SceneManager* CurrentSceneManager() {
 }
 } // namespace detail
 
-void SceneManager::Register(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    Builders()[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return Builders().contains(name); }
+bool SceneManager::IsRegistered(const std::string& name) {
+    return Builders().contains(name);
+}
 
-void SceneManager::Unregister(const std::string& name) { Builders().erase(name); }
+void SceneManager::Unregister(const std::string& name) {
+    Builders().erase(name);
+}
 
 void SceneManager::LoadScene(const std::string& name) {
     SceneManager* sm = detail::CurrentSceneManager();

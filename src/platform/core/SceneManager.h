@@ -52,8 +52,7 @@ public:
     void DestroyAll();
 
     // Calls f(root) for every root of the active scene, then of the keep-alive scene.
-    template <class F>
-    void ForEachRoot(F&& f) {
+    template <class F> void ForEachRoot(F&& f) {
         for (Scene* s : {active_.get(), keepAlive_.get()}) {
             for (Node* root : s->GetRootNodes()) {
                 f(*root);
@@ -74,10 +73,8 @@ void DontDestroyOnLoad(Node* node);
 
 // Every component of type T in the loaded scenes (active scene first, then the keep-alive one);
 // only active and enabled ones unless includeInactive.
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     auto all = FindObjectsOfType<T>(includeInactive);
     return all.empty() ? nullptr : all.front();
 }
@@ -86,8 +83,7 @@ namespace detail {
 SceneManager* CurrentSceneManager();
 }
 
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     if (SceneManager* sm = detail::CurrentSceneManager()) {
         sm->ForEachRoot([&](Node& root) {

@@ -47,7 +47,9 @@ void Templates::Register(const std::string& path, TemplateFactory factory) {
     Registry()[path] = Template{LastSegment(path), std::move(factory)};
 }
 
-bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Templates::Has(std::string_view path) {
+    return Registry().find(path) != Registry().end();
+}
 
 void Templates::Unregister(std::string_view path) {
     auto it = Registry().find(path);
@@ -56,7 +58,9 @@ void Templates::Unregister(std::string_view path) {
     }
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 const Template* Templates::Find(std::string_view path) {
     auto it = Registry().find(path);
@@ -69,21 +73,26 @@ std::string Templates::LastSegment(std::string_view path) {
 }
 
 namespace {
-Node* InstantiatePath(const std::string& path, Node* parent, const glm::vec3* position, const glm::quat* rotation) {
+Node* InstantiatePath(const std::string& path, Node* parent, const glm::vec3* position,
+                      const glm::quat* rotation) {
     const Template* t = Templates::Find(path);
     if (t == nullptr) {
         Log::Error("Template not found: " + path);
-        return Templates::Build(Templates::LastSegment(path), [&path](Node& root) { root.AddComponent<Placeholder>(path); },
-                     parent, path, position, rotation);
+        return Templates::Build(
+            Templates::LastSegment(path), [&path](Node& root) { root.AddComponent<Placeholder>(path); },
+            parent, path, position, rotation);
     }
     const TemplateFactory factory = t->build; // a factory may register templates itself
     return Templates::Build(t->name, factory, parent, path, position, rotation);
 }
 } // namespace
 
-Node* Instantiate(const std::string& path, Node* parent) { return InstantiatePath(path, parent, nullptr, nullptr); }
+Node* Instantiate(const std::string& path, Node* parent) {
+    return InstantiatePath(path, parent, nullptr, nullptr);
+}
 
-Node* Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation, Node* parent) {
+Node* Instantiate(const std::string& path, const glm::vec3& position, const glm::quat& rotation,
+                  Node* parent) {
     return InstantiatePath(path, parent, &position, &rotation);
 }
 

@@ -89,8 +89,8 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameParentFirst) {
     engine::Destroy(parent);
     EXPECT_TRUE(hp && hc) << "handles stay valid until the end of the frame";
     engine.Step(0.01);
-    EXPECT_THAT(log, ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
-                                 "p.OnDestroy", "c.OnDestroy"));
+    EXPECT_THAT(log, ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "p.OnDisable",
+                                 "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
     EXPECT_FALSE(hp);
     EXPECT_FALSE(hc);
     log.clear();
@@ -106,10 +106,10 @@ TEST_F(Lifecycle, DestroyDuringUpdateOfSelfSiblingAndParentIsSafe) {
     log.clear();
 
     a->on["Update"] = [&] {
-        engine::Destroy(a); // itself
-        engine::Destroy(b); // a sibling that has not updated yet this frame
+        engine::Destroy(a);               // itself
+        engine::Destroy(b);               // a sibling that has not updated yet this frame
         engine::Destroy(child->parent()); // the parent, with a and b on its child
-        engine::Destroy(a); // twice: no effect
+        engine::Destroy(a);               // twice: no effect
     };
     engine.Step(0.01);
     // Everyone finishes the frame; the destroys happen at its end, each object once.
@@ -170,8 +170,8 @@ TEST_F(Lifecycle, ComponentDestroyLeavesTheNodeAndNeverAwokenComponentsGetNoOnDe
     engine.Step(0.01);
     EXPECT_FALSE(hr);
     EXPECT_EQ(parent->GetComponent<Recorder>(), nullptr);
-    EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate", "r.OnDisable",
-                                 "r.OnDestroy"));
+    EXPECT_THAT(log, ElementsAre("r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate",
+                                 "r.OnDisable", "r.OnDestroy"));
     EXPECT_TRUE(Handle<Node>(parent));
 }
 
@@ -197,7 +197,8 @@ TEST_F(Lifecycle, ApplicationPauseAndQuitReachLiveComponents) {
     engine.SetApplicationPaused(false);
     engine.Step(0.01);
     engine.SendApplicationQuit();
-    EXPECT_THAT(coretest::Only(log, {"Pause", "Resume", "Quit"}), ElementsAre("p.Pause", "p.Resume", "p.Quit"));
+    EXPECT_THAT(coretest::Only(log, {"Pause", "Resume", "Quit"}),
+                ElementsAre("p.Pause", "p.Resume", "p.Quit"));
 }
 
 TEST(ComponentErrors, AThrowingUpdateIsLoggedAndTheFrameGoesOn) {

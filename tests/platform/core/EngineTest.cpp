@@ -49,11 +49,12 @@ TEST(Engine, RunsTheStagesOfAFrameInOrder) {
     };
     engine::Input::PushPointerDown(10, 10);
     engine.Step(0.04); // two fixed steps
-    EXPECT_THAT(coretest::Only(log, {"FixedUpdate", "FixedStep 0.02", "Start", "Update", "Due", "Tweens", "LateUpdate",
-                                     "OnDestroy", "Build", "Render", "down=1"}),
-                ElementsAre("r.FixedUpdate", "hook.FixedStep 0.02", "r.FixedUpdate", "hook.FixedStep 0.02", "d.Start",
-                            "r.Update", "input.down=1", "d.Update", "invoke.Due", "hook.Tweens", "r.LateUpdate",
-                            "d.LateUpdate", "d.OnDestroy", "r.OnDestroy", "scene.Build", "hook.Render"));
+    EXPECT_THAT(coretest::Only(log, {"FixedUpdate", "FixedStep 0.02", "Start", "Update", "Due", "Tweens",
+                                     "LateUpdate", "OnDestroy", "Build", "Render", "down=1"}),
+                ElementsAre("r.FixedUpdate", "hook.FixedStep 0.02", "r.FixedUpdate", "hook.FixedStep 0.02",
+                            "d.Start", "r.Update", "input.down=1", "d.Update", "invoke.Due", "hook.Tweens",
+                            "r.LateUpdate", "d.LateUpdate", "d.OnDestroy", "r.OnDestroy", "scene.Build",
+                            "hook.Render"));
     engine.RemoveHook(hook);
 }
 
@@ -65,15 +66,15 @@ TEST(Engine, FixedStepsFollowTheScaledClampedDeltas) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {{0.01, 0.01, 0.01, 0.01}, 1.0f, 20, 2},   // the accumulator carries the remainder
+        {{0.01, 0.01, 0.01, 0.01}, 1.0f, 20, 2}, // the accumulator carries the remainder
         {{0.016, 0.016, 0.016, 0.016, 0.016}, 1.0f, 20, 4},
-        {{0.05}, 1.0f, 20, 2},                     // 0.01 left over
+        {{0.05}, 1.0f, 20, 2}, // 0.01 left over
         {{0.05, 0.01}, 1.0f, 20, 3},
-        {{0.1, 0.1}, 0.5f, 20, 5},                 // time scale slows the steps
-        {{0.1, 0.1}, 0.0f, 20, 0},                 // and pauses them
-        {{5.0}, 1.0f, 20, 16},                     // the frame clamp: 1/3 s at most
-        {{0.2}, 1.0f, 4, 4},                       // the per-frame cap drops the excess...
-        {{0.2, 0.0}, 1.0f, 4, 4},                  // ...rather than running it later
+        {{0.1, 0.1}, 0.5f, 20, 5}, // time scale slows the steps
+        {{0.1, 0.1}, 0.0f, 20, 0}, // and pauses them
+        {{5.0}, 1.0f, 20, 16},     // the frame clamp: 1/3 s at most
+        {{0.2}, 1.0f, 4, 4},       // the per-frame cap drops the excess...
+        {{0.2, 0.0}, 1.0f, 4, 4},  // ...rather than running it later
     };
     for (const Case& c : cases) {
         Engine engine;

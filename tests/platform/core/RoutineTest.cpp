@@ -72,7 +72,9 @@ public:
     }
     bool ready = false;
 
-    void Mark(const std::string& what) { log_.push_back(what + "@" + std::to_string(engine::Time::FrameCount())); }
+    void Mark(const std::string& what) {
+        log_.push_back(what + "@" + std::to_string(engine::Time::FrameCount()));
+    }
 
 private:
     std::vector<std::string>& log_;
@@ -91,15 +93,15 @@ struct Routines : testing::Test {
 };
 
 TEST_F(Routines, FirstSegmentRunsAtOnceAndWaitUsesGameTimeThatPausesWithTimeScaleZero) {
-    engine.Step(0.1);                 // frame 1
+    engine.Step(0.1); // frame 1
     runner->StartRoutine(runner->Waits(0.3f));
     EXPECT_THAT(log, ElementsAre("begin@1"));
-    Frames(2);                        // frames 2, 3: 0.2 s
+    Frames(2); // frames 2, 3: 0.2 s
     engine::Time::SetTimeScale(0.0f);
-    Frames(5);                        // frames 4..8: paused
+    Frames(5); // frames 4..8: paused
     EXPECT_EQ(log.size(), 1u);
     engine::Time::SetTimeScale(1.0f);
-    Frames(1);                        // frame 9: 0.3 s of game time
+    Frames(1); // frame 9: 0.3 s of game time
     EXPECT_THAT(log, ElementsAre("begin@1", "waited@9"));
     EXPECT_EQ(runner->aliveFrames, 0);
 }

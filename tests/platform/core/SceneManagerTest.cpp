@@ -53,7 +53,8 @@ TEST_F(Scenes, LoadHappensAtTheEndOfTheFrameAndKeepsOnlyKeepAliveRoots) {
     EXPECT_THAT(Names(SceneManager::ActiveScene()->GetRootNodes()), ElementsAre("Canvas", "Camera"));
     EXPECT_THAT(Names(engine.scenes().keepAlive().GetRootNodes()), ElementsAre("CfgMgr"));
     // The new scene's components start in the next frame.
-    EXPECT_THAT(coretest::Only(log, {"Awake", "Start", "OnDestroy"}), ElementsAre("temp.Awake", "temp.Start", "temp.OnDestroy", "canvas.Awake"));
+    EXPECT_THAT(coretest::Only(log, {"Awake", "Start", "OnDestroy"}),
+                ElementsAre("temp.Awake", "temp.Start", "temp.OnDestroy", "canvas.Awake"));
     engine.Step(0.01);
     EXPECT_EQ(coretest::Only(log, {"Start"}).back(), "canvas.Start");
 
