@@ -1,5 +1,8 @@
 #include "framework/CommonFunc.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
 #include <cmath>
 #include <ctime>
 #include <fmt/format.h>
@@ -38,3 +41,14 @@ int64_t CommonFunc::ConvertDateTimeToLong(const FrameWork::DateTime& date) {
     local.tm_isdst = -1;
     return static_cast<int64_t>(std::mktime(&local));
 }
+
+void CommonFunc::ClearChildren(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    for (int i = node->ChildCount() - 1; i >= 0; --i) {
+        engine::DestroyImmediate(node->GetChild(i));
+    }
+}
+
+void CommonFunc::Destroy(engine::Node* node) { engine::DestroyImmediate(node); }

@@ -7,6 +7,10 @@
 
 #include "framework/DateTime.h"
 
+namespace engine {
+class Node;
+}
+
 class CommonFunc {
 public:
     // floor(v), plus 1 when the first decimal digit is above 4.
@@ -16,4 +20,8 @@ public:
     // Unix seconds to the local date and time, and back.
     static FrameWork::DateTime ConvertLongToDateTime(int64_t unixSeconds);
     static int64_t ConvertDateTimeToLong(const FrameWork::DateTime& date);
+    // Destroys every child of node at once, from the last child to the first.
+    static void ClearChildren(engine::Node* node);
+    // Destroys an object at once.
+    static void Destroy(engine::Node* node);
 };

@@ -3,10 +3,11 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
-#include "platform/Prefs.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/WallClock.h"
+#include "platform/core/Node.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -196,7 +197,7 @@ std::string Utils::GetIp(const std::string& dnsName) {
     return out;
 }
 
-std::string Utils::DataPath() { return engine::Settings::GetString("prefs.path") + "/rollway/"; }
+std::string Utils::DataPath() { return engine::Settings::Global().GetString("prefs.path") + "/rollway/"; }
 
 std::optional<std::vector<std::string>> Utils::GetFiles(const std::string& folder, const std::string& pattern,
                                                         SearchOption option) {
@@ -231,7 +232,7 @@ bool Utils::IsVectorEquals(const glm::vec3& a, const glm::vec3& b, float offset)
 
 float Utils::GetMatchSceenAdjustor() {
     if (adjustor < -0.5f) {
-        const auto size = engine::Device::ScreenSize();
+        const auto size = engine::Device::Global().ScreenSize();
         const float ratio = static_cast<float>(size.width) / static_cast<float>(size.height);
         adjustor = ratio >= 1.7786666f ? 1.0f : 0.0f;
     }
@@ -239,7 +240,7 @@ float Utils::GetMatchSceenAdjustor() {
 }
 
 std::string Utils::ReadTxt(const std::string& txtPathAndName) {
-    return engine::Resources::LoadText(txtPathAndName).value_or("");
+    return engine::Resources::Global().LoadText(txtPathAndName).value_or("");
 }
 
 void Utils::SetIntList(const std::string& key, const std::vector<int>& list) {
@@ -260,5 +261,16 @@ std::vector<int> Utils::GetIntList(const std::string& key) {
     }
     return list;
 }
+
+engine::Routine Utils::DelayToInvokeDo(std::function<void()> action, float delaySeconds) {
+    co_await engine::Wait(delaySeconds);
+    if (action) {
+        action();
+    }
+}
+
+void Utils::UpdatePosition(engine::Node& node, float x, float y, float z) { node.SetPosition({x, y, z}); }
+void Utils::UpdateLocalPosition(engine::Node& node, float x, float y, float z) { node.SetLocalPosition({x, y, z}); }
+void Utils::UpdateScale(engine::Node& node, float x, float y, float z) { node.SetLocalScale({x, y, z}); }
 
 } // namespace FrameWork

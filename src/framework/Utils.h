@@ -12,7 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
 #include <glm/vec3.hpp>
+
+#include "platform/Handle.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class Node;
+}
 
 namespace FrameWork {
 
@@ -72,6 +80,19 @@ public:
     // elements. Writing a shorter list leaves the older entries beyond the new count in place.
     static void SetIntList(const std::string& key, const std::vector<int>& list);
     static std::vector<int> GetIntList(const std::string& key);
+
+    // A routine for the caller to start on one of its own components: waits delaySeconds of game
+    // time, then calls action once; it ends without calling when that component goes first.
+    static engine::Routine DelayToInvokeDo(std::function<void()> action, float delaySeconds);
+
+    // True for a missing or already destroyed object.
+    template <class T>
+    static bool IsNull(const engine::Handle<T>& object) {
+        return object.Get() == nullptr;
+    }
+    static void UpdatePosition(engine::Node& node, float x, float y, float z);
+    static void UpdateLocalPosition(engine::Node& node, float x, float y, float z);
+    static void UpdateScale(engine::Node& node, float x, float y, float z);
 
     template <class Map, class K, class V>
     static void SetDicKeyValue(Map& dic, const K& key, const V& value) {

@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/WallClock.h"
 #include "support/TempDir.h"
 
@@ -120,15 +121,15 @@ TEST(Utils, ScreenMatchScalesWideScreensToTheirHeight) {
         int w, h;
         float expected;
     } cases[] = {{1080, 1920, 0}, {2340, 1080, 1}, {1334, 750, 1}, {1024, 768, 0}};
-    const auto saved = engine::Device::ScreenSize();
+    const auto saved = engine::Device::Global().ScreenSize();
     for (const auto& c : cases) {
         Utils::adjustor = -1;
-        engine::Device::SetScreenSize(c.w, c.h);
+        engine::Device::Global().SetScreenSize(c.w, c.h);
         EXPECT_FLOAT_EQ(Utils::GetMatchSceenAdjustor(), c.expected) << c.w << "x" << c.h;
-        engine::Device::SetScreenSize(1080, 1920);
+        engine::Device::Global().SetScreenSize(1080, 1920);
         EXPECT_FLOAT_EQ(Utils::GetMatchSceenAdjustor(), c.expected) << "kept for the run";
     }
-    engine::Device::SetScreenSize(saved.width, saved.height);
+    engine::Device::Global().SetScreenSize(saved.width, saved.height);
     Utils::adjustor = -1;
 }
 
