@@ -67,7 +67,7 @@ public:
 private:
     friend class HttpRoutine;
 
-    // Runs a routine's attempt on the owner's component; false when that component is gone.
+    // Runs a routine's attempt on the owner's component; false when that component is gone or inactive.
     bool Start(HttpRoutine& routine, engine::Routine attempt);
     // Takes a finished routine off the busy list and gives it back to the pool.
     void Finish(HttpRoutine& routine);
@@ -75,6 +75,7 @@ private:
     HttpManagerOwner& owner_;
     struct Busy {
         std::unique_ptr<HttpRoutine> routine;
+        engine::Handle<engine::Component> host;
         engine::RoutineHandle running;
     };
     std::vector<Busy> busy_;
