@@ -2,6 +2,10 @@
 
 #include "platform/Device.h"
 
-std::string DeviceUtil::DeviceIdentifier() { return engine::Device::Global().UniqueDeviceId(); }
+std::string DeviceUtil::DeviceIdentifier() {
+    return engine::Device::Global().UniqueDeviceId();
+}
 
-std::string DeviceUtil::DeviceModel() { return engine::Device::Global().Model(); }
+std::string DeviceUtil::DeviceModel() {
+    return engine::Device::Global().Model();
+}

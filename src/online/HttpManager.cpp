@@ -26,7 +26,9 @@ FrameWork::ClassObjectPool& OwnPool() {
 
 } // namespace
 
-FrameWork::ClassObjectPool& HttpManager::Pool() { return g_pool != nullptr ? *g_pool : OwnPool(); }
+FrameWork::ClassObjectPool& HttpManager::Pool() {
+    return g_pool != nullptr ? *g_pool : OwnPool();
+}
 
 void HttpManager::UsePool(FrameWork::ClassObjectPool* pool) {
     g_pool = pool;
@@ -74,7 +76,8 @@ bool HttpManager::Start(HttpRoutine& routine, engine::Routine attempt) {
     }
     const engine::RoutineHandle handle = host.StartRoutine(std::move(attempt));
     // Looked up after the start: the attempt's first part may already have finished the request.
-    auto found = std::find_if(busy_.begin(), busy_.end(), [&](const Busy& b) { return b.routine.get() == &routine; });
+    auto found =
+        std::find_if(busy_.begin(), busy_.end(), [&](const Busy& b) { return b.routine.get() == &routine; });
     if (found != busy_.end()) {
         found->host = &host;
         found->running = handle;
@@ -83,7 +86,8 @@ bool HttpManager::Start(HttpRoutine& routine, engine::Routine attempt) {
 }
 
 void HttpManager::Finish(HttpRoutine& routine) {
-    auto found = std::find_if(busy_.begin(), busy_.end(), [&](const Busy& b) { return b.routine.get() == &routine; });
+    auto found =
+        std::find_if(busy_.begin(), busy_.end(), [&](const Busy& b) { return b.routine.get() == &routine; });
     if (found == busy_.end()) {
         return;
     }

@@ -5,7 +5,8 @@
 #include "platform/Json.h"
 
 void HttpParams::Set(const std::string& key, Value value) {
-    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
     if (found != entries_.end()) {
         found->second = std::move(value);
     } else {
@@ -14,7 +15,8 @@ void HttpParams::Set(const std::string& key, Value value) {
 }
 
 const HttpParams::Value* HttpParams::Find(std::string_view key) const {
-    auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
     return found == entries_.end() ? nullptr : &found->second;
 }
 

@@ -88,8 +88,8 @@ engine::Routine HttpRoutine::Run() {
     }
     ++m_CurrRetry;
     if (m_CurrRetry <= manager_->Retry) {
-        Log::Info(fmt::format("<color=#00eaff>请求URL:</color><color=#00ff9c>{0}失败 当前重试次数{1}</color>", m_Url,
-                              m_CurrRetry));
+        Log::Info(fmt::format("<color=#00eaff>请求URL:</color><color=#00ff9c>{0}失败 当前重试次数{1}</color>",
+                              m_Url, m_CurrRetry));
         // A new attempt on a new routine; this one ends here.
         SendData();
         co_return;

@@ -87,18 +87,40 @@ TEST_F(ServerDataMgrTest, EachRequestSendsItsFieldsSortedAndSigned) {
     const std::vector<Case> cases = {
         {[&] { mgr->SaveData_Int("goldCnt", 12); },
          "/putData",
-         {{"floatValue", "0"}, {"gameid", "7"}, {"intValue", "12"}, {"strKey", "goldCnt"}, {"strValue", ""}, {"uid", "u1"}}},
+         {{"floatValue", "0"},
+          {"gameid", "7"},
+          {"intValue", "12"},
+          {"strKey", "goldCnt"},
+          {"strValue", ""},
+          {"uid", "u1"}}},
         {[&] { mgr->SaveData_Float("speed", 0.5f); },
          "/putData",
-         {{"floatValue", "0.5"}, {"gameid", "7"}, {"intValue", "0"}, {"strKey", "speed"}, {"strValue", ""}, {"uid", "u1"}}},
+         {{"floatValue", "0.5"},
+          {"gameid", "7"},
+          {"intValue", "0"},
+          {"strKey", "speed"},
+          {"strValue", ""},
+          {"uid", "u1"}}},
         {[&] { mgr->SaveData_String("haveMallItemIDList", "1,101,102"); },
          "/putData",
-         {{"floatValue", "0"}, {"gameid", "7"}, {"intValue", "0"}, {"strKey", "haveMallItemIDList"},
-          {"strValue", "1,101,102"}, {"uid", "u1"}}},
-        {[&] { mgr->GetData_Int("goldCnt", 0, nullptr); }, "/getData", {{"gameid", "7"}, {"strKey", "goldCnt"}, {"uid", "u1"}}},
-        {[&] { mgr->VoteTicket(101, 5, nullptr); }, "/vote", {{"country", "101"}, {"tickets", "5"}, {"uid", "u1"}}},
-        {[&] { mgr->GetRankList(RankReqType::Top10, nullptr); }, "/rankInfo", {{"reqtype", "2"}, {"uid", "u1"}}},
-        {[&] { mgr->GetCountryRankInfo(305, nullptr); }, "/countryInfo", {{"countryId", "305"}, {"uid", "u1"}}},
+         {{"floatValue", "0"},
+          {"gameid", "7"},
+          {"intValue", "0"},
+          {"strKey", "haveMallItemIDList"},
+          {"strValue", "1,101,102"},
+          {"uid", "u1"}}},
+        {[&] { mgr->GetData_Int("goldCnt", 0, nullptr); },
+         "/getData",
+         {{"gameid", "7"}, {"strKey", "goldCnt"}, {"uid", "u1"}}},
+        {[&] { mgr->VoteTicket(101, 5, nullptr); },
+         "/vote",
+         {{"country", "101"}, {"tickets", "5"}, {"uid", "u1"}}},
+        {[&] { mgr->GetRankList(RankReqType::Top10, nullptr); },
+         "/rankInfo",
+         {{"reqtype", "2"}, {"uid", "u1"}}},
+        {[&] { mgr->GetCountryRankInfo(305, nullptr); },
+         "/countryInfo",
+         {{"countryId", "305"}, {"uid", "u1"}}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         cases[i].send();
@@ -124,11 +146,11 @@ TEST_F(ServerDataMgrTest, ValuesThatWouldBreakTheQueryArePercentEncodedButSigned
 
     EXPECT_EQ(strValue, raw);
     EXPECT_EQ(params, 7u);
-    const std::string signature =
-        engine::Md5Hex(std::string(kPrefix) + "floatValue0gameid7intValue0strKeynotestrValue" + raw + "uidu1");
-    EXPECT_EQ(server.Seen()[0].rawQuery,
-              "floatValue=0&gameid=7&intValue=0&strKey=note&strValue=a%26uid%3Devil%20%23%25%2B%20%E5%9B%BD&uid=u1&sig=" +
-                  signature);
+    const std::string signature = engine::Md5Hex(
+        std::string(kPrefix) + "floatValue0gameid7intValue0strKeynotestrValue" + raw + "uidu1");
+    EXPECT_EQ(server.Seen()[0].rawQuery, "floatValue=0&gameid=7&intValue=0&strKey=note&strValue=a%26uid%"
+                                         "3Devil%20%23%25%2B%20%E5%9B%BD&uid=u1&sig=" +
+                                             signature);
 }
 
 TEST_F(ServerDataMgrTest, PutDataRepliesGiveSuccessOnlyForResultZero) {
@@ -191,7 +213,8 @@ TEST_F(ServerDataMgrTest, GetDataDeliversTheReplyMembersOrTheDefault) {
 }
 
 TEST_F(ServerDataMgrTest, GetDataIntLogsTheKeyAndTheValue) {
-    Reply(server, "/getData", R"({"result":0,"strKey":"goldCnt","strValue":"","intValue":12,"floatValue":0})");
+    Reply(server, "/getData",
+          R"({"result":0,"strKey":"goldCnt","strValue":"","intValue":12,"floatValue":0})");
     std::optional<int> got;
     mgr->GetData_Int("goldCnt", 0, [&](int v) { got = v; });
     ASSERT_TRUE(Pump([&] { return got.has_value(); }));
@@ -226,9 +249,11 @@ TEST_F(ServerDataMgrTest, ServerValuesAreCopiedToTheLocalStoreOnlyWhileAutoSaveI
 }
 
 TEST_F(ServerDataMgrTest, RankInfoReadsTheRankingFromAStringMember) {
-    Reply(server, "/str/rankInfo",
-          R"({"countryTickets":"[{\"Country\":101,\"Rank\":1,\"Tickets\":9,\"UpdateStatus\":0},{\"Country\":205}]"})");
-    Reply(server, "/arr/rankInfo", R"({"countryTickets":[{"Country":101,"Rank":1,"Tickets":9,"UpdateStatus":0}]})");
+    Reply(
+        server, "/str/rankInfo",
+        R"({"countryTickets":"[{\"Country\":101,\"Rank\":1,\"Tickets\":9,\"UpdateStatus\":0},{\"Country\":205}]"})");
+    Reply(server, "/arr/rankInfo",
+          R"({"countryTickets":[{"Country":101,"Rank":1,"Tickets":9,"UpdateStatus":0}]})");
     Reply(server, "/none/rankInfo", R"({"result":0})");
     Reply(server, "/broken/rankInfo", R"({"countryTickets":"[{\"Country\":"})");
     auto rank = [&](const std::string& prefix) {
