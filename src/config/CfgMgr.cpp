@@ -57,11 +57,11 @@ bool CfgMgr::LoadConfigs() {
         LoadCfg(true, "国家", countryNameCfgDic);
         LoadCfg(true, "内购商品", giftItemCfgDic);
     } catch (const CfgLoadError& e) {
-        loadingCfgPath_.clear();
         loadFailed_ = true;
         failedCfgPath_ = e.path;
         failedReason_ = e.reason;
         engine::Log::Error(fmt::format("配置表{}读取出错:{}", e.path, e.reason));
+        loadingCfgPath_.clear();
         return false;
     }
     EventClass::OnFinishLoadCfgs.Invoke();
