@@ -34,7 +34,7 @@ public:
     // Compares the languages checked so far.
     void Finish();
 
-    const std::vector<CfgProblem>& Problems() const { return problems_; }
+    [[nodiscard]] const std::vector<CfgProblem>& Problems() const { return problems_; }
 
     // The lanes (bits 1 to 5) a row's object closes to a racer looking down the road from the start.
     static unsigned LanesClosed(ObjType type, int lane, bool isMove);

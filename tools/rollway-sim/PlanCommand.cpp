@@ -40,11 +40,11 @@ int PlanCommand(const std::vector<std::string>& args) {
     }
 
     engine::Engine engine;
-    const CfgMgr* cfg = engine::Node::Create("CfgMgr")->AddComponent<CfgMgr>();
+    const auto* cfg = engine::Node::Create("CfgMgr")->AddComponent<CfgMgr>();
     if (cfg->IsLoadFailed()) {
         return 1;
     }
-    RoadMgr* road = engine::Node::Create("RoadMgr")->AddComponent<RoadMgr>();
+    auto* road = engine::Node::Create("RoadMgr")->AddComponent<RoadMgr>();
     road->level = level;
     if (!road->LoadRoadCfg()) {
         return 1;
