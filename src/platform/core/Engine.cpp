@@ -38,8 +38,8 @@ struct Engine::TweenStage final : FrameHook {
 
 Engine::Engine()
     : physics_(std::make_unique<PhysicsSystem>()), tweens_(std::make_unique<TweenManager>()),
-      tweenStage_(std::make_unique<TweenStage>(*tweens_)), routines_(std::make_unique<RoutineScheduler>(time_)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      tweenStage_(std::make_unique<TweenStage>(*tweens_)),
+      routines_(std::make_unique<RoutineScheduler>(time_)), scenes_(std::make_unique<SceneManager>(*this)) {
     AddHook(*physics_);
     AddHook(*tweenStage_);
     MakeCurrent();

@@ -19,7 +19,8 @@ std::vector<Physics::RaycastHit> Physics::RaycastAll(const glm::vec3& origin, co
                              : std::vector<RaycastHit>{};
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask) {
+std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius,
+                                              std::uint32_t layerMask) {
     Engine* engine = Engine::Current();
     return engine != nullptr ? engine->physics().OverlapSphere(center, radius, layerMask)
                              : std::vector<Collider*>{};

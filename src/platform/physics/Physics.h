@@ -31,10 +31,12 @@ public:
     // The nearest collider on the ray within maxDistance; a ray starting inside one hits it at 0.
     // Nothing without a current engine or for a zero direction.
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                             float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers);
+                                             float maxDistance = kInfinity,
+                                             std::uint32_t layerMask = kAllLayers);
     // Every collider on the ray, nearest first.
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers);
+                                              float maxDistance = kInfinity,
+                                              std::uint32_t layerMask = kAllLayers);
     // The colliders touching the sphere, in a fixed order.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 std::uint32_t layerMask = kAllLayers);

@@ -143,8 +143,9 @@ std::optional<Physics::RaycastHit> PhysicsSystem::Raycast(const glm::vec3& origi
     return std::nullopt;
 }
 
-std::vector<Physics::RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                           float maxDistance, std::uint32_t layerMask) const {
+std::vector<Physics::RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
+                                                           const glm::vec3& direction, float maxDistance,
+                                                           std::uint32_t layerMask) const {
     std::vector<Physics::RaycastHit> out;
     for (const RaycastHit& hit : world_.RaycastAll(origin, direction, maxDistance, layerMask)) {
         out.push_back(HitOf(hit));

@@ -46,7 +46,8 @@ public:
                                                float maxDistance, std::uint32_t layerMask) const;
     std::vector<Physics::RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, std::uint32_t layerMask) const;
-    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, std::uint32_t layerMask) const;
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         std::uint32_t layerMask) const;
 
 private:
     friend class Collider;
@@ -69,7 +70,7 @@ private:
 
     PhysicsWorld world_;
     std::vector<Record> records_;
-    std::vector<Collider*> byIndex_; // by world slot index
+    std::vector<Collider*> byIndex_;   // by world slot index
     std::vector<ContactEvent> enters_; // the step's enters, kept while handlers run
     std::size_t posesSynced_ = 0;
 };

@@ -31,7 +31,8 @@ Tween& DOScale(Node& node, const glm::vec3& end, float duration);
 Tween& DOScale(Node& node, float end, float duration);
 
 Tween& DORotate(Node& node, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
-Tween& DOLocalRotate(Node& node, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Fast);
+Tween& DOLocalRotate(Node& node, const glm::vec3& endEuler, float duration,
+                     RotateMode mode = RotateMode::Fast);
 
 Tween& DOPunchPosition(Node& node, const glm::vec3& punch, float duration, int vibrato = 10,
                        float elasticity = 1.0f);

@@ -130,7 +130,7 @@ TEST_F(PhysicsSystemTest, ADisabledColliderGetsNothingUntilItIsEnabledAgain) {
         Frame();
         EXPECT_THAT(log, IsEmpty()) << what;
         EXPECT_EQ(engine->physics().colliderCount(), 1u) << what; // the ball's alone
-        turn(*cube, true); // still overlapping: a fresh enter
+        turn(*cube, true);                                        // still overlapping: a fresh enter
         Frame();
         EXPECT_EQ(log.size(), 3u) << what;
         engine::DestroyImmediate(ball);
@@ -169,7 +169,9 @@ TEST_F(PhysicsSystemTest, DestroyingInsideOnTriggerEnterIsSafe) {
         // The cube's own call and the body's are dropped: the cube left the world.
         {"cube now", true, false, {"Model:Cube1", "Model:Cube2", "Player:Cube2", "Cube2:Model"}},
         // A destroy at the end of the frame lets this step's calls finish.
-        {"cube later", false, false,
+        {"cube later",
+         false,
+         false,
          {"Model:Cube1", "Player:Cube1", "Cube1:Model", "Model:Cube2", "Player:Cube2", "Cube2:Model"}},
         // The ball's whole tree goes: nothing more for either cube.
         {"ball now", true, true, {"Model:Cube1"}},

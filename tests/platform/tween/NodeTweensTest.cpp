@@ -35,9 +35,9 @@ TEST(NodeTweens, SingleAxisMovesChangeOnlyTheirAxisInTheirSpace) {
         int axis;
     };
     const Case cases[] = {
-        {"DOMoveX", engine::DOMoveX, false, 0},           {"DOMoveY", engine::DOMoveY, false, 1},
-        {"DOMoveZ", engine::DOMoveZ, false, 2},           {"DOLocalMoveX", engine::DOLocalMoveX, true, 0},
-        {"DOLocalMoveY", engine::DOLocalMoveY, true, 1},  {"DOLocalMoveZ", engine::DOLocalMoveZ, true, 2},
+        {"DOMoveX", engine::DOMoveX, false, 0},          {"DOMoveY", engine::DOMoveY, false, 1},
+        {"DOMoveZ", engine::DOMoveZ, false, 2},          {"DOLocalMoveX", engine::DOLocalMoveX, true, 0},
+        {"DOLocalMoveY", engine::DOLocalMoveY, true, 1}, {"DOLocalMoveZ", engine::DOLocalMoveZ, true, 2},
     };
     for (const Case& c : cases) {
         Engine engine;
@@ -125,7 +125,7 @@ TEST(NodeTweens, ANodeDestroyedMidTweenEndsItsTweensSilently) {
         engine.Step(0.1);
         const int updatesBefore = updates;
         destroy(n);
-        engine.Step(0.1); // a deferred destroy still lets this frame's tweens run
+        engine.Step(0.1);              // a deferred destroy still lets this frame's tweens run
         for (int i = 0; i < 10; ++i) { // freed by now: nothing may touch the nodes
             engine.Step(0.1);
         }
