@@ -12,19 +12,19 @@
 #include "platform/core/Time.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/TweenManager.h"
+#include "support/ExpectNear.h"
 
 using engine::Ease;
 using engine::Engine;
-using engine::Handle;
 using engine::Node;
 using engine::Tween;
 
 namespace {
 
+// Names the case in the message of a failing axis.
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what) {
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " axis " << i;
-    }
+    SCOPED_TRACE(what);
+    testsupport::ExpectNear(actual, expected);
 }
 
 TEST(NodeTweens, SingleAxisMovesChangeOnlyTheirAxisInTheirSpace) {
