@@ -3,23 +3,23 @@
 #include <algorithm>
 
 #include "framework/ClassObjectPool.h"
+#include "framework/PoolManager.h"
 #include "online/HttpManagerOwner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Node.h"
 
 namespace {
 
-FrameWork::ClassObjectPool* g_pool = nullptr;
-
-// What the pool keeps of each after a release.
-void SetResideCounts(FrameWork::ClassObjectPool& pool) {
-    pool.SetResideCount<HttpRoutine>(10);
-    pool.SetResideCount<HttpParams>(3);
-}
+constexpr uint8_t kFreeRoutines = 10;
+constexpr uint8_t kFreeParams = 3;
 
 FrameWork::ClassObjectPool& OwnPool() {
     static FrameWork::ClassObjectPool pool;
-    static const bool counted = (SetResideCounts(pool), true);
+    static const bool counted = [] {
+        pool.SetResideCount<HttpRoutine>(kFreeRoutines);
+        pool.SetResideCount<HttpParams>(kFreeParams);
+        return true;
+    }();
     (void)counted;
     return pool;
 }
@@ -27,17 +27,20 @@ FrameWork::ClassObjectPool& OwnPool() {
 } // namespace
 
 FrameWork::ClassObjectPool& HttpManager::Pool() {
-    return g_pool != nullptr ? *g_pool : OwnPool();
-}
-
-void HttpManager::UsePool(FrameWork::ClassObjectPool* pool) {
-    g_pool = pool;
-    if (pool != nullptr) {
-        SetResideCounts(*pool);
+    if (PoolManager::Pool != nullptr && PoolManager::Pool->ClassObjectPool) {
+        return *PoolManager::Pool->ClassObjectPool;
     }
+    return OwnPool();
 }
 
-HttpManager::HttpManager(HttpManagerOwner& owner) : owner_(owner) {}
+HttpManager::HttpManager(HttpManagerOwner& owner) : owner_(owner) {
+    static const bool registered = [] {
+        PoolManager::RegisterResideCount<HttpRoutine>(kFreeRoutines);
+        PoolManager::RegisterResideCount<HttpParams>(kFreeParams);
+        return true;
+    }();
+    (void)registered;
+}
 
 HttpManager::~HttpManager() {
     // Requests still in flight end here, without a callback: their routines must not outlive us.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/ClassObjectPool.h"
+#include "framework/PoolManager.h"
 #include "online/DeviceUtil.h"
 #include "online/EncryptUtil.h"
 #include "online/HttpManager.h"
@@ -149,8 +150,9 @@ TEST_F(HttpManagerTest, APostCarriesTheCallersParametersThenTheDeviceAndTheSigna
 }
 
 TEST_F(HttpManagerTest, AServerThatIsDownIsTriedFourTimesThenReportedOnce) {
-    FrameWork::ClassObjectPool pool;
-    HttpManager::UsePool(&pool);
+    auto* poolManager = engine::Node::Create("PoolManager")->AddComponent<PoolManager>();
+    FrameWork::ClassObjectPool& pool = *poolManager->ClassObjectPool;
+    ASSERT_EQ(&HttpManager::Pool(), &pool);
     const std::string url = testsupport::RefusingBaseUrl() + "/getRank";
     http->SendData(url, Record(), true, false, Params({{"ChannelId", 0}, {"InnerVersion", 1001}}));
     ASSERT_TRUE(Pump([&] { return !deliveries.empty(); }));
@@ -175,7 +177,6 @@ TEST_F(HttpManagerTest, AServerThatIsDownIsTriedFourTimesThenReportedOnce) {
     EXPECT_EQ(pool.FreeCount<HttpRoutine>(), 1u);
     ASSERT_EQ(pool.FreeCount<HttpParams>(), 1u);
     EXPECT_TRUE(pool.Dequeue<HttpParams>()->empty());
-    HttpManager::UsePool(nullptr);
 }
 
 TEST_F(HttpManagerTest, ARetryCarriesAFreshTimeAndSignature) {

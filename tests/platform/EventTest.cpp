@@ -9,13 +9,13 @@ using engine::Event;
 
 TEST(Event, HandlersRunInSubscriptionOrder) {
     Event<int> e;
-    std::vector<std::string> seen;
-    auto a = e.Connect([&](int v) { seen.push_back("a" + std::to_string(v)); });
-    auto b = e.Connect([&](int v) { seen.push_back("b" + std::to_string(v)); });
+    std::vector<std::pair<char, int>> seen;
+    auto a = e.Connect([&](int v) { seen.emplace_back('a', v); });
+    auto b = e.Connect([&](int v) { seen.emplace_back('b', v); });
     e.Invoke(1);
     b.Disconnect();
     e.Invoke(2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "b1", "a2"}));
+    EXPECT_EQ(seen, (std::vector<std::pair<char, int>>{{'a', 1}, {'b', 1}, {'a', 2}}));
 }
 
 TEST(Event, HandlerMayUnsubscribeItselfAndOthersDuringDispatch) {

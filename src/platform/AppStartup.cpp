@@ -1,0 +1,54 @@
+#include "platform/AppStartup.h"
+
+#include "platform/CommandLine.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace engine {
+
+std::optional<Startup> StartApp(int argc, const char* const* argv, const StartupOptions& options) {
+    std::string error;
+    auto commandLine = CommandLine::Parse(argc, argv, &error);
+    if (!commandLine) {
+        std::fprintf(stderr, "%s\n%s\n", error.c_str(), CommandLine::Usage());
+        return std::nullopt;
+    }
+    auto& settings = Settings::Global();
+    // A settings file that cannot be used has been reported; the built-in values stand in for it.
+    settings.Apply(*commandLine);
+
+    Startup startup;
+    startup.rest = commandLine->rest;
+    if (commandLine->seed) {
+        startup.seed = *commandLine->seed;
+    } else if (options.defaultSeed) {
+        startup.seed = *options.defaultSeed;
+    } else {
+        startup.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    Random::SeedGlobal(startup.seed);
+
+    Resources::Global().SetRoot(settings.GetString("assets.path"));
+    Device::Global().SetDataFolder(settings.GetString("prefs.path"));
+    if (options.openLogFile) {
+        Log::OpenFile(settings.LogFilePath());
+    }
+    if (options.openStore) {
+        PlayerPrefs::Open(settings.StoreFilePath());
+    }
+    return startup;
+}
+
+void ShutdownApp() {
+    PlayerPrefs::Close();
+    Log::CloseFile();
+}
+
+} // namespace engine
