@@ -9,15 +9,6 @@
 #include <memory>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define ROLLWAY_LSAN_DISABLE() __lsan_disable()
-#define ROLLWAY_LSAN_ENABLE() __lsan_enable()
-#else
-#define ROLLWAY_LSAN_DISABLE()
-#define ROLLWAY_LSAN_ENABLE()
-#endif
-
 #include "HeadlessDisplay.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
@@ -28,6 +19,7 @@
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
+#include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -73,10 +65,8 @@ protected:
     static void TearDownTestSuite() { display_.reset(); }
 
     void SetUp() override {
-        // The system's GL and X libraries keep allocations to the end of the process (some in
-        // drivers already unloaded then); they are not ours to report.
-        ROLLWAY_LSAN_DISABLE();
-        lsanDisabled_ = true;
+        // The GL and X libraries keep memory to the end of the process: not ours to report.
+        ignoreLeaks_ = std::make_unique<testsupport::IgnoreSystemLeaks>();
         if (!display_->available()) {
             GTEST_SKIP() << display_->reason();
         }
@@ -111,9 +101,7 @@ protected:
         RenderSettings::Reset();
         renderer_.reset();
         window_.reset();
-        if (lsanDisabled_) {
-            ROLLWAY_LSAN_ENABLE();
-        }
+        ignoreLeaks_.reset();
     }
 
     Camera* AddCamera(const glm::vec3& position, const glm::vec3& lookAt) {
@@ -150,7 +138,7 @@ protected:
     Engine engine_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
-    bool lsanDisabled_ = false;
+    std::unique_ptr<testsupport::IgnoreSystemLeaks> ignoreLeaks_;
 };
 
 TEST_F(GlRendererTest, ScreenshotShowsTheSkyAboveAndTheRedBoxInTheMiddle) {
