@@ -39,7 +39,8 @@ public:
         Triangle(a, c, d, normal);
     }
 
-    void FlatTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& normal) {
+    void FlatTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                      const glm::vec3& normal) {
         Triangle(Vertex(p0, normal, {0, 0}), Vertex(p1, normal, {1, 0}), Vertex(p2, normal, {0, 1}), normal);
     }
 
@@ -68,7 +69,8 @@ void BuildSphere(Builder& b) {
         for (int j = 0; j <= kSlices; ++j) {
             const float u = static_cast<float>(j) / kSlices;
             const float theta = u * glm::two_pi<float>();
-            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
             ring.push_back(b.Vertex(n * h, n, {u, 1.0f - v}));
         }
     }
@@ -81,7 +83,8 @@ void BuildSphere(Builder& b) {
             const auto e = ring[i * row + j + 1];
             const float phi = (static_cast<float>(i) + 0.5f) / kStacks * glm::pi<float>();
             const float theta = (static_cast<float>(j) + 0.5f) / kSlices * glm::two_pi<float>();
-            const glm::vec3 out(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            const glm::vec3 out(std::sin(phi) * std::cos(theta), std::cos(phi),
+                                std::sin(phi) * std::sin(theta));
             if (i != 0) {
                 b.Triangle(a, c, e, out);
             }
@@ -113,8 +116,10 @@ void BuildCylinder(Builder& b) {
         const auto ta = b.Vertex(n0 * h + glm::vec3(0, h, 0), {0, 1, 0}, {0.5f + n0.x * h, 0.5f + n0.z * h});
         const auto tb = b.Vertex(n1 * h + glm::vec3(0, h, 0), {0, 1, 0}, {0.5f + n1.x * h, 0.5f + n1.z * h});
         b.Triangle(top, ta, tb, {0, 1, 0});
-        const auto ba = b.Vertex(n0 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n0.x * h, 0.5f + n0.z * h});
-        const auto bb = b.Vertex(n1 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * h, 0.5f + n1.z * h});
+        const auto ba =
+            b.Vertex(n0 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n0.x * h, 0.5f + n0.z * h});
+        const auto bb =
+            b.Vertex(n1 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * h, 0.5f + n1.z * h});
         b.Triangle(bottom, ba, bb, {0, -1, 0});
     }
 }

@@ -155,8 +155,8 @@ struct GlRenderer::Impl {
     int lastDraws = 0;
 
     struct Uniforms {
-        GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection, lightColor,
-            ambient, fog, fogColor;
+        GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection,
+            lightColor, ambient, fog, fogColor;
     } u{};
 
     bool Build() {
@@ -183,9 +183,9 @@ struct GlRenderer::Impl {
             return false;
         }
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-        u = {at("uModel"),   at("uNormalMatrix"),   at("uView"),       at("uProjection"), at("uBend"),
-             at("uColor"),   at("uTexture"),        at("uTextured"),   at("uLightDirection"),
-             at("uLightColor"), at("uAmbient"),     at("uFog"),        at("uFogColor")};
+        u = {at("uModel"),   at("uNormalMatrix"), at("uView"),     at("uProjection"),     at("uBend"),
+             at("uColor"),   at("uTexture"),      at("uTextured"), at("uLightDirection"), at("uLightColor"),
+             at("uAmbient"), at("uFog"),          at("uFogColor")};
         for (int k = 0; k < kMeshKindCount; ++k) {
             Upload(static_cast<Mesh>(k));
         }
@@ -203,7 +203,8 @@ struct GlRenderer::Impl {
                      data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
@@ -213,7 +214,8 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
         glBindVertexArray(0);
         m.count = static_cast<GLsizei>(data.indices.size());
         m.twoSided = kind == Mesh::Quad;
@@ -221,7 +223,8 @@ struct GlRenderer::Impl {
 
     // (Re)makes the offscreen target when the window, the render scale or the samples change.
     bool EnsureTarget(int width, int height, int samples) {
-        if (target.fbo != 0 && target.width == width && target.height == height && target.samples == samples) {
+        if (target.fbo != 0 && target.width == width && target.height == height &&
+            target.samples == samples) {
             return true;
         }
         target.Release();
@@ -270,8 +273,10 @@ struct GlRenderer::Impl {
         if (windowW <= 0 || windowH <= 0) {
             return;
         }
-        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
+        const int w =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
         if (!EnsureTarget(w, h, quality.msaaSamples)) {
             return;
         }
@@ -411,7 +416,8 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y) {
-        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &rgba[static_cast<size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row,
+                    &rgba[static_cast<size_t>(y) * row]);
     }
     return true;
 }

@@ -13,29 +13,52 @@ namespace {
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape; // the phone's back button
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_a: return Key::A;
-    case SDLK_d: return Key::D;
-    case SDLK_s: return Key::S;
-    case SDLK_w: return Key::W;
-    case SDLK_p: return Key::P;
-    case SDLK_r: return Key::R;
-    case SDLK_F1: return Key::F1;
-    case SDLK_F2: return Key::F2;
-    case SDLK_F3: return Key::F3;
-    case SDLK_F4: return Key::F4;
-    case SDLK_F5: return Key::F5;
-    default: break;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+        return Key::Return;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Escape; // the phone's back button
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_p:
+        return Key::P;
+    case SDLK_r:
+        return Key::R;
+    case SDLK_F1:
+        return Key::F1;
+    case SDLK_F2:
+        return Key::F2;
+    case SDLK_F3:
+        return Key::F3;
+    case SDLK_F4:
+        return Key::F4;
+    case SDLK_F5:
+        return Key::F5;
+    default:
+        break;
     }
     if (code >= SDLK_0 && code <= SDLK_9) {
         return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
@@ -45,10 +68,14 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
 
 int ButtonOf(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -58,11 +85,13 @@ struct Point {
 };
 
 Point FromWindow(int x, int y, const SdlEventRouter::Sizes& s) {
-    const float sx = s.windowWidth > 0 ? static_cast<float>(s.drawableWidth) / static_cast<float>(s.windowWidth) : 1.0f;
+    const float sx =
+        s.windowWidth > 0 ? static_cast<float>(s.drawableWidth) / static_cast<float>(s.windowWidth) : 1.0f;
     const float sy =
         s.windowHeight > 0 ? static_cast<float>(s.drawableHeight) / static_cast<float>(s.windowHeight) : 1.0f;
     // The centre of the pixel the pointer is on, counted from the bottom.
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(s.drawableHeight) - (static_cast<float>(y) + 0.5f) * sy};
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(s.drawableHeight) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 Point FromTouch(float nx, float ny, const SdlEventRouter::Sizes& s) {

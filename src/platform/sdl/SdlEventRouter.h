@@ -4,7 +4,8 @@
 //
 // Mouse positions are window pixels scaled to drawable pixels and flipped to the engine's
 // bottom-left origin; touches (normalised by SDL) are scaled to the drawable. SDL's mouse events
-// that mirror a touch are ignored so a tap is one press; a second finger is ignored. Only keys the engine names are passed on.
+// that mirror a touch are ignored so a tap is one press; a second finger is ignored. Only keys the engine
+// names are passed on.
 
 union SDL_Event;
 

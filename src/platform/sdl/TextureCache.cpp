@@ -88,8 +88,8 @@ unsigned int TextureCache::Load(const std::string& path) {
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     const size_t row = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        SDL_memcpy(&flipped[static_cast<size_t>(rgba->h - 1 - y) * row], src + static_cast<size_t>(y) * rgba->pitch,
-                   row);
+        SDL_memcpy(&flipped[static_cast<size_t>(rgba->h - 1 - y) * row],
+                   src + static_cast<size_t>(y) * rgba->pitch, row);
     }
     const GLuint id = Upload(rgba->w, rgba->h, flipped.data(), true);
     SDL_FreeSurface(rgba);

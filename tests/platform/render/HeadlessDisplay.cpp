@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
@@ -26,6 +26,13 @@ std::string FindXvfb() {
     }
     return {};
 }
+// Appending (not operator+) keeps GCC 12's false -Wrestrict warning quiet in release builds.
+std::string WithNumber(const char* text, int number, const char* tail = "") {
+    std::string s(text);
+    s += std::to_string(number);
+    s += tail;
+    return s;
+}
 } // namespace
 
 HeadlessDisplay::HeadlessDisplay() {
@@ -42,12 +49,13 @@ HeadlessDisplay::HeadlessDisplay() {
     }
     // A display number of our own: tests run as parallel processes.
     int number = 200 + static_cast<int>(getpid() % 5000);
-    for (int tries = 0; tries < 50 && std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock");
+    for (int tries = 0; tries < 50 && std::filesystem::exists(WithNumber("/tmp/.X", number, "-lock"));
          ++tries) {
         ++number;
     }
-    const std::string name = ":" + std::to_string(number);
-    std::vector<std::string> args = {xvfb, name, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
+    const std::string name = WithNumber(":", number);
+    std::vector<std::string> args = {xvfb,         name,        "-screen", "0",
+                                     "640x480x24", "-nolisten", "tcp",     "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -65,7 +73,7 @@ HeadlessDisplay::HeadlessDisplay() {
         return;
     }
     // Wait for its socket; a server that exits (display taken, no permission) ends the wait.
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    const std::string socket = WithNumber("/tmp/.X11-unix/X", number);
     for (int i = 0; i < 200; ++i) {
         if (std::filesystem::exists(socket)) {
             setenv("DISPLAY", name.c_str(), 1);

@@ -56,11 +56,11 @@ TEST_F(NullRendererTest, DrawsOnlyEnabledVisibleRenderersOnActiveNodes) {
 TEST_F(NullRendererTest, SkipsMeshesBehindTheCameraAndBeyondTheDrawDistance) {
     Quality::SetQualityLevel(1);
     const float limit = Quality::Current().drawDistance;
-    BoxAt(-0.4f);         // straddles the camera: drawn
-    BoxAt(-3.0f);         // wholly behind
-    BoxAt(limit - 1.0f);  // inside
-    BoxAt(limit + 0.3f);  // its near half is inside
-    BoxAt(limit + 5.0f);  // beyond
+    BoxAt(-0.4f);        // straddles the camera: drawn
+    BoxAt(-3.0f);        // wholly behind
+    BoxAt(limit - 1.0f); // inside
+    BoxAt(limit + 0.3f); // its near half is inside
+    BoxAt(limit + 5.0f); // beyond
     EXPECT_EQ(DrawsNextFrame(), 3);
 
     Quality::SetQualityLevel(6);

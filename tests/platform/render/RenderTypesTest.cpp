@@ -24,7 +24,8 @@ TEST(WorldBend, OffsetGrowsWithTheSquareOfTheDistanceAheadAndFollowsTheSigns) {
     EXPECT_EQ(bend.Offset(-20.0f), glm::vec2(0.0f)); // nothing behind the camera bends
 
     // Relative to the camera's own axes: looking along -x, "right" is +z.
-    const glm::vec3 p = bend.BentPoint({-110.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    const glm::vec3 p =
+        bend.BentPoint({-110.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
     EXPECT_NEAR(p.z, 5.0f, 1e-4f);
     EXPECT_NEAR(p.y, -10.0f, 1e-4f);
     EXPECT_NEAR(p.x, -110.0f, 1e-4f);
@@ -52,7 +53,8 @@ TEST(Material, ColoursByNameWithWhiteDefaultsAndOneTextureSlot) {
 TEST(Material, LoadsASkyFileAndGivesThePlaceholderForBadOnes) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "Game/Skybox");
-    std::ofstream(dir.File("Game/Skybox/4.json")) << R"({"_Tint": [0.25, 0.5, 1.0], "_MainTex": "Game/Sky/4"})";
+    std::ofstream(dir.File("Game/Skybox/4.json"))
+        << R"({"_Tint": [0.25, 0.5, 1.0], "_MainTex": "Game/Sky/4"})";
     std::ofstream(dir.File("Game/Skybox/5.json")) << "not json";
     const Resources resources(dir.Path());
 
