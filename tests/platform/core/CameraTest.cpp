@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -11,11 +13,7 @@ using engine::Node;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { testsupport::ExpectNear(a, b, eps); }
 
 struct Cameras : testing::Test {
     Engine engine;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectNear.h"
+
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -9,13 +11,9 @@ using engine::Engine;
 using engine::Handle;
 using engine::Node;
 
-namespace {
+using testsupport::ExpectNear;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+namespace {
 
 struct Nodes : testing::Test {
     Engine engine;
