@@ -1,5 +1,7 @@
 #include "framework/CommonFunc.h"
 
+#include "platform/Device.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 
@@ -51,4 +53,35 @@ void CommonFunc::ClearChildren(engine::Node* node) {
     }
 }
 
-void CommonFunc::Destroy(engine::Node* node) { engine::DestroyImmediate(node); }
+void CommonFunc::Destroy(engine::Node* node) {
+    engine::DestroyImmediate(node);
+}
+
+void CommonFunc::SetUseLanguage(LocalLanguage lan) {
+    engine::PlayerPrefs::SetInt(UseLanguage, static_cast<int>(lan));
+    engine::PlayerPrefs::Flush();
+}
+
+LocalLanguage CommonFunc::GetUseLanguage() {
+    // Only 0, 1 and 2 are ever written; anything else (or a value of another kind) counts as absent.
+    const int stored = engine::PlayerPrefs::GetInt(UseLanguage, -1);
+    if (stored >= 0 && stored < kLocalLanguageCount) {
+        return static_cast<LocalLanguage>(stored);
+    }
+    const LocalLanguage lan = GetLocalLanguage();
+    SetUseLanguage(lan);
+    return lan;
+}
+
+LocalLanguage CommonFunc::GetLocalLanguage() {
+    switch (engine::Device::Global().SystemLanguage()) {
+    case engine::SystemLanguage::Chinese:
+    case engine::SystemLanguage::ChineseSimplified:
+    case engine::SystemLanguage::ChineseTraditional:
+        return LocalLanguage::Chinese;
+    case engine::SystemLanguage::Japanese:
+        return LocalLanguage::Japanese;
+    default:
+        return LocalLanguage::English;
+    }
+}

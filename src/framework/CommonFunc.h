@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/DateTime.h"
+#include "framework/LocalLanguage.h"
 
 namespace engine {
 class Node;
@@ -24,4 +25,15 @@ public:
     static void ClearChildren(engine::Node* node);
     // Destroys an object at once.
     static void Destroy(engine::Node* node);
+
+    // The key of the stored language choice in the platform's store (not the profile store).
+    static constexpr const char* UseLanguage = "UseLanguage";
+    // Stores the choice and flushes at once.
+    static void SetUseLanguage(LocalLanguage lan);
+    // The stored choice; on a first run (or when the stored value is not one of the three languages)
+    // the device's language decides, and is stored.
+    static LocalLanguage GetUseLanguage();
+    // The device's language as one of ours: any Chinese is Chinese, Japanese is Japanese, anything
+    // else English. Reads and writes nothing.
+    static LocalLanguage GetLocalLanguage();
 };

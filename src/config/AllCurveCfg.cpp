@@ -1,0 +1,9 @@
+#include "config/AllCurveCfg.h"
+
+#include "platform/Json.h"
+
+void AllCurveCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
+    id = CfgRead::Int(data, "ID");
+    StartCfgID = CfgRead::Int(data, "StartCfgID");
+    EndCfgID = CfgRead::Int(data, "EndCfgID");
+}

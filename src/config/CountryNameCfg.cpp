@@ -1,0 +1,9 @@
+#include "config/CountryNameCfg.h"
+
+#include "platform/Json.h"
+
+void CountryNameCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
+    id = CfgRead::Int(data, "ID");
+    name = CfgRead::String(data, "Name");
+    explain = CfgRead::String(data, "Explain");
+}

@@ -1,0 +1,12 @@
+#pragma once
+// A UI word: a row of the per-language "界面文字配置表".
+
+#include "config/BaseCfg.h"
+
+class UIWordCfg : public BaseCfg {
+public:
+    // The text in the language in use; may hold backslash + "n" where a line breaks.
+    std::string Word;
+
+    void Parse(const std::string& path, const nlohmann::ordered_json& data) override;
+};
