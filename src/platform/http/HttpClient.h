@@ -107,6 +107,7 @@ public:
     static std::string FormEncode(std::string_view text);
 
 private:
+    friend class HttpRequest;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
