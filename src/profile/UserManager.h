@@ -266,6 +266,8 @@ public:
     // Null goes back to the recorder.
     void SetAnalytics(AnalyticsSender* sender) { analytics_ = sender != nullptr ? sender : &recorder_; }
     AnalyticsSender& analytics() const { return *analytics_; }
+    // What was sent while no bridge was installed.
+    AnalyticsRecorder& recordedAnalytics() { return recorder_; }
     const AnalyticsRecorder& recordedAnalytics() const { return recorder_; }
 
     // ---- HttpManagerOwner ----
