@@ -57,11 +57,11 @@ bool CfgMgr::LoadConfigs() {
         LoadCfg(true, "国家", countryNameCfgDic);
         LoadCfg(true, "内购商品", giftItemCfgDic);
     } catch (const CfgLoadError& e) {
-        loadingCfgPath_.clear();
         loadFailed_ = true;
         failedCfgPath_ = e.path;
         failedReason_ = e.reason;
         engine::Log::Error(fmt::format("配置表{}读取出错:{}", e.path, e.reason));
+        loadingCfgPath_.clear();
         return false;
     }
     EventClass::OnFinishLoadCfgs.Invoke();
@@ -86,13 +86,13 @@ void CfgMgr::LoadCurveObjCfgs() {
         for (int segmentId = range->StartCfgID; segmentId <= range->EndCfgID; ++segmentId) {
             const std::string path = GetCfgPath(false, CurveObjCfgName(segmentId));
             auto rows = std::make_shared<CurveObjTable>();
+            loadingCfgPath_ = path;
             // Added before it is read, so a segment that fails keeps the rows read before the error.
             if (!curvesObjCfgDic.Add(segmentId, rows)) {
                 throw CfgLoadError{path, fmt::format("segment {} is in the range of two difficulties (the "
                                                      "second is difficulty {})",
                                                      segmentId, difficulty)};
             }
-            loadingCfgPath_ = path;
             try {
                 BaseCfg::Load(path, *rows);
             } catch (const std::exception& e) {

@@ -62,11 +62,11 @@ public:
     static std::string CurveObjCfgName(int segmentId);
 
     // The last full load stopped at a table: which one (its path) and why.
-    bool IsLoadFailed() const { return loadFailed_; }
-    const std::string& FailedCfgPath() const { return failedCfgPath_; }
-    const std::string& FailedReason() const { return failedReason_; }
+    [[nodiscard]] bool IsLoadFailed() const { return loadFailed_; }
+    [[nodiscard]] const std::string& FailedCfgPath() const { return failedCfgPath_; }
+    [[nodiscard]] const std::string& FailedReason() const { return failedReason_; }
     // The table being read while a load runs ("" otherwise); log lines raised then belong to it.
-    const std::string& LoadingCfgPath() const { return loadingCfgPath_; }
+    [[nodiscard]] const std::string& LoadingCfgPath() const { return loadingCfgPath_; }
 
 private:
     template <class T> void LoadCfg(bool isLanCfg, const std::string& cfgName, CfgTable<T>& table);

@@ -53,9 +53,7 @@ void CommonFunc::ClearChildren(engine::Node* node) {
     }
 }
 
-void CommonFunc::Destroy(engine::Node* node) {
-    engine::DestroyImmediate(node);
-}
+void CommonFunc::Destroy(engine::Node* node) { engine::DestroyImmediate(node); }
 
 void CommonFunc::SetUseLanguage(LocalLanguage lan) {
     engine::PlayerPrefs::SetInt(UseLanguage, static_cast<int>(lan));

@@ -9,8 +9,8 @@
 //     dic->Set("InnerVersion", 1001);
 //     http.SendData(http.RealWebAccountUrl() + "/getRank", onReply, true, false, std::move(dic));
 //
-// Routines and parameter maps come from one object pool: PoolManager's, once the app points
-// UsePool at it; until then the client's own.
+// Routines and parameter maps come from PoolManager's pool while a PoolManager lives (the client
+// registers their reside counts there: 10 routines, 3 maps); without one, from a pool of its own.
 
 #include <memory>
 #include <string>
@@ -61,13 +61,11 @@ public:
     size_t busyCount() const { return busy_.size(); }
 
     static FrameWork::ClassObjectPool& Pool();
-    // Null goes back to the client's own pool.
-    static void UsePool(FrameWork::ClassObjectPool* pool);
 
 private:
     friend class HttpRoutine;
 
-    // Runs a routine's attempt on the owner's component; false when that component is gone.
+    // Runs a routine's attempt on the owner's component; false when that component is gone or inactive.
     bool Start(HttpRoutine& routine, engine::Routine attempt);
     // Takes a finished routine off the busy list and gives it back to the pool.
     void Finish(HttpRoutine& routine);
@@ -75,6 +73,7 @@ private:
     HttpManagerOwner& owner_;
     struct Busy {
         std::unique_ptr<HttpRoutine> routine;
+        engine::Handle<engine::Component> host;
         engine::RoutineHandle running;
     };
     std::vector<Busy> busy_;

@@ -61,7 +61,8 @@ void ReadInt(const Json& json, const char* name, int& out) {
         throw std::runtime_error(std::string("member \"") + name + "\" is not an integer");
     }
     const auto value = found->get<int64_t>();
-    if (found->is_number_unsigned() && found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+    if (found->is_number_unsigned() &&
+        found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
         throw std::runtime_error(std::string("member \"") + name + "\" is out of range");
     }
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
@@ -163,7 +164,9 @@ ServerDataMgr::~ServerDataMgr() {
     }
 }
 
-void ServerDataMgr::Awake() { Ins = this; }
+void ServerDataMgr::Awake() {
+    Ins = this;
+}
 
 void ServerDataMgr::Start() {
     if (engine::Settings::Global().GetBool("bridge.isDebug")) {
@@ -179,14 +182,16 @@ void ServerDataMgr::OnDestroy() {
 
 std::string ServerDataMgr::FloatText(float value) {
     char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 7);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 7);
     std::string text(buffer, ec == std::errc() ? end : buffer);
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
 
 std::string ServerDataMgr::BuildQuery(std::vector<KeyValue>& fields) const {
-    std::sort(fields.begin(), fields.end(), [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
+    std::sort(fields.begin(), fields.end(),
+              [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
     std::string signedText = signForward;
     for (const KeyValue& field : fields) {
         signedText += field.key;
@@ -226,7 +231,9 @@ engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fiel
     }
 }
 
-bool ServerDataMgr::AutoSaveLocal() const { return needAutoSaveLocal && needAutoSaveLocal(); }
+bool ServerDataMgr::AutoSaveLocal() const {
+    return needAutoSaveLocal && needAutoSaveLocal();
+}
 
 // ---- data requests
 
@@ -238,26 +245,27 @@ void ServerDataMgr::PutData(const std::string& keyName, int intV, const std::str
                                  {"intValue", std::to_string(intV)},
                                  {"floatValue", FloatText(floatV)},
                                  {"gameid", gameId}};
-    StartRoutine(Send("/putData?", std::move(fields),
-                      [this, callback = std::move(callback)](HttpState state, const std::string& text) {
-                          ServerState outcome = ServerState::Fail;
-                          if (state == HttpState::Success) {
-                              try {
-                                  const Json json = ParseReply(text);
-                                  const auto result = json.find("result");
-                                  if (result == json.end() || !result->is_number_integer()) {
-                                      throw std::runtime_error("the reply has no integer \"result\": " + text);
-                                  }
-                                  outcome = result->get<int64_t>() == 0 ? ServerState::Success : ServerState::Fail;
-                              } catch (const std::exception& e) {
-                                  Log::Error(std::string(e.what()) + "=========SaveData========");
-                              }
-                          }
-                          if (callback) {
-                              callback(outcome);
-                          }
-                          Log::Info(uid + "===========uid===========");
-                      }));
+    StartRoutine(
+        Send("/putData?", std::move(fields),
+             [this, callback = std::move(callback)](HttpState state, const std::string& text) {
+                 ServerState outcome = ServerState::Fail;
+                 if (state == HttpState::Success) {
+                     try {
+                         const Json json = ParseReply(text);
+                         const auto result = json.find("result");
+                         if (result == json.end() || !result->is_number_integer()) {
+                             throw std::runtime_error("the reply has no integer \"result\": " + text);
+                         }
+                         outcome = result->get<int64_t>() == 0 ? ServerState::Success : ServerState::Fail;
+                     } catch (const std::exception& e) {
+                         Log::Error(std::string(e.what()) + "=========SaveData========");
+                     }
+                 }
+                 if (callback) {
+                     callback(outcome);
+                 }
+                 Log::Info(uid + "===========uid===========");
+             }));
 }
 
 void ServerDataMgr::SaveData_Int(const std::string& keyName, int intV, SaveCallback callback) {
@@ -274,7 +282,8 @@ void ServerDataMgr::SaveData_Float(const std::string& keyName, float floatV, Sav
     PutData(keyName, 0, "", floatV, std::move(callback));
 }
 
-void ServerDataMgr::SaveData_String(const std::string& keyName, const std::string& strV, SaveCallback callback) {
+void ServerDataMgr::SaveData_String(const std::string& keyName, const std::string& strV,
+                                    SaveCallback callback) {
     if (IsUseLocal) {
         return;
     }
@@ -284,31 +293,33 @@ void ServerDataMgr::SaveData_String(const std::string& keyName, const std::strin
 void ServerDataMgr::GetData(const std::string& keyName,
                             std::function<void(const std::optional<DataReply>&)> callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"strKey", keyName}, {"gameid", gameId}};
-    StartRoutine(Send("/getData?", std::move(fields),
-                      [callback = std::move(callback)](HttpState, const std::string& text) {
-                          // A failed request leaves the text empty, which fails to parse like a bad reply.
-                          std::optional<DataReply> delivered;
-                          try {
-                              const DataReply reply = ReadDataReply(text);
-                              Log::Info(std::to_string(reply.result) + "====replyInfo.result======" + reply.strKey +
-                                        "=======" + reply.strValue + "===" + std::to_string(reply.intValue) +
-                                        "====" + FloatText(reply.floatValue));
-                              if (reply.result == 0) {
-                                  delivered = reply;
-                              }
-                          } catch (const std::exception& e) {
-                              Log::Error(e.what());
-                          }
-                          callback(delivered);
-                      }));
+    StartRoutine(Send(
+        "/getData?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
+            // A failed request leaves the text empty, which fails to parse like a bad reply.
+            std::optional<DataReply> delivered;
+            try {
+                const DataReply reply = ReadDataReply(text);
+                Log::Info(std::to_string(reply.result) + "====replyInfo.result======" + reply.strKey +
+                          "=======" + reply.strValue + "===" + std::to_string(reply.intValue) +
+                          "====" + FloatText(reply.floatValue));
+                if (reply.result == 0) {
+                    delivered = reply;
+                }
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            }
+            callback(delivered);
+        }));
 }
 
-void ServerDataMgr::GetData_Int(const std::string& keyName, int defaultValue, std::function<void(int)> callback) {
+void ServerDataMgr::GetData_Int(const std::string& keyName, int defaultValue,
+                                std::function<void(int)> callback) {
     if (IsUseLocal) {
         return;
     }
     Log::Info(keyName + "=======GetData_Int=========");
-    GetData(keyName, [this, keyName, defaultValue, callback = std::move(callback)](const std::optional<DataReply>& reply) {
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
         int value = defaultValue;
         if (reply) {
             value = reply->intValue;
@@ -328,7 +339,8 @@ void ServerDataMgr::GetData_Float(const std::string& keyName, float defaultValue
     if (IsUseLocal) {
         return;
     }
-    GetData(keyName, [this, keyName, defaultValue, callback = std::move(callback)](const std::optional<DataReply>& reply) {
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
         float value = defaultValue;
         if (reply) {
             value = reply->floatValue;
@@ -347,7 +359,8 @@ void ServerDataMgr::GetData_String(const std::string& keyName, const std::string
     if (IsUseLocal) {
         return;
     }
-    GetData(keyName, [this, keyName, defaultValue, callback = std::move(callback)](const std::optional<DataReply>& reply) {
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
         const std::string& value = reply ? reply->strValue : defaultValue;
         if (reply && AutoSaveLocal()) {
             engine::PlayerPrefs::SetString(keyName, value);
@@ -361,55 +374,59 @@ void ServerDataMgr::GetData_String(const std::string& keyName, const std::string
 // ---- country requests (not affected by local mode)
 
 void ServerDataMgr::VoteTicket(int country, int tickets, CountryCallback callback) {
-    std::vector<KeyValue> fields{{"uid", uid}, {"country", std::to_string(country)}, {"tickets", std::to_string(tickets)}};
-    StartRoutine(Send("/vote?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
-        std::optional<CountryRankInfo> delivered;
-        try {
-            const CountryRankInfo info = ReadCountryRankInfo(text);
-            if (info.result == 0) {
-                delivered = info;
-            }
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        }
-        if (callback) {
-            callback(delivered);
-        }
-    }));
+    std::vector<KeyValue> fields{
+        {"uid", uid}, {"country", std::to_string(country)}, {"tickets", std::to_string(tickets)}};
+    StartRoutine(Send("/vote?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          std::optional<CountryRankInfo> delivered;
+                          try {
+                              const CountryRankInfo info = ReadCountryRankInfo(text);
+                              if (info.result == 0) {
+                                  delivered = info;
+                              }
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
 }
 
 void ServerDataMgr::GetCountryRankInfo(int countryId, CountryCallback callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"countryId", std::to_string(countryId)}};
-    StartRoutine(Send("/countryInfo?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
-        Log::Error(text);
-        std::optional<CountryRankInfo> delivered;
-        try {
-            const CountryRankInfo info = ReadCountryRankInfo(text);
-            if (info.result == 0) {
-                delivered = info;
-            }
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        }
-        if (callback) {
-            callback(delivered);
-        }
-    }));
+    StartRoutine(Send("/countryInfo?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          Log::Error(text);
+                          std::optional<CountryRankInfo> delivered;
+                          try {
+                              const CountryRankInfo info = ReadCountryRankInfo(text);
+                              if (info.result == 0) {
+                                  delivered = info;
+                              }
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
 }
 
 void ServerDataMgr::GetRankList(RankReqType rankType, RankCallback callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"reqtype", std::to_string(static_cast<int32_t>(rankType))}};
-    StartRoutine(Send("/rankInfo?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
-        std::optional<RankReply> delivered;
-        try {
-            delivered = ReadRankReply(text);
-        } catch (const std::exception& e) {
-            Log::Error(e.what());
-        }
-        if (callback) {
-            callback(delivered);
-        }
-    }));
+    StartRoutine(Send("/rankInfo?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          std::optional<RankReply> delivered;
+                          try {
+                              delivered = ReadRankReply(text);
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
 }
 
 // ---- user id of a debug run

@@ -61,6 +61,7 @@ protected:
         engine::Device::Global().SetLocaleOverride(std::nullopt);
     }
 
+public:
     // path as the game names it: "Cfg/关卡配置表".
     void Write(const std::string& path, const std::string& text) {
         const auto file = root_ / (path + ".json");
@@ -76,6 +77,7 @@ protected:
         Write("Cfg/Language/" + language + "/" + name, text);
     }
 
+protected:
     // A small complete set: difficulty 1 = segments 1–2, two plain segments, one level, bends, and
     // the per-language tables in all three languages (each word names its language).
     void WriteMinimalTables() {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace testsupport {
@@ -54,8 +55,11 @@ LocalHttpServer::LocalHttpServer() {
         throw std::runtime_error("cannot start the loopback HTTP server");
     }
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // bind_to_any_port already listens: connections made before the thread accepts them wait in
-    // the backlog.
+    // stop() does nothing until the accept loop runs, so a server stopped too early would never
+    // end: wait for the loop (bounded) before handing the server out.
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LocalHttpServer::~LocalHttpServer() {
@@ -70,7 +74,9 @@ void LocalHttpServer::On(const std::string& path, Handler handler) {
     handlers_.emplace_back(path, std::move(handler));
 }
 
-std::string LocalHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalHttpServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void LocalHttpServer::Record(const httplib::Request& request) {
     SeenRequest seen;
@@ -113,8 +119,12 @@ SilentServer::SilentServer() {
     listen(fd_, 16);
 }
 
-SilentServer::~SilentServer() { close(fd_); }
+SilentServer::~SilentServer() {
+    close(fd_);
+}
 
-std::string SilentServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string SilentServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 } // namespace testsupport

@@ -1,16 +1,57 @@
 // rollway-sim: the headless tool for designers and testers.
-#include "platform/Log.h"
-
+//   rollway-sim [options] plan --level N   the race plan of a level, as JSON
+//   rollway-sim [options] check            checks the shipped tables in every language
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "SimCommands.h"
+#include "platform/AppStartup.h"
+#include "platform/CommandLine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: rollway-sim [options] plan --level N\n"
+                 "       rollway-sim [options] check\n%s\n",
+                 engine::CommandLine::Usage());
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "check") {
-        engine::Log::Info("rollway-sim check: no tables to check yet");
-        std::printf("{\"ok\":true,\"tables\":[]}\n");
-        return 0;
+    engine::StartupOptions options;
+    options.openLogFile = false;
+    // The tool must not change the player's store: the language it loads in lives in memory only.
+    options.openStore = false;
+    options.defaultSeed = engine::Random::kDefaultSeed;
+    const auto startup = engine::StartApp(argc, argv, options);
+    if (!startup) {
+        return 2;
     }
-    std::fprintf(stderr, "usage: rollway-sim check\n");
-    return 2;
+    engine::Prefs memoryStore;
+    engine::PlayerPrefs::Install(&memoryStore);
+
+    int code = 0;
+    if (startup->rest.empty()) {
+        code = Usage();
+    } else {
+        const std::string& command = startup->rest.front();
+        const std::vector<std::string> args(startup->rest.begin() + 1, startup->rest.end());
+        if (command == "plan") {
+            code = PlanCommand(args);
+        } else if (command == "check") {
+            code = CheckCommand(args);
+        } else {
+            code = Usage();
+        }
+    }
+    engine::PlayerPrefs::Install(nullptr);
+    engine::ShutdownApp();
+    return code;
 }

@@ -7,6 +7,8 @@
 #include "platform/Log.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/tween/TweenManager.h"
 
 namespace engine {
 
@@ -25,9 +27,22 @@ template <class F> void Guarded(const char* what, const Node& node, F&& f) {
 }
 } // namespace
 
+// Runs the engine's tweens after the routine pass, on game time and unscaled time.
+struct Engine::TweenStage final : FrameHook {
+    explicit TweenStage(TweenManager& m) : manager(m) {}
+    void AfterRoutines(float deltaTime, float unscaledDeltaTime) override {
+        manager.Update(deltaTime, unscaledDeltaTime);
+    }
+    TweenManager& manager;
+};
+
 Engine::Engine()
-    : routines_(std::make_unique<RoutineScheduler>(time_)), scenes_(std::make_unique<SceneManager>(*this)) {
-    g_current = this;
+    : physics_(std::make_unique<PhysicsSystem>()), tweens_(std::make_unique<TweenManager>()),
+      tweenStage_(std::make_unique<TweenStage>(*tweens_)),
+      routines_(std::make_unique<RoutineScheduler>(time_)), scenes_(std::make_unique<SceneManager>(*this)) {
+    AddHook(*physics_);
+    AddHook(*tweenStage_);
+    MakeCurrent();
 }
 
 Engine::~Engine() {
@@ -39,6 +54,9 @@ Engine::~Engine() {
     routines_->Clear();
     FlushGraveyard();
     g_current = previous == this ? nullptr : previous;
+    if (g_current != nullptr) {
+        g_current->tweens_->MakeCurrent();
+    }
 }
 
 Engine* Engine::Current() {
@@ -47,6 +65,7 @@ Engine* Engine::Current() {
 
 void Engine::MakeCurrent() {
     g_current = this;
+    tweens_->MakeCurrent();
 }
 
 void Engine::AddHook(FrameHook& hook) {
@@ -96,7 +115,7 @@ void Engine::Step(double deltaSeconds) {
         Log::Error("Engine::Step called inside a frame; ignored");
         return;
     }
-    g_current = this;
+    MakeCurrent();
     inFrame_ = true;
     time_.BeginFrame(deltaSeconds);
 

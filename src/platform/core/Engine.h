@@ -5,13 +5,17 @@
 // static accessors of Time, Input, Screen and SceneManager read it. Tests make one per test and
 // drive it with Step(dt); the game calls Run(clock).
 //
+// The engine owns the physics of its node tree (colliders, trigger calls, ray casts) and the tween
+// manager; both run as hooks the engine registers first.
+//
 // One frame (Step):
 //   1. input events (queued pointer/key events become this frame's state; pause notices)
 //   2. fixed steps, as many as the accumulator holds (capped): FixedUpdate, then the physics hook
+//      (collider poses synced, the physics step, OnTriggerEnter calls)
 //   3. Start for components enabled since the last frame
 //   4. Update
 //   5. routines and delayed calls that are due
-//   6. the tween hook
+//   6. the tween hook (the engine's tweens, then any other AfterRoutines hook)
 //   7. LateUpdate
 //   8. end of frame: pending destroys, then a requested scene load (then destroys it caused)
 //   9. the render hook
@@ -35,6 +39,8 @@ class Node;
 class Component;
 class Camera;
 class SceneManager;
+class PhysicsSystem;
+class TweenManager;
 
 class Engine {
 public:
@@ -53,6 +59,8 @@ public:
     const Screen& screen() const { return screen_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return *routines_; }
+    PhysicsSystem& physics() { return *physics_; }
+    TweenManager& tweens() { return *tweens_; }
 
     // Runs exactly one frame with this real delta (seconds).
     void Step(double deltaSeconds);
@@ -105,9 +113,15 @@ private:
     template <class F> void ForEachHook(F&& f);
     template <class F> void ForEachLiveComponent(F&& f);
 
+    struct TweenStage;
+
     Time time_;
     Input input_;
     Screen screen_;
+    // Declared before the scenes so that they outlive every node and component.
+    std::unique_ptr<PhysicsSystem> physics_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<TweenStage> tweenStage_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     ComponentList fixed_{0};

@@ -273,6 +273,8 @@ void Node::SendTriggerEnter(Collider& other) {
             c->OnTriggerEnter(other);
         } catch (const std::exception& e) {
             Log::Error("OnTriggerEnter of '" + name_ + "' failed: " + e.what());
+        } catch (...) {
+            Log::Error("OnTriggerEnter of '" + name_ + "' failed");
         }
     }
 }
@@ -284,6 +286,7 @@ void Node::MarkDirty() {
         return; // a dirty node's subtree is dirty already
     }
     dirty_ = true;
+    ++worldVersion_; // once per clean-to-dirty change: whoever read the pose saw it clean
     for (auto& child : children_) {
         child->MarkDirty();
     }

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ public:
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+    // Changes whenever the world transform may have changed (a change to this node, an ancestor or
+    // the parent). Lets followers such as colliders skip nodes that stood still.
+    std::uint64_t worldVersion() const { return worldVersion_; }
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -177,6 +181,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};
     mutable bool dirty_ = true;
+    std::uint64_t worldVersion_ = 0;
 };
 
 template <class T, class... Args> T* Node::AddComponent(Args&&... args) {

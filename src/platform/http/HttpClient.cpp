@@ -81,16 +81,24 @@ void FinishAsNetworkError(HttpRequest::State& state, std::string error) {
 
 // ---- HttpRequest
 
-HttpRequest::HttpRequest(std::shared_ptr<State> state) : state_(std::move(state)) { state_->owner = this; }
+HttpRequest::HttpRequest(std::shared_ptr<State> state) : state_(std::move(state)) {
+    state_->owner = this;
+}
 
 HttpRequest::~HttpRequest() {
     Abort();
     state_->owner = nullptr;
 }
 
-bool HttpRequest::isDone() const { return state_->done; }
-const HttpResult& HttpRequest::result() const { return state_->result; }
-const std::string& HttpRequest::url() const { return state_->url; }
+bool HttpRequest::isDone() const {
+    return state_->done;
+}
+const HttpResult& HttpRequest::result() const {
+    return state_->result;
+}
+const std::string& HttpRequest::url() const {
+    return state_->url;
+}
 
 void HttpRequest::Abort() {
     if (state_->done) {
@@ -127,8 +135,12 @@ HttpClient::~HttpClient() {
     }
 }
 
-HttpClient* HttpClient::Current() { return g_current; }
-void HttpClient::MakeCurrent() { g_current = this; }
+HttpClient* HttpClient::Current() {
+    return g_current;
+}
+void HttpClient::MakeCurrent() {
+    g_current = this;
+}
 
 std::string HttpClient::FormEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -237,13 +249,15 @@ void HttpClient::Poll() {
         Detach(impl_->multi, *state);
         HttpResult& result = state->result;
         if (code != CURLE_OK) {
-            FinishAsNetworkError(*state, state->errorBuffer[0] != '\0' ? std::string(state->errorBuffer)
-                                                                       : std::string(curl_easy_strerror(code)));
+            FinishAsNetworkError(*state, state->errorBuffer[0] != '\0'
+                                             ? std::string(state->errorBuffer)
+                                             : std::string(curl_easy_strerror(code)));
         } else {
             result.status = status;
             if (status >= 400) {
                 result.isHttpError = true;
-                result.error = state->statusLine.empty() ? "HTTP " + std::to_string(status) : state->statusLine;
+                result.error =
+                    state->statusLine.empty() ? "HTTP " + std::to_string(status) : state->statusLine;
             }
             state->done = true;
         }
@@ -269,8 +283,12 @@ void HttpClient::WaitForActivity(int maxMilliseconds) {
     curl_multi_poll(impl_->multi, nullptr, 0, maxMilliseconds, nullptr);
 }
 
-size_t HttpClient::inFlight() const { return impl_->active.size(); }
+size_t HttpClient::inFlight() const {
+    return impl_->active.size();
+}
 
-void HttpClient::AfterRoutines(float, float) { Poll(); }
+void HttpClient::AfterRoutines(float, float) {
+    Poll();
+}
 
 } // namespace engine

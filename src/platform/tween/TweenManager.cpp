@@ -26,6 +26,10 @@ TweenManager* TweenManager::Current() {
     return current;
 }
 
+void TweenManager::MakeCurrent() {
+    current = this;
+}
+
 Tween& TweenManager::ToEuler(Vec3Getter getter, Vec3Setter setter, const glm::vec3& end, float duration,
                              RotateMode mode) {
     return Add(

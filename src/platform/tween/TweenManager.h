@@ -35,6 +35,8 @@ public:
 
     // The manager the engine runs, or null when there is none.
     static TweenManager* Current();
+    // The engine calls it when it becomes the current engine, so Current() follows it.
+    void MakeCurrent();
 
     void Update(float dt, float unscaledDt);
 

@@ -42,7 +42,9 @@ TEST_F(HttpClientTest, SeveralGetsInFlightEachGetTheirOwnBody) {
     std::vector<std::string> delivered;
     for (const std::string name : {"a", "b", "c"}) {
         requests.push_back(client.Get(server.BaseUrl() + "/" + name));
-        requests.back()->onComplete = [&delivered](const HttpResult& result) { delivered.push_back(result.text); };
+        requests.back()->onComplete = [&delivered](const HttpResult& result) {
+            delivered.push_back(result.text);
+        };
     }
     EXPECT_EQ(client.inFlight(), 3u);
     ASSERT_TRUE(Pump([&] { return delivered.size() == 3; }));
@@ -57,7 +59,9 @@ TEST_F(HttpClientTest, SeveralGetsInFlightEachGetTheirOwnBody) {
 }
 
 TEST_F(HttpClientTest, PostSendsAnEncodedFormTheServerDecodes) {
-    server.On("/form", [](const httplib::Request&, httplib::Response& response) { response.set_content("ok", "text/plain"); });
+    server.On("/form", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
     const std::string json = R"({"a":"x & y = z","b":"国家 100%+"})";
     auto request = client.PostForm(server.BaseUrl() + "/form", {{"json", json}, {"two", ""}});
     ASSERT_TRUE(PumpDone(*request));
@@ -115,7 +119,9 @@ TEST(HttpClientSettings, TheTimeOutComesFromTheSettings) {
 }
 
 TEST_F(HttpClientTest, AnAbortedOrDroppedRequestNeverCallsBack) {
-    server.On("/slow", [](const httplib::Request&, httplib::Response& response) { response.set_content("late", "text/plain"); });
+    server.On("/slow", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("late", "text/plain");
+    });
     int calls = 0;
     auto aborted = client.Get(server.BaseUrl() + "/slow");
     aborted->onComplete = [&](const HttpResult&) { ++calls; };
@@ -133,7 +139,9 @@ TEST_F(HttpClientTest, AnAbortedOrDroppedRequestNeverCallsBack) {
 }
 
 TEST_F(HttpClientTest, ACallbackMayDestroyItsOwnRequestAndStartAnother) {
-    server.On("/x", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
+    server.On("/x", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("x", "text/plain");
+    });
     std::unique_ptr<HttpRequest> first = client.Get(server.BaseUrl() + "/x");
     std::unique_ptr<HttpRequest> second;
     first->onComplete = [&](const HttpResult& result) {
@@ -160,7 +168,9 @@ public:
 };
 
 TEST_F(HttpClientTest, ARoutineAwaitsItsReplyAcrossFrames) {
-    server.On("/r", [](const httplib::Request&, httplib::Response& response) { response.set_content("routine", "text/plain"); });
+    server.On("/r", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("routine", "text/plain");
+    });
     auto* fetcher = engine::Node::Create("fetcher")->AddComponent<Fetcher>();
     fetcher->url = server.BaseUrl() + "/r";
     fetcher->StartRoutine(fetcher->Fetch());
@@ -169,7 +179,9 @@ TEST_F(HttpClientTest, ARoutineAwaitsItsReplyAcrossFrames) {
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientFinishesWhatIsInFlight) {
-    server.On("/x", [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); });
+    server.On("/x", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("x", "text/plain");
+    });
     auto other = std::make_unique<HttpClient>(30.0f);
     auto request = other->Get(server.BaseUrl() + "/x");
     other.reset();

@@ -1,0 +1,84 @@
+// check: loads every table in each language and prints {"ok":bool,"problems":[{"file","row",
+// "problem"},...]}; the exit code is 1 when there is a problem. Every error line the loader writes
+// counts as a problem of the table being read at the time.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SimCommands.h"
+#include "config/CfgChecker.h"
+#include "config/CfgMgr.h"
+#include "framework/CommonFunc.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+
+namespace {
+
+// Turns the loader's error lines into problems while they still go to stderr.
+class LoaderLines final : public engine::LogSink {
+public:
+    LoaderLines(CfgChecker& checker, const CfgMgr*& cfg) : checker_(checker), cfg_(cfg) {
+        engine::Log::AddSink(this);
+    }
+    ~LoaderLines() override { engine::Log::RemoveSink(this); }
+    LoaderLines(const LoaderLines&) = delete;
+    LoaderLines& operator=(const LoaderLines&) = delete;
+
+    void Write(engine::LogLevel level, std::string_view text) override {
+        if (level == engine::LogLevel::Error) {
+            checker_.Add({cfg_ != nullptr ? cfg_->LoadingCfgPath() : "", 0, std::string(text)});
+        }
+    }
+
+private:
+    CfgChecker& checker_;
+    const CfgMgr*& cfg_;
+};
+
+} // namespace
+
+int CheckCommand(const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        std::fprintf(stderr, "check: unknown argument %s\n", args.front().c_str());
+        return 2;
+    }
+    engine::Engine engine;
+    CfgChecker checker;
+    const CfgMgr* current = nullptr;
+    LoaderLines lines(checker, current);
+
+    // The manager's first load (in its Awake) is in English; then it reloads in each other language.
+    CfgMgr* cfg = nullptr;
+    for (const LocalLanguage lan :
+         {LocalLanguage::English, LocalLanguage::Chinese, LocalLanguage::Japanese}) {
+        CommonFunc::SetUseLanguage(lan);
+        if (cfg == nullptr) {
+            // The manager loads in Awake; point the sink at it before that can log.
+            engine::Node* node = engine::Node::Create("CfgMgr");
+            node->SetActive(false);
+            cfg = node->AddComponent<CfgMgr>();
+            current = cfg;
+            node->SetActive(true);
+        } else {
+            cfg->LoadConfigs();
+        }
+        if (cfg->IsLoadFailed()) {
+            // The failure's own line is already a problem; the checks need complete tables.
+            continue;
+        }
+        checker.Check(*cfg, lan);
+    }
+    checker.Finish();
+
+    engine::Json report = engine::Json::object();
+    report["ok"] = checker.Problems().empty();
+    report["problems"] = engine::Json::array();
+    for (const CfgProblem& problem : checker.Problems()) {
+        report["problems"].push_back(
+            {{"file", problem.file}, {"row", problem.row}, {"problem", problem.problem}});
+    }
+    std::printf("%s\n", report.dump(2).c_str());
+    return checker.Problems().empty() ? 0 : 1;
+}
