@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "config/CfgMgr.h"
 #include "framework/Utils.h"
@@ -47,11 +48,10 @@ struct GoldMilestone {
 
 // A record below a threshold tests that threshold only, so one change sends at most one event.
 constexpr std::array<GoldMilestone, 21> kGoldMilestones{{
-    {100, "100Gold"},     {500, "500Gold"},     {900, "900Gold"},   {1000, "1kGold"},
-    {1500, "1.5kGold"},   {2000, "2kGold"},     {2500, "2.5kGold"}, {3000, "3kGold"},
-    {4000, "4kGold"},     {5000, "5kGold"},     {6000, "6kGold"},   {8000, "8kGold"},
-    {9000, "9kGold"},     {10000, "1WGold"},    {15000, "1.5WGold"}, {20000, "2WGold"},
-    {25000, "2.5WGold"},  {30000, "3WGold"},    {40000, "4WGold"},  {50000, "5WGold"},
+    {100, "100Gold"},  {500, "500Gold"},    {900, "900Gold"},  {1000, "1kGold"},  {1500, "1.5kGold"},
+    {2000, "2kGold"},  {2500, "2.5kGold"},  {3000, "3kGold"},  {4000, "4kGold"},  {5000, "5kGold"},
+    {6000, "6kGold"},  {8000, "8kGold"},    {9000, "9kGold"},  {10000, "1WGold"}, {15000, "1.5WGold"},
+    {20000, "2WGold"}, {25000, "2.5WGold"}, {30000, "3WGold"}, {40000, "4WGold"}, {50000, "5WGold"},
     {60000, "6WGold"},
 }};
 
@@ -64,7 +64,9 @@ const GoldMilestone* NextMilestone(int record) {
     return nullptr;
 }
 
-bool Contains(const std::vector<int>& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+bool Contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
 
 } // namespace
 
@@ -110,12 +112,14 @@ void UserManager::OnDestroy() {
 }
 
 void UserManager::SetMyCountryID(int value) {
-    engine::Log::Info("****************************" + std::to_string(value) + "****************************");
+    engine::Log::Info("****************************" + std::to_string(value) +
+                      "****************************");
     myCountryID_ = value;
 }
 
 void UserManager::SendEvent(const std::string& readableName) {
-    analytics_->SendEvent2Sdk(engine::Settings::Global().GetString("analytics." + readableName), readableName);
+    analytics_->SendEvent2Sdk(engine::Settings::Global().GetString("analytics." + readableName),
+                              readableName);
 }
 
 // ---- Counters ----
@@ -130,11 +134,21 @@ bool UserManager::ChangeCounter(int& field, int change, const char* key) {
     return true;
 }
 
-bool UserManager::ChangeShieldCnt(int value) { return ChangeCounter(shieldCnt, value, "shieldCnt"); }
-bool UserManager::ChangeRecoverCnt(int value) { return ChangeCounter(recoverCntInGame, value, "recoverCntInGame"); }
-bool UserManager::ChangeTryPlayBallSkin(int value) { return ChangeCounter(tryPlayBallSkin, value, "tryPlayBallSkin"); }
-bool UserManager::ChangeTryPlayRoadSkin(int value) { return ChangeCounter(tryPlayRoadSkin, value, "tryPlayRoadSkin"); }
-bool UserManager::ChangeShareCnt(int value) { return ChangeCounter(shareCnt, value, "shareCnt"); }
+bool UserManager::ChangeShieldCnt(int value) {
+    return ChangeCounter(shieldCnt, value, "shieldCnt");
+}
+bool UserManager::ChangeRecoverCnt(int value) {
+    return ChangeCounter(recoverCntInGame, value, "recoverCntInGame");
+}
+bool UserManager::ChangeTryPlayBallSkin(int value) {
+    return ChangeCounter(tryPlayBallSkin, value, "tryPlayBallSkin");
+}
+bool UserManager::ChangeTryPlayRoadSkin(int value) {
+    return ChangeCounter(tryPlayRoadSkin, value, "tryPlayRoadSkin");
+}
+bool UserManager::ChangeShareCnt(int value) {
+    return ChangeCounter(shareCnt, value, "shareCnt");
+}
 
 bool UserManager::ChangeContributionScore(int changeValue) {
     if (!ChangeCounter(contributionScore, changeValue, "contributionScore")) {
@@ -171,15 +185,21 @@ void UserManager::ChangeStopTime(int& stopTime, int addTime, const char* key) {
     SaveInt(key, stopTime);
 }
 
-void UserManager::ChangeNoADStopTime(int addTime) { ChangeStopTime(noADStopTime, addTime, "noADStopTime"); }
+void UserManager::ChangeNoADStopTime(int addTime) {
+    ChangeStopTime(noADStopTime, addTime, "noADStopTime");
+}
 
-bool UserManager::IsNoAD() const { return noADStopTime >= FrameWork::Utils::GetTime(); }
+bool UserManager::IsNoAD() const {
+    return noADStopTime >= FrameWork::Utils::GetTime();
+}
 
 void UserManager::ChangeRecoverLimitlessStopTime(int addTime) {
     ChangeStopTime(recoverLimitlessStopTime, addTime, "recoverLimitlessStopTime");
 }
 
-bool UserManager::IsRecoverLimitless() const { return recoverLimitlessStopTime >= FrameWork::Utils::GetTime(); }
+bool UserManager::IsRecoverLimitless() const {
+    return recoverLimitlessStopTime >= FrameWork::Utils::GetTime();
+}
 
 // ---- Gold and shop ----
 
@@ -218,8 +238,9 @@ bool UserManager::BuyMallItemWithGold(const MallItemCfg& cfg) {
 void UserManager::BuyItemSuccess(const MallItemCfg& cfg) {
     const char* name = cfg.id < 100 ? "BuyRoad" : cfg.id <= 199 ? "BuySkin" : nullptr;
     if (name != nullptr) {
-        analytics_->SendEventWithParameter(engine::Settings::Global().GetString(std::string("analytics.") + name),
-                                           name, "ItemID", std::to_string(cfg.id));
+        analytics_->SendEventWithParameter(
+            engine::Settings::Global().GetString(std::string("analytics.") + name), name, "ItemID",
+            std::to_string(cfg.id));
     }
     AddItemInServer(cfg.id);
     OnBuyItemSuccessEvent(cfg);
@@ -328,4 +349,6 @@ int64_t UserManager::CurrServerTime() const {
     return serverTime + static_cast<int64_t>(engine::Time::UnscaledTime());
 }
 
-int UserManager::GetPlayTime() const { return playGameTime + static_cast<int>(saveTimeCountDown / 60.0f); }
+int UserManager::GetPlayTime() const {
+    return playGameTime + static_cast<int>(saveTimeCountDown / 60.0f);
+}

@@ -29,7 +29,9 @@ using List = std::vector<int> UserManager::*;
 
 void UserManager::HookStore() {
     if (DataSaveManager::Ins != nullptr) {
-        DataSaveManager::Ins->isNewInstall = [] { return UserManager::Ins != nullptr && UserManager::Ins->isNewInstall; };
+        DataSaveManager::Ins->isNewInstall = [] {
+            return UserManager::Ins != nullptr && UserManager::Ins->isNewInstall;
+        };
     }
     if (ServerDataMgr::Ins != nullptr) {
         ServerDataMgr::Ins->needAutoSaveLocal = [] {
@@ -163,8 +165,8 @@ void UserManager::Load() {
         needAutoSaveLocal = true;
         // Not flushed here: it reaches the disk with the next flush, together with the fetched values.
         PlayerPrefs::SetInt(kNewInstallKey, 1);
-        StartRoutine(FrameWork::Utils::DelayToInvokeDo([this, answersBefore] { CloseFirstRunWindow(answersBefore); },
-                                                       kFirstRunWindowSeconds));
+        StartRoutine(FrameWork::Utils::DelayToInvokeDo(
+            [this, answersBefore] { CloseFirstRunWindow(answersBefore); }, kFirstRunWindowSeconds));
     }
 }
 

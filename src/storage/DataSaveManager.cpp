@@ -21,7 +21,9 @@ const std::string kNoString = "\x1f<no server value>";
 
 } // namespace
 
-void DataSaveManager::Awake() { Ins = this; }
+void DataSaveManager::Awake() {
+    Ins = this;
+}
 
 void DataSaveManager::OnDestroy() {
     if (Ins == this) {
@@ -29,9 +31,13 @@ void DataSaveManager::OnDestroy() {
     }
 }
 
-bool DataSaveManager::FreshInstall() const { return isNewInstall && isNewInstall(); }
+bool DataSaveManager::FreshInstall() const {
+    return isNewInstall && isNewInstall();
+}
 
-void DataSaveManager::CountServerAnswer() { ++serverAnswers_; }
+void DataSaveManager::CountServerAnswer() {
+    ++serverAnswers_;
+}
 
 void DataSaveManager::SetIntDataWithKey(const std::string& keyName, int value) {
     PlayerPrefs::SetInt(keyName, value);
@@ -95,16 +101,16 @@ void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defa
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
         const float fallback = PlayerPrefs::GetFloat(keyName, defaultValue);
         engine::Handle<DataSaveManager> self(this);
-        ServerDataMgr::Ins->GetData_Float(
-            keyName, std::numeric_limits<float>::quiet_NaN(), [self, fallback, callback](float value) {
-                const bool answered = !std::isnan(value);
-                if (answered && self) {
-                    self->CountServerAnswer();
-                }
-                if (callback) {
-                    callback(answered ? value : fallback);
-                }
-            });
+        ServerDataMgr::Ins->GetData_Float(keyName, std::numeric_limits<float>::quiet_NaN(),
+                                          [self, fallback, callback](float value) {
+                                              const bool answered = !std::isnan(value);
+                                              if (answered && self) {
+                                                  self->CountServerAnswer();
+                                              }
+                                              if (callback) {
+                                                  callback(answered ? value : fallback);
+                                              }
+                                          });
         return;
     }
     if (callback) {

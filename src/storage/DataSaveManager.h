@@ -43,7 +43,8 @@ public:
 
     // An empty callback gets nothing.
     void GetIntDataWithKey(const std::string& keyName, int defaultValue, std::function<void(int)> callback);
-    void GetFloatDataWithKey(const std::string& keyName, float defaultValue, std::function<void(float)> callback);
+    void GetFloatDataWithKey(const std::string& keyName, float defaultValue,
+                             std::function<void(float)> callback);
     void GetStringDataWithKey(const std::string& keyName, const std::string& defaultValue,
                               std::function<void(const std::string&)> callback);
     // First delivery: the local list, or defaultList when none is stored. Second (later, only when
@@ -60,7 +61,8 @@ public:
 
     void VoteTicket(int country, int tickets, ServerDataMgr::CountryCallback callback);
     // The reply's entries in order; a failed request delivers nothing.
-    void GetRankList(RankReqType rankType, std::function<void(const std::vector<CountryTickets>&)> rankListCall);
+    void GetRankList(RankReqType rankType,
+                     std::function<void(const std::vector<CountryTickets>&)> rankListCall);
 
     // Reads the game server answered with a value during this run (single values and lists).
     int serverAnswerCount() const { return serverAnswers_; }

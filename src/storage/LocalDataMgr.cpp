@@ -7,7 +7,9 @@ using engine::PlayerPrefs;
 
 LocalDataMgr* LocalDataMgr::Ins = nullptr;
 
-void LocalDataMgr::Awake() { Ins = this; }
+void LocalDataMgr::Awake() {
+    Ins = this;
+}
 
 void LocalDataMgr::OnDestroy() {
     if (Ins == this) {

@@ -22,16 +22,29 @@ using Utils = FrameWork::Utils;
 
 namespace {
 
-
 // Every single-value profile key with a value unlike its default.
 const std::vector<std::pair<const char*, int>> kServerInts = {
-    {"curLevelID", 7},         {"myCountryID", 312},      {"isEffectOn", 0},
-    {"isShakeOn", 0},          {"usingBallSkinID", 104},  {"goldCnt", 1234},
-    {"usingRoadSkinID", 3},    {"contributionScore", 55}, {"haveVoteCnt", 40},
-    {"tryPlayBallSkin", 4},    {"tryPlayRoadSkin", 5},    {"shieldCnt", 6},
-    {"recoverCntInGame", 2},   {"noADStopTime", 1800000000}, {"recoverLimitlessStopTime", 1800000100},
-    {"playGameTime", 42},      {"shareCnt", 2},           {"haveBackMain", 1},
-    {"haveVoteInGame", 1},     {"haveVoteInMain", 1},     {"maxGoldCnt", 2000},
+    {"curLevelID", 7},
+    {"myCountryID", 312},
+    {"isEffectOn", 0},
+    {"isShakeOn", 0},
+    {"usingBallSkinID", 104},
+    {"goldCnt", 1234},
+    {"usingRoadSkinID", 3},
+    {"contributionScore", 55},
+    {"haveVoteCnt", 40},
+    {"tryPlayBallSkin", 4},
+    {"tryPlayRoadSkin", 5},
+    {"shieldCnt", 6},
+    {"recoverCntInGame", 2},
+    {"noADStopTime", 1800000000},
+    {"recoverLimitlessStopTime", 1800000100},
+    {"playGameTime", 42},
+    {"shareCnt", 2},
+    {"haveBackMain", 1},
+    {"haveVoteInGame", 1},
+    {"haveVoteInMain", 1},
+    {"maxGoldCnt", 2000},
     {"noInterstitialADCnt", 9},
 };
 
@@ -129,8 +142,9 @@ TEST_F(UserManagerLoadTest, FirstRunWithAServerThatKnowsThePlayerCopiesTheProfil
         EXPECT_EQ(Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 3, 104}));
         EXPECT_EQ(Utils::GetIntList("watchADItemCntList"), (std::vector<int>{102, 102}));
         // Only the server's own lists went back; the phone's default list never replaced them.
-        const std::map<std::string, std::string> serverLists = {
-            {"haveMallItemIDList", "1,101,3,104"}, {"haveShowItemIDList", "1001"}, {"watchADItemCntList", "102,102"}};
+        const std::map<std::string, std::string> serverLists = {{"haveMallItemIDList", "1,101,3,104"},
+                                                                {"haveShowItemIDList", "1001"},
+                                                                {"watchADItemCntList", "102,102"}};
         const auto puts = server.Requests("/putData");
         EXPECT_FALSE(puts.empty());
         for (const auto& put : puts) {
@@ -189,6 +203,8 @@ TEST_F(UserManagerLoadTest, OrdinaryStartReadsLocallyAndTakesTheServersListsLast
     server.SetInt("u1", "goldCnt", 999);
     server.SetString("u1", "haveMallItemIDList", "1,101,102,3");
     ProfileWorld world(Prefs(), server.Url());
+    world.engine().Step(0.01);
+    world.hub->CancelInvoke("GetData"); // the timed load; this test loads once, by hand
     world.hub->GetData();
     EXPECT_EQ(world.hub->goldCnt, 250);
     EXPECT_FALSE(world.hub->isShakeOn);
@@ -228,7 +244,8 @@ TEST_F(UserManagerLoadTest, FirstRunGoesOnWithoutTheUserIdAfterFiveSeconds) {
     world.Run(0.5);
     EXPECT_FALSE(world.hub->IsWaitingForUserId());
     EXPECT_TRUE(world.hub->isNewInstall);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "UserManager: no user id after 5 s; the first-run load goes on without one"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "UserManager: no user id after 5 s; the first-run load goes on without one"));
     ASSERT_TRUE(world.Settle());
     EXPECT_EQ(server.Requests("/getData", "goldCnt").size(), 1u);
     ExpectLoadDefaults(*world.hub);

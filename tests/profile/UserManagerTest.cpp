@@ -136,16 +136,14 @@ TEST_F(UserManagerTest, GoldMilestoneIsTheOneAboveTheOldRecordOnly) {
         const char* event; // nullptr: none
     };
     const Case cases[] = {
-        {450, 420, 100, "500Gold"},  // a new record of 520
-        {80, 95, 900, "100Gold"},    // 995 passes 100, 500 and 900: only the first is sent
-        {450, 450, 750, "500Gold"},  // 1200
-        {99, 99, 1, "100Gold"},
-        {100, 99, 1, nullptr},       // 100 is not above the record
-        {450, 450, 10, nullptr},     // a record below the next threshold
-        {6000, 6000, 2000, "8kGold"}, // no 7000 milestone
-        {59999, 59999, 1, "6WGold"},
-        {60000, 60000, 4800, nullptr},
-        {0, 0, 4800, "100Gold"},     // large single gains are not limited
+        {450, 420, 100, "500Gold"}, // a new record of 520
+        {80, 95, 900, "100Gold"},   // 995 passes 100, 500 and 900: only the first is sent
+        {450, 450, 750, "500Gold"}, // 1200
+        {99, 99, 1, "100Gold"},       {100, 99, 1, nullptr}, // 100 is not above the record
+        {450, 450, 10, nullptr},                             // a record below the next threshold
+        {6000, 6000, 2000, "8kGold"},                        // no 7000 milestone
+        {59999, 59999, 1, "6WGold"},  {60000, 60000, 4800, nullptr},
+        {0, 0, 4800, "100Gold"}, // large single gains are not limited
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.record << " " << c.gold << " " << c.change);
@@ -236,7 +234,8 @@ TEST_F(UserManagerTest, BuyItemSuccessSendsRoadAndSkinEventsRecordsAndRefreshes)
         item.id = id;
         hub->BuyItemSuccess(item);
     }
-    EXPECT_EQ(Analytics(), (std::vector<Call>{{"", "BuyRoad", "ItemID", "3"}, {"tskin1", "BuySkin", "ItemID", "150"}}));
+    EXPECT_EQ(Analytics(),
+              (std::vector<Call>{{"", "BuyRoad", "ItemID", "3"}, {"tskin1", "BuySkin", "ItemID", "150"}}));
     EXPECT_EQ(bought, (std::vector<int>{3, 150, 250}));
     EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(hub->haveMallItemIDList, (std::vector<int>{1, 101, 3, 150, 250}));

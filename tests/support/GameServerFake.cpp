@@ -67,7 +67,9 @@ GameServerFake::GameServerFake() : impl_(std::make_unique<Impl>()) {
 
 GameServerFake::~GameServerFake() = default;
 
-std::string GameServerFake::Url() const { return impl_->server.BaseUrl(); }
+std::string GameServerFake::Url() const {
+    return impl_->server.BaseUrl();
+}
 
 void GameServerFake::SetInt(const std::string& uid, const std::string& key, int value) {
     std::lock_guard lock(impl_->mutex);
