@@ -329,6 +329,21 @@ TEST_F(ServerDataMgrTest, TheSignaturePrefixNeverReachesTheLog) {
 
 TEST(ServerDataMgrSettings, SceneValuesComeFromTheSettings) {
     engine::Settings& settings = engine::Settings::Global();
+    // The settings are the process's: put them back for the cases that run after this one.
+    const std::vector<std::string> keys = {"gameServer.ipPort", "gameServer.signForward", "gameServer.sign",
+                                           "gameServer.gameId", "gameServer.isUseLocal",  "bridge.isDebug"};
+    std::vector<std::string> saved;
+    for (const auto& key : keys) {
+        saved.push_back(settings.GetString(key));
+    }
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            settings.Set(keys[i], saved[i]);
+        }
+    }};
     settings.Set("gameServer.ipPort", "http://127.0.0.1:9999");
     settings.Set("gameServer.signForward", "secret-");
     settings.Set("gameServer.sign", "s");
@@ -342,6 +357,13 @@ TEST(ServerDataMgrSettings, SceneValuesComeFromTheSettings) {
     EXPECT_EQ(mgr->sign, "s");
     EXPECT_EQ(mgr->gameId, "42");
     EXPECT_TRUE(mgr->IsUseLocal);
+    EXPECT_EQ(mgr->GetUid(), "");
+
+    // A debug run names the player after the device's hardware address when the client starts.
+    settings.Set("bridge.isDebug", "true");
+    engine.Step(0.1);
+    EXPECT_EQ(mgr->GetUid(), mgr->GetMacAddress());
+    EXPECT_FALSE(mgr->GetUid().empty());
 }
 
 TEST(ServerDataMgrMac, TheWirelessInterfaceDecidesElseTheLastWithAnAddress) {
