@@ -1,0 +1,38 @@
+#pragma once
+// Draws one built-in mesh at its node's world transform with a material.
+//
+// Enabled renderers on active nodes register themselves (like cameras), so a frame walks only
+// what can be drawn. `castShadows` is kept for templates that set it; there are no shadows.
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(engine::Mesh kind) : mesh(kind) {}
+    MeshRenderer(engine::Mesh kind, Color color) : mesh(kind), material(color) {}
+
+    engine::Mesh mesh = engine::Mesh::Box;
+    engine::Material material;
+    // Hidden renderers stay registered but are skipped.
+    bool visible = true;
+    bool castShadows = true;
+
+    // The enabled renderers of every engine, in the order they were enabled (a disable moves the
+    // last one into the freed place). The renderer filters by engine.
+    static const std::vector<MeshRenderer*>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int slot_ = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#include "platform/render/NullRenderer.h"
+
+#include "platform/Log.h"
+#include "platform/render/Quality.h"
+
+namespace engine {
+
+void NullRenderer::Render(const Engine& engine, const Camera& camera) {
+    list_.Gather(engine, camera, Quality::Current().drawDistance);
+    lastDrawCount_ = static_cast<int>(list_.items().size());
+    ++frameCount_;
+}
+
+bool NullRenderer::Screenshot(const std::string& path) {
+    Log::Warning("Screenshot " + path + " not taken: nothing is drawn without a window");
+    return false;
+}
+
+} // namespace engine

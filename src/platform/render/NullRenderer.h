@@ -1,0 +1,29 @@
+#pragma once
+// A renderer that draws nothing and counts what it would draw: for tests and headless runs.
+
+#include <string>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+class NullRenderer : public Renderer {
+public:
+    using Renderer::Render;
+    void Render(const Engine& engine, const Camera& camera) override;
+    // There is no picture: logs a warning and returns false.
+    bool Screenshot(const std::string& path) override;
+
+    // Draws issued by the last frame, and frames rendered so far.
+    int lastDrawCount() const { return lastDrawCount_; }
+    int frameCount() const { return frameCount_; }
+    const DrawList& lastDrawList() const { return list_; }
+
+private:
+    DrawList list_;
+    int lastDrawCount_ = 0;
+    int frameCount_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#include "platform/render/RenderSettings.h"
+
+namespace engine {
+
+RenderSettings& RenderSettings::Global() {
+    static RenderSettings settings;
+    return settings;
+}
+
+void RenderSettings::Reset() {
+    Global() = RenderSettings();
+}
+
+} // namespace engine
