@@ -4,7 +4,8 @@ add_library(rollway_options INTERFACE)
 target_compile_options(rollway_options INTERFACE -Wall -Wextra -Wpedantic)
 target_include_directories(rollway_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(rollway_options INTERFACE
-  ROLLWAY_DEFAULT_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+  ROLLWAY_DEFAULT_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+  ROLLWAY_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
 
 if(ROLLWAY_SANITIZE)
   target_compile_options(rollway_options INTERFACE
@@ -12,10 +13,14 @@ if(ROLLWAY_SANITIZE)
   target_link_options(rollway_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# rollway_library(NAME FOLDER [DEPS ...]): a static library of every .cpp under src/FOLDER.
+# rollway_library(NAME FOLDER [EXCLUDE SUBFOLDER ...] [DEPS ...]): a static library of every .cpp under
+# src/FOLDER, leaving out the named subfolders (built as libraries of their own).
 function(rollway_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${folder}/${sub}/")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC rollway_options ${ARG_DEPS})

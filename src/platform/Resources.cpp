@@ -11,7 +11,15 @@ namespace engine {
 #define ROLLWAY_DEFAULT_ASSETS_DIR "assets"
 #endif
 
-Resources::Resources() : root_(ROLLWAY_DEFAULT_ASSETS_DIR) {}
+Resources::Resources() : root_(ROLLWAY_DEFAULT_ASSETS_DIR) {
+#ifdef ROLLWAY_GENERATED_ASSETS_DIR
+    searchRoots_.emplace_back(ROLLWAY_GENERATED_ASSETS_DIR);
+#endif
+}
+
+void Resources::AddSearchRoot(std::filesystem::path root) {
+    searchRoots_.push_back(std::move(root));
+}
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -45,12 +53,23 @@ Resources::ResolveFile(std::string_view path, std::span<const std::string_view> 
     if (!IsSafePath(path)) {
         return std::nullopt;
     }
-    for (std::string_view ext : extensions) {
-        std::string name(path);
-        name += ext;
-        auto file = root_ / name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) {
+    auto lookIn = [&](const std::filesystem::path& folder) -> std::optional<std::filesystem::path> {
+        for (std::string_view ext : extensions) {
+            std::string name(path);
+            name += ext;
+            auto file = folder / name;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec)) {
+                return file;
+            }
+        }
+        return std::nullopt;
+    };
+    if (auto file = lookIn(root_)) {
+        return file;
+    }
+    for (const auto& folder : searchRoots_) {
+        if (auto file = lookIn(folder)) {
             return file;
         }
     }

@@ -26,6 +26,11 @@ public:
     void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
     const std::filesystem::path& Root() const { return root_; }
 
+    // Further folders ResolveFile looks in after the root, in the order added: the build's generated
+    // assets (sounds, pictures made by tools/assetgen) are one, added by the default constructor.
+    void AddSearchRoot(std::filesystem::path root);
+    const std::vector<std::filesystem::path>& SearchRoots() const { return searchRoots_; }
+
     // The asset's whole text. Nothing when it is missing, refused or unreadable: one error line
     // naming the path, and the same message in *error.
     std::optional<std::string> LoadText(std::string_view path, std::string* error = nullptr) const;
@@ -33,7 +38,8 @@ public:
     // Whether a text asset exists at path. Logs nothing.
     bool Exists(std::string_view path) const;
 
-    // The first regular file <root>/<path><ext> for ext in order (extensions with their dot,
+    // The first regular file <root>/<path><ext> for ext in order, in the root, then in each
+    // search root (extensions with their dot,
     // "" for the path as it stands). Nothing for a missing file or a refused path; logs nothing.
     std::optional<std::filesystem::path> ResolveFile(std::string_view path,
                                                      std::span<const std::string_view> extensions) const;
@@ -52,6 +58,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> searchRoots_;
 };
 
 } // namespace engine

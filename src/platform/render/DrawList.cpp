@@ -14,7 +14,8 @@ void DrawList::Gather(const Engine& engine, const Camera& camera, float drawDist
     const Node& eye = camera.node();
     const glm::vec3 origin = eye.position();
     const glm::vec3 forward = eye.forward();
-    const float limit = drawDistance > 0.0f ? std::min(drawDistance, camera.farClipPlane) : camera.farClipPlane;
+    const float limit =
+        drawDistance > 0.0f ? std::min(drawDistance, camera.farClipPlane) : camera.farClipPlane;
     for (const MeshRenderer* r : MeshRenderer::Enabled()) {
         const Node& n = r->node();
         if (!r->visible || &n.engine() != &engine || !n.activeInHierarchy()) {

@@ -100,8 +100,9 @@ Material Material::Load(const Resources& resources, std::string_view path) {
             m.SetTexture(key, value.get<std::string>());
             continue;
         }
-        const bool colour = value.is_array() && (value.size() == 3 || value.size() == 4) &&
-                            std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); });
+        const bool colour =
+            value.is_array() && (value.size() == 3 || value.size() == 4) &&
+            std::all_of(value.begin(), value.end(), [](const auto& v) { return v.is_number(); });
         if (!colour) {
             Log::Error("Material " + where + ": property '" + key + "' is neither a colour nor a texture");
             continue;

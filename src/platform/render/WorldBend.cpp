@@ -15,8 +15,8 @@ glm::vec2 WorldBend::Offset(float distanceAhead) const {
     return {sideways_ * k, vertical_ * k};
 }
 
-glm::vec3 WorldBend::BentPoint(const glm::vec3& world, const glm::vec3& cameraPosition, const glm::vec3& forward,
-                               const glm::vec3& right, const glm::vec3& up) const {
+glm::vec3 WorldBend::BentPoint(const glm::vec3& world, const glm::vec3& cameraPosition,
+                               const glm::vec3& forward, const glm::vec3& right, const glm::vec3& up) const {
     const glm::vec2 o = Offset(glm::dot(world - cameraPosition, forward));
     return world + right * o.x + up * o.y;
 }

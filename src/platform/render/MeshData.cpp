@@ -1,0 +1,165 @@
+#include "platform/render/MeshData.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+class Builder {
+public:
+    explicit Builder(MeshData& out) : out_(out) {}
+
+    std::uint16_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv) {
+        out_.vertices.push_back({p, n, uv});
+        return static_cast<std::uint16_t>(out_.vertices.size() - 1);
+    }
+
+    // A triangle turned so that its front faces along `outwards`.
+    void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c, const glm::vec3& outwards) {
+        const auto& v = out_.vertices;
+        const glm::vec3 n = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+        if (glm::dot(n, outwards) < 0.0f) {
+            std::swap(b, c);
+        }
+        out_.indices.insert(out_.indices.end(), {a, b, c});
+    }
+
+    // A flat four-cornered face (corners in order around it).
+    void Face(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+              const glm::vec3& normal) {
+        const auto a = Vertex(p0, normal, {0, 0});
+        const auto b = Vertex(p1, normal, {1, 0});
+        const auto c = Vertex(p2, normal, {1, 1});
+        const auto d = Vertex(p3, normal, {0, 1});
+        Triangle(a, b, c, normal);
+        Triangle(a, c, d, normal);
+    }
+
+    void FlatTriangle(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& p2,
+                      const glm::vec3& normal) {
+        Triangle(Vertex(p0, normal, {0, 0}), Vertex(p1, normal, {1, 0}), Vertex(p2, normal, {0, 1}), normal);
+    }
+
+private:
+    MeshData& out_;
+};
+
+constexpr float h = 0.5f;
+
+void BuildBox(Builder& b) {
+    b.Face({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
+    b.Face({-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
+    b.Face({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
+    b.Face({-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
+    b.Face({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
+    b.Face({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
+}
+
+void BuildSphere(Builder& b) {
+    constexpr int kSlices = 24;
+    constexpr int kStacks = 16;
+    std::vector<std::uint16_t> ring;
+    for (int i = 0; i <= kStacks; ++i) {
+        const float v = static_cast<float>(i) / kStacks;
+        const float phi = v * glm::pi<float>();
+        for (int j = 0; j <= kSlices; ++j) {
+            const float u = static_cast<float>(j) / kSlices;
+            const float theta = u * glm::two_pi<float>();
+            const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                              std::sin(phi) * std::sin(theta));
+            ring.push_back(b.Vertex(n * h, n, {u, 1.0f - v}));
+        }
+    }
+    const int row = kSlices + 1;
+    for (int i = 0; i < kStacks; ++i) {
+        for (int j = 0; j < kSlices; ++j) {
+            const auto a = ring[i * row + j];
+            const auto c = ring[(i + 1) * row + j];
+            const auto d = ring[(i + 1) * row + j + 1];
+            const auto e = ring[i * row + j + 1];
+            const float phi = (static_cast<float>(i) + 0.5f) / kStacks * glm::pi<float>();
+            const float theta = (static_cast<float>(j) + 0.5f) / kSlices * glm::two_pi<float>();
+            const glm::vec3 out(std::sin(phi) * std::cos(theta), std::cos(phi),
+                                std::sin(phi) * std::sin(theta));
+            if (i != 0) {
+                b.Triangle(a, c, e, out);
+            }
+            if (i != kStacks - 1) {
+                b.Triangle(e, c, d, out);
+            }
+        }
+    }
+}
+
+void BuildCylinder(Builder& b) {
+    constexpr int kSlices = 24;
+    const auto top = b.Vertex({0, h, 0}, {0, 1, 0}, {0.5f, 0.5f});
+    const auto bottom = b.Vertex({0, -h, 0}, {0, -1, 0}, {0.5f, 0.5f});
+    for (int j = 0; j < kSlices; ++j) {
+        const float t0 = static_cast<float>(j) / kSlices * glm::two_pi<float>();
+        const float t1 = static_cast<float>(j + 1) / kSlices * glm::two_pi<float>();
+        const glm::vec3 n0(std::cos(t0), 0, std::sin(t0));
+        const glm::vec3 n1(std::cos(t1), 0, std::sin(t1));
+        const float u0 = static_cast<float>(j) / kSlices;
+        const float u1 = static_cast<float>(j + 1) / kSlices;
+        const auto a = b.Vertex(n0 * h + glm::vec3(0, -h, 0), n0, {u0, 0});
+        const auto c = b.Vertex(n1 * h + glm::vec3(0, -h, 0), n1, {u1, 0});
+        const auto d = b.Vertex(n1 * h + glm::vec3(0, h, 0), n1, {u1, 1});
+        const auto e = b.Vertex(n0 * h + glm::vec3(0, h, 0), n0, {u0, 1});
+        const glm::vec3 out = glm::normalize(n0 + n1);
+        b.Triangle(a, c, d, out);
+        b.Triangle(a, d, e, out);
+        const auto ta = b.Vertex(n0 * h + glm::vec3(0, h, 0), {0, 1, 0}, {0.5f + n0.x * h, 0.5f + n0.z * h});
+        const auto tb = b.Vertex(n1 * h + glm::vec3(0, h, 0), {0, 1, 0}, {0.5f + n1.x * h, 0.5f + n1.z * h});
+        b.Triangle(top, ta, tb, {0, 1, 0});
+        const auto ba =
+            b.Vertex(n0 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n0.x * h, 0.5f + n0.z * h});
+        const auto bb =
+            b.Vertex(n1 * h + glm::vec3(0, -h, 0), {0, -1, 0}, {0.5f + n1.x * h, 0.5f + n1.z * h});
+        b.Triangle(bottom, ba, bb, {0, -1, 0});
+    }
+}
+
+void BuildWedge(Builder& b) {
+    // Base, back wall (at +z) and the slope rising from the front bottom edge to the back top edge.
+    b.Face({-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
+    b.Face({-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}, {0, 0, 1});
+    b.Face({-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h}, glm::normalize(glm::vec3(0, 1, -1)));
+    b.FlatTriangle({h, -h, -h}, {h, -h, h}, {h, h, h}, {1, 0, 0});
+    b.FlatTriangle({-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-1, 0, 0});
+}
+
+void BuildQuad(Builder& b) {
+    b.Face({-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1});
+}
+
+} // namespace
+
+MeshData MeshData::Build(Mesh kind) {
+    MeshData data;
+    Builder b(data);
+    switch (kind) {
+    case Mesh::Box:
+        BuildBox(b);
+        break;
+    case Mesh::Sphere:
+        BuildSphere(b);
+        break;
+    case Mesh::Cylinder:
+        BuildCylinder(b);
+        break;
+    case Mesh::Wedge:
+        BuildWedge(b);
+        break;
+    case Mesh::Quad:
+        BuildQuad(b);
+        break;
+    }
+    return data;
+}
+
+} // namespace engine

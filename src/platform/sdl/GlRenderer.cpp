@@ -1,0 +1,447 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshData.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/WorldBend.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/Window.h"
+
+namespace engine {
+
+namespace {
+
+// One source for desktop GL 3.3 and GLES 3.0: only the first line differs.
+constexpr const char* kDesktopVersion = "#version 330 core\n";
+constexpr const char* kGlesVersion = "#version 300 es\nprecision highp float;\n";
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uView;
+uniform mat4 uProjection;
+// Sideways and vertical bend, already times the bend scale.
+uniform vec2 uBend;
+out vec3 vNormal;
+out vec2 vUv;
+out float vDistance;
+void main() {
+    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+    // The view looks down -z: the distance ahead is -z, nothing behind the camera bends.
+    float d = max(-view.z, 0.0);
+    view.xy += uBend * (d * d);
+    vDistance = length(view.xyz);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uProjection * view;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in float vDistance;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uTextured;
+// The direction the light travels, in world space.
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+// Fog start, end and on (1) / off (0).
+uniform vec3 uFog;
+uniform vec3 uFogColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 base = uColor;
+    if (uTextured > 0.5) {
+        base *= texture(uTexture, vUv);
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) {
+        n = -n;
+    }
+    float lambert = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * lambert);
+    float visible = 1.0;
+    if (uFog.z > 0.5) {
+        visible = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    }
+    fragColor = vec4(mix(uFogColor, lit, visible), base.a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* version, const char* body) {
+    const GLuint shader = glCreateShader(type);
+    const std::array<const char*, 2> sources = {version, body};
+    glShaderSource(shader, 2, sources.data(), nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        std::array<char, 1024> log{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        Log::Error(std::string("Shader does not compile: ") + log.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    GLsizei count = 0;
+    bool twoSided = false;
+};
+
+struct Target {
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+    GLuint msaaFbo = 0;
+    GLuint msaaColor = 0;
+    GLuint msaaDepth = 0;
+    GLuint fbo = 0; // the resolved picture
+    GLuint color = 0;
+    GLuint depth = 0;
+
+    void Release() {
+        glDeleteFramebuffers(1, &msaaFbo);
+        glDeleteRenderbuffers(1, &msaaColor);
+        glDeleteRenderbuffers(1, &msaaDepth);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        *this = Target{};
+    }
+};
+
+} // namespace
+
+struct GlRenderer::Impl {
+    explicit Impl(Window& w) : window(w), textures(Resources::Global()) {}
+
+    Window& window;
+    TextureCache textures;
+    GLuint program = 0;
+    std::array<GpuMesh, kMeshKindCount> meshes{};
+    Target target;
+    DrawList list;
+    bool ready = false;
+    bool drawn = false;
+    int lastDraws = 0;
+
+    struct Uniforms {
+        GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection,
+            lightColor, ambient, fog, fogColor;
+    } u{};
+
+    bool Build() {
+        const char* version = window.isGles() ? kGlesVersion : kDesktopVersion;
+        const GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexShader);
+        const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentShader);
+        if (vs == 0 || fs == 0) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return false;
+        }
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok == 0) {
+            std::array<char, 1024> log{};
+            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            Log::Error(std::string("Shaders do not link: ") + log.data());
+            return false;
+        }
+        auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
+        u = {at("uModel"),   at("uNormalMatrix"), at("uView"),     at("uProjection"),     at("uBend"),
+             at("uColor"),   at("uTexture"),      at("uTextured"), at("uLightDirection"), at("uLightColor"),
+             at("uAmbient"), at("uFog"),          at("uFogColor")};
+        for (int k = 0; k < kMeshKindCount; ++k) {
+            Upload(static_cast<Mesh>(k));
+        }
+        return true;
+    }
+
+    void Upload(Mesh kind) {
+        const MeshData data = MeshData::Build(kind);
+        GpuMesh& m = meshes[static_cast<size_t>(kind)];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glBindVertexArray(0);
+        m.count = static_cast<GLsizei>(data.indices.size());
+        m.twoSided = kind == Mesh::Quad;
+    }
+
+    // (Re)makes the offscreen target when the window, the render scale or the samples change.
+    bool EnsureTarget(int width, int height, int samples) {
+        if (target.fbo != 0 && target.width == width && target.height == height &&
+            target.samples == samples) {
+            return true;
+        }
+        target.Release();
+        target.width = width;
+        target.height = height;
+        target.samples = samples;
+        auto storage = [&](GLuint& rb, int n, GLenum format) {
+            glGenRenderbuffers(1, &rb);
+            glBindRenderbuffer(GL_RENDERBUFFER, rb);
+            if (n > 0) {
+                glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, format, width, height);
+            } else {
+                glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+            }
+        };
+        auto attach = [&](GLuint& fbo, GLuint& colour, GLuint& depth, int n) {
+            storage(colour, n, GL_RGBA8);
+            storage(depth, n, GL_DEPTH_COMPONENT24);
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        };
+        bool ok = attach(target.fbo, target.color, target.depth, 0);
+        if (ok && samples > 0) {
+            GLint most = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &most);
+            if (most > 0) {
+                ok = attach(target.msaaFbo, target.msaaColor, target.msaaDepth, std::min(samples, most));
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("Renderer cannot make its offscreen target " + std::to_string(width) + "x" +
+                       std::to_string(height));
+            target.Release();
+        }
+        return ok;
+    }
+
+    void Draw(const Engine& engine, const Camera& camera) {
+        const QualityPreset quality = Quality::Current();
+        const int windowW = window.drawableWidth();
+        const int windowH = window.drawableHeight();
+        if (windowW <= 0 || windowH <= 0) {
+            return;
+        }
+        const int w =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
+        if (!EnsureTarget(w, h, quality.msaaSamples)) {
+            return;
+        }
+        const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        const glm::vec4 r = camera.pixelRect();
+        const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
+        const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, engine.screen().height));
+        glViewport(static_cast<GLint>(r.x * sx), static_cast<GLint>(r.y * sy), static_cast<GLsizei>(r.z * sx),
+                   static_cast<GLsizei>(r.w * sy));
+
+        const RenderSettings& settings = RenderSettings::Global();
+        const Color sky = settings.skyColor();
+        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Meshes wind counter-clockwise in world space; the view's z flip makes that clockwise.
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+
+        glUseProgram(program);
+        const glm::mat4 view = camera.ViewMatrix();
+        const glm::mat4 projection = camera.ProjectionMatrix();
+        glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        const WorldBend& bend = WorldBend::Instance();
+        glUniform2f(u.bend, bend.sideways() * WorldBend::kScale, bend.vertical() * WorldBend::kScale);
+        const Light* light = Light::main();
+        if (light != nullptr && &light->node().engine() == &engine) {
+            const glm::vec3 dir = light->node().forward();
+            glUniform3f(u.lightDirection, dir.x, dir.y, dir.z);
+            glUniform3f(u.lightColor, light->color.r * light->intensity, light->color.g * light->intensity,
+                        light->color.b * light->intensity);
+        } else {
+            glUniform3f(u.lightDirection, 0.0f, -1.0f, 0.0f);
+            glUniform3f(u.lightColor, 0.0f, 0.0f, 0.0f);
+        }
+        glUniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
+        const bool fog = settings.fog && quality.fog;
+        glUniform3f(u.fog, settings.fogStartDistance, settings.fogEndDistance, fog ? 1.0f : 0.0f);
+        glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+        glUniform1i(u.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        list.Gather(engine, camera, quality.drawDistance);
+        bool culling = false;
+        glDisable(GL_CULL_FACE);
+        for (const DrawList::Item& item : list.items()) {
+            const MeshRenderer& mr = *item.renderer;
+            const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
+            if (culling == mesh.twoSided) {
+                culling = !mesh.twoSided;
+                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
+            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            const Color c = mr.material.drawColor();
+            glUniform4f(u.color, c.r, c.g, c.b, c.a);
+            const std::string& texture = mr.material.mainTexture();
+            if (texture.empty()) {
+                glUniform1f(u.textured, 0.0f);
+            } else {
+                glBindTexture(GL_TEXTURE_2D, textures.Get(texture));
+                glUniform1f(u.textured, 1.0f);
+            }
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glBindVertexArray(0);
+        lastDraws = static_cast<int>(list.items().size());
+
+        if (target.msaaFbo != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
+                          w == windowW && h == windowH ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawn = true;
+    }
+};
+
+GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
+    impl_->ready = window.IsOpen() && impl_->Build();
+}
+
+GlRenderer::~GlRenderer() {
+    if (!impl_->window.IsOpen()) {
+        return;
+    }
+    impl_->target.Release();
+    for (GpuMesh& m : impl_->meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteProgram(impl_->program);
+}
+
+bool GlRenderer::IsReady() const {
+    return impl_->ready;
+}
+
+int GlRenderer::lastDrawCount() const {
+    return impl_->lastDraws;
+}
+
+void GlRenderer::Render(const Engine& engine, const Camera& camera) {
+    if (!impl_->ready) {
+        return;
+    }
+    impl_->Draw(engine, camera);
+    if (present) {
+        impl_->window.Swap();
+    }
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    const Target& t = impl_->target;
+    if (!impl_->ready || !impl_->drawn || t.fbo == 0) {
+        return false;
+    }
+    width = t.width;
+    height = t.height;
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row,
+                    &rgba[static_cast<size_t>(y) * row]);
+    }
+    return true;
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        Log::Error("Screenshot " + path + " not taken: nothing has been drawn yet");
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (surface == nullptr) {
+        Log::Error("Screenshot " + path + " not taken: " + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!ok) {
+        Log::Error("Screenshot " + path + " cannot be written: " + IMG_GetError());
+    }
+    return ok;
+}
+
+} // namespace engine

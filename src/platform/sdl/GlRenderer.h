@@ -1,0 +1,48 @@
+#pragma once
+// The OpenGL renderer (GL 3.3 core; the same shaders build for GLES 3.0).
+//
+// Each frame is drawn into an offscreen target at the quality level's render scale of the
+// window (multisampled when the level asks), resolved, then stretched onto the window and
+// presented. The resolved picture is kept, so Screenshot can read the last frame at any time.
+// Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
+// line and draws as a magenta checker). No GL or SDL header is included here.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+class Window;
+
+class GlRenderer : public Renderer {
+public:
+    // Needs the window's context to be current; check IsReady().
+    explicit GlRenderer(Window& window);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool IsReady() const;
+
+    using Renderer::Render;
+    void Render(const Engine& engine, const Camera& camera) override;
+    bool Screenshot(const std::string& path) override;
+
+    // The last frame, RGBA rows from the top; false before the first frame.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    // Draws issued by the last frame.
+    int lastDrawCount() const;
+    // Present each frame on the window (default); tests that only read pixels may turn it off.
+    bool present = true;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

@@ -1,0 +1,99 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace engine {
+
+namespace {
+GLuint Upload(int width, int height, const void* rgba, bool smooth) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    if (smooth) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    return id;
+}
+} // namespace
+
+TextureCache::TextureCache(const Resources& resources) : resources_(resources) {
+    constexpr int kSize = 8;
+    std::array<std::uint32_t, kSize * kSize> pixels{};
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            // Bytes R, G, B, A in memory on little- and big-endian machines alike.
+            const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
+            const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(magenta ? 255 : 0), 0,
+                                           static_cast<std::uint8_t>(magenta ? 255 : 0), 255};
+            SDL_memcpy(&pixels[static_cast<size_t>(y * kSize + x)], bytes, 4);
+        }
+    }
+    placeholder_ = Upload(kSize, kSize, pixels.data(), false);
+}
+
+TextureCache::~TextureCache() {
+    for (const auto& [path, id] : textures_) {
+        if (id != placeholder_) {
+            glDeleteTextures(1, &id);
+        }
+    }
+    glDeleteTextures(1, &placeholder_);
+}
+
+unsigned int TextureCache::Get(const std::string& path) {
+    if (const auto it = textures_.find(path); it != textures_.end()) {
+        return it->second;
+    }
+    const unsigned int id = Load(path);
+    textures_.emplace(path, id);
+    return id;
+}
+
+unsigned int TextureCache::Load(const std::string& path) {
+    const auto file = resources_.ResolveFile(path, {".png", ""});
+    if (!file) {
+        Log::Error("Texture not found: " + path);
+        return placeholder_;
+    }
+    SDL_Surface* loaded = IMG_Load(file->string().c_str());
+    if (loaded == nullptr) {
+        Log::Error("Texture " + path + " cannot be read: " + IMG_GetError());
+        return placeholder_;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        Log::Error("Texture " + path + " cannot be converted: " + SDL_GetError());
+        return placeholder_;
+    }
+    // GL counts rows from the bottom, the PNG from the top: flip while uploading.
+    std::vector<std::uint8_t> flipped(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        SDL_memcpy(&flipped[static_cast<size_t>(rgba->h - 1 - y) * row],
+                   src + static_cast<size_t>(y) * rgba->pitch, row);
+    }
+    const GLuint id = Upload(rgba->w, rgba->h, flipped.data(), true);
+    SDL_FreeSurface(rgba);
+    return id;
+}
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// GL textures loaded from PNG files (SDL2_image), one per resource path, kept until the cache
+// goes. A path that cannot be loaded logs one error line and gets the shared placeholder: a
+// magenta and black checker that nobody mistakes for art. Needs a current GL context.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class Resources;
+
+class TextureCache {
+public:
+    explicit TextureCache(const Resources& resources);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The GL texture name for a resource path ("Game/RoadSkin/1/road" → <root>/…/road.png).
+    unsigned int Get(const std::string& path);
+    unsigned int placeholder() const { return placeholder_; }
+    size_t size() const { return textures_.size(); }
+
+private:
+    unsigned int Load(const std::string& path);
+
+    const Resources& resources_;
+    std::unordered_map<std::string, unsigned int> textures_;
+    unsigned int placeholder_ = 0;
+};
+
+} // namespace engine

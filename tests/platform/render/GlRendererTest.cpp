@@ -1,0 +1,261 @@
+// Draws small scenes in a real window (a private Xvfb when there is no display) and checks the
+// pixels of the picture. Skipped where no display can be made.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "HeadlessDisplay.h"
+#include "platform/Log.h"
+#include "platform/core/Core.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/WorldBend.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Window.h"
+#include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class Picture {
+public:
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Mean position (x, y from the top) of the pixels that pass; {-1, -1} for none.
+    template <class F> glm::vec2 Centroid(F&& pass) const {
+        glm::vec2 sum(0.0f);
+        int n = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (pass(At(x, y))) {
+                    sum += glm::vec2(x, y);
+                    ++n;
+                }
+            }
+        }
+        return n == 0 ? glm::vec2(-1.0f) : sum / static_cast<float>(n);
+    }
+};
+
+bool IsGreen(Rgb c) {
+    return c.g > 100 && c.r < 80 && c.b < 80;
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = std::make_unique<test::HeadlessDisplay>(); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        // The GL and X libraries keep memory to the end of the process: not ours to report.
+        ignoreLeaks_ = std::make_unique<testsupport::IgnoreSystemLeaks>();
+        if (!display_->available()) {
+            GTEST_SKIP() << display_->reason();
+        }
+        RenderSettings::Reset();
+        Quality::Reset();
+        WorldBend::Instance().SetBend(0.0f, 0.0f);
+        WindowOptions options;
+        options.width = 160;
+        options.height = 120;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = std::make_unique<Window>(engine_, options);
+        if (!window_->IsOpen()) {
+            GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+        }
+        renderer_ = std::make_unique<GlRenderer>(*window_);
+        ASSERT_TRUE(renderer_->IsReady());
+        renderer_->present = false;
+        engine_.AddHook(*renderer_);
+
+        RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
+        Node* sun = Node::Create("Sun");
+        sun->SetEulerAngles({50.0f, 30.0f, 0.0f});
+        sun->AddComponent<Light>();
+    }
+
+    void TearDown() override {
+        if (renderer_) {
+            engine_.RemoveHook(*renderer_);
+        }
+        WorldBend::Instance().SetBend(0.0f, 0.0f);
+        RenderSettings::Reset();
+        renderer_.reset();
+        window_.reset();
+        ignoreLeaks_.reset();
+    }
+
+    Camera* AddCamera(const glm::vec3& position, const glm::vec3& lookAt) {
+        Node* n = Node::Create("Main Camera");
+        n->SetTag("MainCamera");
+        n->SetPosition(position);
+        n->LookAt(lookAt);
+        return n->AddComponent<Camera>();
+    }
+
+    static MeshRenderer* AddMesh(Mesh kind, Color color, const glm::vec3& position, const glm::vec3& scale) {
+        Node* n = Node::Create("Mesh");
+        n->SetPosition(position);
+        n->SetLocalScale(scale);
+        return n->AddComponent<MeshRenderer>(kind, color);
+    }
+
+    Picture Frame() {
+        engine_.Step(1.0 / 60.0);
+        Picture p;
+        EXPECT_TRUE(renderer_->ReadPixels(p.rgba, p.width, p.height));
+        return p;
+    }
+
+    // The test's scene: a red box on a grey ground.
+    void BuildBoxOnGround() {
+        AddCamera({0.0f, 2.0f, -6.0f}, {0.0f, 0.5f, 0.0f});
+        MeshRenderer* ground = AddMesh(Mesh::Quad, Color{0.5f, 0.5f, 0.5f, 1.0f}, {0, 0, 0}, {20, 20, 1});
+        ground->node().SetEulerAngles({90.0f, 0.0f, 0.0f});
+        AddMesh(Mesh::Box, Color{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.5f, 0.0f}, {1, 1, 1});
+    }
+
+    static inline std::unique_ptr<test::HeadlessDisplay> display_;
+    Engine engine_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<testsupport::IgnoreSystemLeaks> ignoreLeaks_;
+};
+
+TEST_F(GlRendererTest, ScreenshotShowsTheSkyAboveAndTheRedBoxInTheMiddle) {
+    BuildBoxOnGround();
+    engine_.Step(1.0 / 60.0);
+    EXPECT_EQ(renderer_->lastDrawCount(), 2);
+
+    testsupport::TempDir dir;
+    const std::string path = dir.File("shot.png");
+    ASSERT_TRUE(renderer_->Screenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    Picture shot;
+    shot.width = rgba->w;
+    shot.height = rgba->h;
+    shot.rgba.resize(static_cast<size_t>(shot.width) * shot.height * 4);
+    for (int y = 0; y < shot.height; ++y) {
+        SDL_memcpy(&shot.rgba[static_cast<size_t>(y) * shot.width * 4],
+                   static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                   static_cast<size_t>(shot.width) * 4);
+    }
+    SDL_FreeSurface(rgba);
+
+    ASSERT_EQ(shot.width, 160);
+    ASSERT_EQ(shot.height, 120);
+    const Rgb sky = shot.At(80, 2);
+    EXPECT_NEAR(sky.r, 51, 2);
+    EXPECT_NEAR(sky.g, 102, 2);
+    EXPECT_NEAR(sky.b, 230, 2);
+    const Rgb box = shot.At(80, 60);
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, 30);
+    EXPECT_LT(box.b, 30);
+    // The ground below the box is grey, not sky and not red.
+    const Rgb ground = shot.At(80, 115);
+    EXPECT_NEAR(ground.r, ground.g, 3);
+    EXPECT_NEAR(ground.g, ground.b, 3);
+    EXPECT_GT(ground.r, 40);
+}
+
+TEST_F(GlRendererTest, FogTurnsTheFarBoxIntoTheFogColourOnlyWhenTheQualityAllowsIt) {
+    BuildBoxOnGround();
+    RenderSettings& s = RenderSettings::Global();
+    s.fog = true;
+    s.fogColor = Color{0.0f, 1.0f, 0.0f, 1.0f};
+    s.fogStartDistance = 0.5f;
+    s.fogEndDistance = 1.0f; // everything is farther: full fog
+    EXPECT_TRUE(IsGreen(Frame().At(80, 60)));
+
+    Quality::SetQualityLevel(1); // a level without fog
+    ASSERT_FALSE(Quality::Current().fog);
+    EXPECT_GT(Frame().At(80, 60).r, 120);
+}
+
+TEST_F(GlRendererTest, MissingTextureLogsOnceAndDrawsTheMagentaChecker) {
+    AddCamera({0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 0.0f});
+    MeshRenderer* quad = AddMesh(Mesh::Quad, Color::White(), {0, 0, 0}, {3, 3, 1});
+    quad->material.SetTexture("_MainTex", "Game/NoSuchTexture");
+    RenderSettings::Global().ambientLight = Color::White();
+    LogCapture log;
+    Frame();
+    const Picture p = Frame();
+    int magenta = 0;
+    int black = 0;
+    for (int x = 40; x < 120; ++x) {
+        const Rgb c = p.At(x, 60);
+        magenta += (c.r > 200 && c.g < 40 && c.b > 200) ? 1 : 0;
+        black += (c.r < 40 && c.g < 40 && c.b < 40) ? 1 : 0;
+    }
+    EXPECT_GT(magenta, 10);
+    EXPECT_GT(black, 10);
+    int errors = 0;
+    for (const LogLine& line : log.Lines()) {
+        errors += line.text == "Texture not found: Game/NoSuchTexture" ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 1);
+}
+
+// A row of red boxes along +z ends in a tall green one; the bend moves the far end of the row.
+TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
+    AddCamera({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f});
+    for (int z = 10; z < 80; z += 10) {
+        AddMesh(Mesh::Box, Color{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, static_cast<float>(z)}, {1, 1, 1});
+    }
+    AddMesh(Mesh::Box, Color{0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 80.0f}, {2, 6, 2});
+
+    const glm::vec2 straight = Frame().Centroid(IsGreen);
+    ASSERT_GE(straight.x, 0.0f) << "the far box is not in the picture";
+    EXPECT_NEAR(straight.x, 80.0f, 2.0f);
+
+    struct Case {
+        float sideways, vertical;
+        glm::vec2 direction; // on the picture, y down
+    };
+    const Case cases[] = {{3.0f, 0.0f, {1, 0}}, {-3.0f, 0.0f, {-1, 0}}, {0.0f, 2.0f, {0, -1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bend " << c.sideways << ", " << c.vertical);
+        WorldBend::Instance().SetBend(c.sideways, c.vertical);
+        const glm::vec2 bent = Frame().Centroid(IsGreen);
+        ASSERT_GE(bent.x, 0.0f) << "the far box left the picture";
+        const glm::vec2 moved = bent - straight;
+        EXPECT_GT(glm::dot(moved, c.direction), 6.0f);
+        EXPECT_LT(std::abs(glm::dot(moved, glm::vec2(c.direction.y, c.direction.x))), 2.0f);
+    }
+}
+
+TEST_F(GlRendererTest, RenderScaleDrawsASmallerPictureThatStillFillsTheWindow) {
+    BuildBoxOnGround();
+    Quality::SetQualityLevel(0);
+    const Picture p = Frame();
+    EXPECT_EQ(p.width, 80);
+    EXPECT_EQ(p.height, 60);
+    EXPECT_GT(p.At(40, 30).r, 120);
+}
+
+} // namespace
+} // namespace engine
