@@ -12,6 +12,7 @@
 #include "platform/core/Templates.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WorldBend.h"
+#include "profile/UserManager.h"
 #include "track/GameConst.h"
 #include "track/RaceRunner.h"
 #include "track/RoadObj_Logic.h"
@@ -27,7 +28,15 @@ void RoadMgr::Awake() {
     }
 }
 
+void RoadMgr::Start() {
+    if (UserManager::Ins != nullptr) {
+        useItemConnection_ =
+            UserManager::Ins->OnUseBallOnGameEvent.Connect([this](int id) { OnChangeRoadSkin(id); });
+    }
+}
+
 void RoadMgr::OnDestroy() {
+    useItemConnection_.Disconnect();
     if (Ins.Get() == this) {
         Ins = nullptr;
     }

@@ -16,6 +16,7 @@
 
 #include "config/CurveRotateCfg.h"
 #include "config/LevelCfg.h"
+#include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
 #include "track/RoadSkin.h"
@@ -96,6 +97,8 @@ public:
     bool isInitRoad = false;
 
     void Awake() override;
+    // Listens to the profile's use-in-race notification until destroyed.
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
 
@@ -145,4 +148,6 @@ public:
 
 private:
     bool CanPlan() const;
+
+    engine::ScopedConnection useItemConnection_;
 };

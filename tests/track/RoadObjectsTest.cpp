@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
+#include "platform/core/Placeholder.h"
 #include "track/DieEffect.h"
 #include "track/TrackFixture.h"
 
@@ -224,4 +225,16 @@ TEST_F(RoadObjectsTest, ObjectsGoMoreThanThirtyUnitsBehindTheRunningPlayer) {
         StepAt(130.01f);
         EXPECT_FALSE(handle) << name << " at 30.01";
     }
+}
+
+TEST_F(RoadObjectsTest, AKindWithoutATemplateLeavesAPlaceholderAndTheRestGoesOn) {
+    engine::Templates::Unregister(RoadObj_Logic::TemplatePath(4, "Cube2_Cell"));
+    LogCapture log;
+    const CubeGoldInfo gold{2, 2.0f};
+    engine::Node* obj = NewAt(Row(ObjType::Cube2_Cell, 50.0f, 4), &gold);
+    EXPECT_THAT(log.Formatted(), ElementsAre("[E] Template not found: Game/ObjType/4/Cube2_Cell"));
+    EXPECT_NE(obj->GetComponent<engine::Placeholder>(), nullptr);
+    EXPECT_FLOAT_EQ(obj->localPosition().z, 650.0f);
+    EXPECT_EQ(Objects().size(), 3u); // its coins are still laid
+    engine.Step(0.02);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/RenderSettings.h"
+#include "profile/UserManager.h"
 #include "track/TrackFixture.h"
 
 using engine::LogCapture;
@@ -15,6 +16,8 @@ namespace {
 
 class RoadStreamTest : public TrackFixture {
 protected:
+    UserManager* hub = nullptr;
+
     float PieceZ(int i) const { return pieces->GetChild(i)->localPosition().z; }
     // The objects that stand at or beyond this distance.
     int ObjectsFrom(float z) const {
@@ -184,6 +187,7 @@ TEST_F(RoadStreamTest, ATwoSegmentRaceIsStraightAndFlatAndSpawnsNothingBeyondIts
 }
 
 TEST_F(RoadStreamTest, AThemeChangeReLaysTheRoadAndItsObjectsFromTheStart) {
+    hub = engine::Node::Create("UserManager")->AddComponent<UserManager>();
     ASSERT_TRUE(road->StartLevel(1, 4, 101, 101));
     for (float d = 0.0f; d <= 250.0f; d += 1.0f) {
         StepAt(d);
@@ -192,11 +196,13 @@ TEST_F(RoadStreamTest, AThemeChangeReLaysTheRoadAndItsObjectsFromTheStart) {
     ASSERT_GT(moved, 16);
     ASSERT_EQ(road->CurveRoadIndex, 1);
 
-    road->OnChangeRoadSkin(102);
+    // The change comes through the profile hub's use-in-race notification; ball skins are not ours.
+    ASSERT_NE(hub, nullptr);
+    hub->UseBallSkinOnGame(102);
     EXPECT_EQ(road->roadSkin, RoadSkin::F1);
     EXPECT_EQ(pieces->GetChild(0)->tag(), "skin4");
 
-    road->OnChangeRoadSkin(3);
+    hub->UseBallSkinOnGame(3);
     EXPECT_EQ(road->roadSkin, RoadSkin::Sandbeach);
     ASSERT_EQ(pieces->ChildCount(), 16);
     ASSERT_EQ(road->loopRoadPieces.size(), 16u);
