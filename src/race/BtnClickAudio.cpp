@@ -11,7 +11,9 @@ void BtnClickAudio::OnEnable() {
     }
 }
 
-void BtnClickAudio::OnDisable() { click_.Disconnect(); }
+void BtnClickAudio::OnDisable() {
+    click_.Disconnect();
+}
 
 void BtnClickAudio::PlayBtnClickAudio() {
     if (BaseAudioMgr::ins == nullptr) {

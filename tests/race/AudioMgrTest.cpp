@@ -1,13 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "HubWorld.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "race/BtnClickAudio.h"
 #include "race/GameAudioMgr.h"
 #include "race/MainAudioMgr.h"
-#include "HubWorld.h"
 
 namespace racetest {
 namespace {
@@ -18,7 +18,8 @@ protected:
     template <class T> T* MakeMgr() {
         engine::Node* root = engine::Node::Create("AudioMgr", nullptr);
         root->AddComponent<engine::AudioSource>(engine::AudioChannel::Music);
-        engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
+        engine::Node::Create("Effects", root)
+            ->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
         T* mgr = root->AddComponent<T>();
         for (int i = 0; i <= 10; ++i) {
             mgr->audioClips.push_back("Audio/Fx" + std::to_string(i));

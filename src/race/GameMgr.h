@@ -1,0 +1,22 @@
+#pragma once
+// GameMgr — the race scene's entry point: it starts the level when the scene starts and holds the
+// one reference to the player ball through which every other part reaches the player.
+
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+class PlayerBall;
+
+class GameMgr : public engine::Component {
+public:
+    static engine::Handle<GameMgr> Ins;
+
+    engine::Handle<PlayerBall> player;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Starts the profile's level on theme 4 with the profile's ball skin and country.
+    void StartGame();
+};

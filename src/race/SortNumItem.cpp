@@ -1,0 +1,7 @@
+#include "race/SortNumItem.h"
+
+#include "platform/core/Node.h"
+
+float SortNumItem::PosZ() const {
+    return node().position().z;
+}

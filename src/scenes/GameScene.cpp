@@ -1,0 +1,81 @@
+#include "scenes/GameScene.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "race/AIMgr.h"
+#include "race/GameAudioMgr.h"
+#include "race/GameCamera.h"
+#include "race/GameMgr.h"
+#include "race/PlayerBall.h"
+#include "scenes/BallTemplates.h"
+#include "scenes/RaceBoxStandIn.h"
+#include "scenes/TrackTemplates.h"
+#include "track/RoadMgr.h"
+#include "track/RoadObj_Logic.h"
+#include "track/SideCubesMgr.h"
+
+namespace {
+
+void BuildAudio(engine::Scene& scene) {
+    engine::Node* root = scene.CreateRoot("GameAudioMgr");
+    root->AddComponent<engine::AudioSource>(engine::AudioChannel::Music);
+    engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
+    auto* audio = root->AddComponent<GameAudioMgr>();
+    // In the order of GameAudioMgr::AudioIndex.
+    audio->audioClips = {"Audio/Whoosh", "Audio/Coin",      "Audio/CountdownGo", "Audio/Crash",
+                         "Audio/Whoosh", "Audio/Fireworks", "Audio/Coin",        "Audio/Click",
+                         "Audio/Click",  "Audio/Whoosh",    "Audio/CountdownGo"};
+    audio->normalBtnClip = "Audio/Click";
+    audio->musicArray = {"Audio/Music/Track1", "Audio/Music/Track2", "Audio/Music/Track3"};
+}
+
+} // namespace
+
+void RegisterGameScene() {
+    RegisterTrackTemplates();
+    engine::SceneManager::Register("Game", BuildGameScene);
+}
+
+void BuildGameScene(engine::Scene& scene) {
+    engine::Node* effects = scene.CreateRoot("Effects");
+    PlayerBall* player = balls::BuildPlayerBall(nullptr, effects);
+
+    engine::Node* aiNode = scene.CreateRoot("AIMgr");
+    auto* ai = aiNode->AddComponent<AIMgr>();
+    ai->aiTemplate = balls::AiBallTemplate();
+    ai->aiRoot = engine::Node::Create("AiRoot", aiNode);
+    ai->aiDieRoot = engine::Node::Create("AiDieRoot", aiNode);
+    ai->aiDieEffect = balls::CrashEffectTemplate();
+    ai->aiRayOriginTrans = engine::Node::Create("AiRayOrigin", aiNode);
+    ai->sortNumTextures = balls::SortNumTextures();
+
+    engine::Node* roadNode = scene.CreateRoot("RoadMgr");
+    auto* road = roadNode->AddComponent<RoadMgr>();
+    road->loopRoadParent = engine::Node::Create("LoopRoad", roadNode);
+    road->doorTrans = engine::Node::Create("Door", roadNode);
+    road->endLineTrans = engine::Node::Create("EndLine", roadNode);
+    auto* spawner = engine::Node::Create("RoadObj", roadNode)->AddComponent<RoadObj_Logic>();
+    spawner->cubeRoot = engine::Node::Create("CubeRoot", &spawner->node());
+    spawner->rampRoot = engine::Node::Create("RampRoot", &spawner->node());
+    spawner->speedRoot = engine::Node::Create("SpeedRoot", &spawner->node());
+    spawner->goldRoot = engine::Node::Create("GoldRoot", &spawner->node());
+    road->roadObjLogic = spawner;
+    auto* sides = engine::Node::Create("SideCubes", roadNode)->AddComponent<SideCubesMgr>();
+    sides->root = engine::Node::Create("SideRoot", &sides->node());
+    sides->itemTemplate = SideCubeTemplate();
+    road->sideCubesMgr = sides;
+    road->player = player;
+    road->aiMgr = ai;
+
+    if (engine::Node* cam = player->mainCamTrans.Get()) {
+        cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
+    }
+    BuildAudio(scene);
+    scene.CreateRoot("RaceBoxes")->AddComponent<RaceBoxStandIn>();
+
+    // Last, so that every part it starts exists when it starts the level.
+    auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();
+    game->player = player;
+}
