@@ -1,0 +1,295 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "RaceWorld.h"
+#include "platform/Log.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "race/BallAI.h"
+#include "race/PlayerBallModel.h"
+#include "race/SortNumItem.h"
+
+namespace racetest {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class AIRacersTest : public RaceWorld {
+protected:
+    void Begin(int aiAmount, const std::string& endPoint = "540.0") {
+        UseOpenRoad(aiAmount, endPoint);
+        StartRace();
+        ranks.clear();
+        rankConn = hub->OnChangeGameRankEvent.Connect([this](int r) { ranks.push_back(r); });
+        Run(0.2);
+    }
+    // A racer of the scene's template at (x, z) with this speed, outside the manager's counts.
+    BallAI* Racer(float x, float z, float speed) {
+        engine::Node* n = engine::Instantiate(AIMgr::Ins->aiTemplate, AIMgr::Ins->aiRoot.Get());
+        auto* ai = n->GetComponent<BallAI>();
+        ai->Show(900 + static_cast<int>(AIMgr::Ins->ballAiDic.size()), {x, 0.35f, z}, speed);
+        return ai;
+    }
+    float AiX(BallAI* ai) const { return ai->posTrans->position().x; }
+    float AiZ(BallAI* ai) const { return ai->posTrans->position().z; }
+
+    std::vector<int> ranks;
+    engine::Connection rankConn;
+};
+
+TEST_F(AIRacersTest, TheStartBatchIsAShareOfTheFieldButAtLeastFiveAndNeverMoreThanTheField) {
+    struct Case {
+        int amount;
+        int atStart;
+    };
+    for (const Case c : {Case{50, 5}, Case{200, 10}, Case{3, 3}}) {
+        SCOPED_TRACE(c.amount);
+        auto* ai = engine::Node::Create("AI", nullptr)->AddComponent<AIMgr>();
+        ai->aiTemplate = AIMgr::Ins ? AIMgr::Ins->aiTemplate : engine::Template{};
+        ai->Init(c.amount, 1540.0f);
+        EXPECT_EQ(ai->aiCreateNum, c.atStart);
+        EXPECT_EQ(ai->remainingAiAmount, c.amount - c.atStart);
+        engine::Destroy(&ai->node());
+        engine.Step(kFrame);
+    }
+}
+
+TEST_F(AIRacersTest, LaterRacersAppearAheadOfThePlayerAndLeaveTheRankAsItWas) {
+    Begin(50, "1540.0");
+    AIMgr& mgr = *AIMgr::Ins;
+    EXPECT_EQ(mgr.aiCreateNum, 5);
+    EXPECT_FLOAT_EQ(mgr.perAiLength, (1540.0f - 340.0f) / 45.0f);
+    for (const auto& [num, ai] : mgr.ballAiDic) {
+        EXPECT_GE(AiZ(ai.Get()), 3.0f);
+        EXPECT_LE(AiZ(ai.Get()), 15.0f);
+    }
+    // Every start racer is ahead of the waiting player: 45 to come, 5 ahead.
+    ASSERT_FALSE(ranks.empty());
+    EXPECT_EQ(ranks.front(), 45 + 5 + 1);
+
+    Go();
+    while (mgr.aiCreateNum == 5) {
+        engine.Step(kFrame);
+    }
+    const auto& [num, last] = *mgr.ballAiDic.rbegin();
+    EXPECT_EQ(num, 6);
+    EXPECT_NEAR(AiZ(last.Get()), Z() + 60.0f, 1.0f);
+    EXPECT_GT(Z(), mgr.perAiLength);
+    // The player's rank does not change with the spawn: one more ahead, one fewer to come.
+    mgr.SortBallsOnce();
+    const int after = ranks.back();
+    EXPECT_EQ(after, 44 + 1 + 1 +
+                         static_cast<int>(
+                             std::count_if(mgr.ballAiDic.begin(), mgr.ballAiDic.end(), [&](const auto& e) {
+                                 return e.first != 6 && AiZ(e.second.Get()) > Z();
+                             })));
+}
+
+TEST_F(AIRacersTest, TheSpeedMixFollowsTheLevelsPercentages) {
+    Begin(0);
+    RoadMgr::Ins->roadCfg = std::make_shared<LevelCfg>(*RoadMgr::Ins->roadCfg);
+    const_cast<LevelCfg&>(*RoadMgr::Ins->roadCfg).AiSpeedRandomList = {30, 40};
+    for (int i = 0; i < 40; ++i) {
+        engine::Random next = engine::Random::Global();
+        const int p = next.Range(0, 100);
+        const float expected = p < 30 ? 12.0f * 1.15f : p < 70 ? 12.0f : 12.0f * 0.85f;
+        EXPECT_FLOAT_EQ(AIMgr::Ins->GetAiInitSpeed(), expected) << p;
+    }
+    player->curRunSpeed = 0.0f; // during a bump the base speed counts
+    engine::Random next = engine::Random::Global();
+    const int p = next.Range(0, 100);
+    EXPECT_FLOAT_EQ(AIMgr::Ins->GetAiInitSpeed(), p < 30 ? 13.8f : p < 70 ? 12.0f : 10.2f);
+}
+
+TEST_F(AIRacersTest, AnObstacleCloseAheadSendsTheRacerToTheFarSideOrAnyOtherLane) {
+    Begin(0);
+    Go();
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        // Objects are placed a few physics steps before they are needed, as the road spawns them.
+        const float z = Z() + 20.0f + 30.0f * static_cast<float>(seed);
+        Place("Cube1_Cell", 0.0f, z + 4.0f);
+        Run(0.05);
+        BallAI* ai = Racer(0.0f, z, 12.0f);
+        engine::Random::SeedGlobal(seed);
+        engine::Random next(seed);
+        const int draw = next.Range(0, 10);
+        const std::vector<int> others{1, 2, 4, 5};
+        const int column = draw < 5 ? 5 : others[static_cast<size_t>(next.Range(0, 4))];
+        engine.Step(kFrame);
+        EXPECT_TRUE(ai->isChangingRoad);
+        Run(0.35);
+        EXPECT_FALSE(ai->isChangingRoad);
+        EXPECT_NEAR(AiX(ai), static_cast<float>(column - 3), 1e-4f);
+        engine::Destroy(&ai->node());
+    }
+}
+
+TEST_F(AIRacersTest, ARampsBlockSendsTheRacerOntoTheRamp) {
+    Begin(0);
+    Go();
+    // The wide ramp covers lanes 2 to 4 and is ridden in the middle.
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const float z = Z() + 20.0f + 30.0f * static_cast<float>(seed);
+        Place("Ramp6", 0.0f, z + 8.0f);
+        Run(0.05);
+        BallAI* ai = Racer(-1.0f, z, 12.0f);
+        engine::Random::SeedGlobal(seed);
+        Run(0.4);
+        EXPECT_NEAR(AiX(ai), 0.0f, 1e-4f);
+        engine::Destroy(&ai->node());
+    }
+}
+
+TEST_F(AIRacersTest, OnAClearRoadARacerWeavesEvery40UnitsInTheMiddleAnd60AtTheEdges) {
+    Begin(0);
+    Go();
+    BallAI* ai = Racer(0.0f, Z() + 10.0f, 12.0f);
+    const float start = AiZ(ai);
+    float changedAt = 0.0f;
+    while (!ai->isChangingRoad) {
+        engine.Step(kFrame);
+    }
+    changedAt = AiZ(ai);
+    EXPECT_NEAR(changedAt - start, 40.0f, 0.3f);
+    Run(0.4);
+    const int column = BallAI::GetColumn(AiX(ai));
+    while (!ai->isChangingRoad) {
+        engine.Step(kFrame);
+    }
+    EXPECT_NEAR(AiZ(ai) - changedAt, column == 1 || column == 5 ? 60.0f : 40.0f, 0.3f);
+}
+
+TEST_F(AIRacersTest, LanesRoundToTheNearestAndTiesGoLeft) {
+    struct Case {
+        float x;
+        int column;
+    };
+    for (const Case c : {Case{-2.1f, 1}, Case{-1.5f, 1}, Case{-1.49f, 2}, Case{0.5f, 3}, Case{2.1f, 5}}) {
+        EXPECT_EQ(BallAI::GetColumn(c.x), c.column) << c.x;
+    }
+}
+
+TEST_F(AIRacersTest, BadgesShowOneTwoOrThreeDigits) {
+    Begin(0);
+    BallAI* ai = Racer(0.0f, 50.0f, 12.0f);
+    auto digit = [](const engine::Handle<engine::MeshRenderer>& r) {
+        return r->material.GetTexture("_MainTex");
+    };
+    ai->UpdateShowSortNum(7);
+    EXPECT_TRUE(ai->sort1->activeSelf());
+    EXPECT_FALSE(ai->sort2->activeSelf());
+    EXPECT_EQ(digit(ai->sort1_Render1), "UI/SortNum/7");
+    ai->UpdateShowSortNum(42);
+    EXPECT_FALSE(ai->sort1->activeSelf());
+    EXPECT_TRUE(ai->sort2->activeSelf());
+    EXPECT_EQ(digit(ai->sort2_Render1) + digit(ai->sort2_Render2), "UI/SortNum/4UI/SortNum/2");
+    ai->UpdateShowSortNum(105);
+    EXPECT_TRUE(ai->sort3->activeSelf());
+    EXPECT_FALSE(ai->sort2->activeSelf());
+    EXPECT_EQ(digit(ai->sort3_Render1) + digit(ai->sort3_Render2) + digit(ai->sort3_Render3),
+              "UI/SortNum/1UI/SortNum/0UI/SortNum/5");
+    ai->UpdateShowSortNum(1000);
+    EXPECT_TRUE(ai->sort3->activeSelf());
+}
+
+TEST_F(AIRacersTest, RacersHaltWhileThePlayerIsDownDieOnObstaclesAndLeave100Behind) {
+    Begin(0);
+    BallAI* ai = Racer(1.0f, 30.0f, 12.0f);
+    Run(0.5);
+    EXPECT_FLOAT_EQ(AiZ(ai), 30.0f); // the player has not started
+    Go();
+    Run(0.5);
+    EXPECT_GT(AiZ(ai), 30.0f);
+    player->DiePlayer();
+    const float halted = AiZ(ai);
+    Run(1.0);
+    EXPECT_FLOAT_EQ(AiZ(ai), halted);
+
+    // An obstacle kills a racer: hidden, still ranked where it died.
+    player->isCanUpdate = true;
+    player->isDie = false;
+    BallAI* doomed = Racer(-2.0f, Z() + 30.0f, 12.0f);
+    AIMgr::Ins->sortBallItemList.emplace_back(doomed->sortItem);
+    Place("Cube1_Cell", -2.0f, AiZ(doomed) + 0.5f);
+    Run(0.3);
+    EXPECT_FALSE(doomed->isCanUpdate);
+    EXPECT_FALSE(doomed->node().activeSelf());
+    EXPECT_EQ(AIMgr::Ins->aiDieRoot->ChildCount(), 1);
+
+    // A slow racer far behind removes itself.
+    engine::Handle<BallAI> slow = Racer(2.0f, Z() + 1.0f, 0.5f);
+    engine::Handle<SortNumItem> marker = slow->sortItem;
+    AIMgr::Ins->sortBallItemList.emplace_back(marker);
+    Run(10.0);
+    EXPECT_FALSE(slow);
+    EXPECT_EQ(std::count_if(AIMgr::Ins->sortBallItemList.begin(), AIMgr::Ins->sortBallItemList.end(),
+                            [](const auto& h) { return !h; }),
+              0);
+}
+
+class BumpTest : public AIRacersTest {
+protected:
+    void SetUp() override {
+        Begin(0);
+        Go();
+        model = player->node().GetComponentInChildren<PlayerBallModel>();
+    }
+    // A bump as the physics step delivers it, with the racer's collider.
+    void Bump(BallAI* ai) { model->OnTriggerEnter(*ai->node().GetComponent<engine::SphereCollider>()); }
+    PlayerBallModel* model = nullptr;
+};
+
+TEST_F(BumpTest, FromBehindThePlayerStopsThenRunsTenBelowItsBaseForTwoSeconds) {
+    // Slower than the player, faster than the player held back, so they bump once.
+    BallAI* ahead = Racer(0.0f, Z() + 3.0f, 5.0f);
+    engine::LogCapture logs;
+    // The player catches the slow racer up.
+    while (player->curRunSpeed != 0.0f) {
+        engine.Step(kFrame);
+    }
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "玩家需要减速"));
+    Run(0.12);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 2.0f);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Error, "碰到AI了，减速"));
+    Run(1.9);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 2.0f);
+    Run(0.1);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.0f);
+    EXPECT_EQ(player->curState, PlayerState::Normal);
+    (void)ahead;
+}
+
+TEST_F(BumpTest, FromAheadThePlayerRunsAtATimeAndAThirdForTwoSeconds) {
+    Racer(0.0f, Z() - 3.0f, 40.0f); // catches the player up from behind
+    while (player->curRunSpeed == 12.0f) {
+        engine.Step(kFrame);
+    }
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.0f * 1.3f);
+    Run(1.9);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.0f * 1.3f);
+    Run(0.15);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.0f);
+}
+
+TEST_F(BumpTest, ASecondBumpCancelsTheFirstRestoreAndABumpEndsABoostButKeepsItsBase) {
+    BallAI* behind = Racer(2.0f, Z() - 20.0f, 0.0f);
+    player->AddSpeed(true); // base 12.5
+    Run(0.3);
+    Bump(behind);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.5f * 1.3f);
+    Run(0.3); // the boost's timeline is gone: nothing moves the speed
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.5f * 1.3f);
+    Run(1.0);
+    Bump(behind);
+    Run(1.5); // 2.5 s after the first bump: the first restore would have come by now
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.5f * 1.3f);
+    Run(0.55);
+    EXPECT_FLOAT_EQ(player->curRunSpeed, 12.5f);
+    EXPECT_FLOAT_EQ(player->baseRunSpeed, 12.5f);
+}
+
+} // namespace
+} // namespace racetest
