@@ -1,6 +1,7 @@
 // rollway-sim: the headless tool for designers and testers.
 //   rollway-sim [options] plan --level N   the race plan of a level, as JSON
 //   rollway-sim [options] check            checks the shipped tables in every language
+//   rollway-sim [options] race --level N [--no-revive]   a whole race with the autopilot
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: rollway-sim [options] plan --level N\n"
-                 "       rollway-sim [options] check\n%s\n",
+                 "       rollway-sim [options] check\n"
+                 "       rollway-sim [options] race --level N [--no-revive]\n%s\n",
                  engine::CommandLine::Usage());
     return 2;
 }
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
             code = PlanCommand(args);
         } else if (command == "check") {
             code = CheckCommand(args);
+        } else if (command == "race") {
+            code = RaceCommand(args);
         } else {
             code = Usage();
         }

@@ -1,0 +1,80 @@
+#include "scenes/HeadlessRace.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "profile/UserManager.h"
+#include "race/Autopilot.h"
+#include "race/GameMgr.h"
+#include "race/PlayerBall.h"
+#include "scenes/GameScene.h"
+#include "scenes/RaceBoxStandIn.h"
+
+std::string RaceResult::ToJson() const {
+    return fmt::format(
+        R"({{"level":{},"finished":{},"rank":{},"gold":{},"crashes":{},"raceSeconds":{},"frames":{}}})",
+        level, finished ? "true" : "false", rank, gold, crashes, std::round(raceSeconds * 1000.0) / 1000.0,
+        frames);
+}
+
+void HeadlessRace::Start() {
+    RegisterGameScene();
+    engine::SceneManager::LoadScene("Game");
+    frames_ = 0;
+    startedAt_ = endedAt_ = -1.0;
+    engine_.Step(frameSeconds); // built
+    ++frames_;
+    if (GameMgr::Ins && GameMgr::Ins->player) {
+        GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
+    }
+    if (auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>()) {
+        const bool takeRevive = revive;
+        boxes->answer = [takeRevive] { return takeRevive; };
+    }
+}
+
+bool HeadlessRace::Step() {
+    const auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>();
+    if (boxes == nullptr || boxes->isSucceeded || boxes->isFailed || frames_ >= maxFrames) {
+        return false;
+    }
+    engine_.Step(frameSeconds);
+    ++frames_;
+    const PlayerBall* player = GameMgr::Ins ? GameMgr::Ins->player.Get() : nullptr;
+    if (startedAt_ < 0.0 && player != nullptr && player->isCanRun) {
+        startedAt_ = engine::Time::GameTime();
+    }
+    if (boxes->isSucceeded || boxes->isFailed) {
+        endedAt_ = engine::Time::GameTime();
+        return false;
+    }
+    return true;
+}
+
+RaceResult HeadlessRace::Run() {
+    Start();
+    while (Step()) {
+    }
+    return Result();
+}
+
+RaceResult HeadlessRace::Result() const {
+    RaceResult r;
+    const UserManager* hub = UserManager::Ins;
+    const auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>();
+    if (hub != nullptr) {
+        r.level = hub->curLevelID;
+        r.rank = hub->curGameRank;
+        r.gold = hub->curGameGoldID;
+        r.crashes = hub->curGameRecoverCnt;
+    }
+    r.finished = boxes != nullptr && boxes->isSucceeded;
+    const double end = endedAt_ >= 0.0 ? endedAt_ : engine::Time::GameTime();
+    r.raceSeconds = startedAt_ >= 0.0 ? end - startedAt_ : 0.0;
+    r.frames = frames_;
+    return r;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One race of the "Game" scene without a window: loads the scene, puts the autopilot on the
+// player, answers every revive offer (or declines it) and steps the engine at a fixed rate until
+// the success or fail box would open. The first scene's long-lived objects must exist.
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+struct RaceResult {
+    int level = 0;
+    bool finished = false;
+    int rank = 0;
+    int gold = 0;
+    int crashes = 0;
+    // From the first touch to the box.
+    double raceSeconds = 0.0;
+    int frames = 0;
+
+    // {"level":N,"finished":bool,"rank":r,"gold":g,"crashes":c,"raceSeconds":s,"frames":f}
+    std::string ToJson() const;
+};
+
+class HeadlessRace {
+public:
+    explicit HeadlessRace(engine::Engine& engine) : engine_(engine) {}
+
+    bool revive = true;
+    double frameSeconds = 1.0 / 60.0;
+    // A race that has not ended by then stops (a stuck race must not hang a tool).
+    int maxFrames = 60 * 60 * 20;
+
+    // Loads the scene for the hub's current level and runs it to its end.
+    RaceResult Run();
+
+    // Loads the scene and runs until the player ball can be steered; Step then advances one frame.
+    void Start();
+    // One frame; false once the race is over.
+    bool Step();
+    RaceResult Result() const;
+
+private:
+    engine::Engine& engine_;
+    int frames_ = 0;
+    double startedAt_ = -1.0;
+    double endedAt_ = -1.0;
+};

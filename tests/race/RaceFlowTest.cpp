@@ -1,0 +1,127 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "RaceWorld.h"
+#include "platform/render/MeshRenderer.h"
+#include "race/GameCamera.h"
+#include "scenes/HeadlessRace.h"
+#include "track/RoadSkin.h"
+
+namespace racetest {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class RaceFlowTest : public RaceWorld {};
+
+TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheF1ThemeWithTheProfilesSkin) {
+    UseOpenRoad(9);
+    hub->usingBallSkinID = 112;
+    StartRace(2);
+    EXPECT_EQ(RoadMgr::Ins->level, 2);
+    EXPECT_EQ(RoadMgr::Ins->roadSkin, RoadSkin::F1);
+    EXPECT_EQ(player->roleRenderer->material.GetTexture("_MainTex"), "Game/MotorSkin/motor_112");
+    EXPECT_FALSE(player->isCanUpdate);
+    Run(0.15);
+    EXPECT_TRUE(player->isCanUpdate);
+    EXPECT_EQ(AIMgr::Ins->aiCreateNum, 5);
+}
+
+TEST_F(RaceFlowTest, TheCameraSettlesAtTenAndAHalfDegreesAtTheRightEdge) {
+    UseOpenRoad();
+    StartRace();
+    Run(0.2);
+    player->ballPosTrans->SetLocalPosition({2.1f, 0.0f, 0.0f});
+    Run(3.0);
+    const glm::vec3 e = engine::Node::QuatToEuler(player->mainCamTrans->rotation());
+    EXPECT_NEAR(e.x, 20.0f, 0.01f);
+    EXPECT_NEAR(e.y, 10.5f, 0.01f);
+    EXPECT_NEAR(e.z, 10.5f, 0.01f);
+}
+
+// The crash count rises at every crash; the fourth crash off level 1 gets no offer, the fail box
+// 0.1 s later instead; level 1 offers a revive every time.
+TEST_F(RaceFlowTest, TheFourthCrashOffLevelOneGoesToTheFailBox) {
+    struct Case {
+        int level;
+        bool failsOnFourth;
+    };
+    for (const Case c : {Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.level);
+        hub->curLevelID = c.level;
+        hub->Clear();
+        auto* boxes = engine::Node::Create("Boxes", nullptr)->AddComponent<RaceBoxStandIn>();
+        int fails = 0;
+        auto conn = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
+        for (int crash = 1; crash <= 4; ++crash) {
+            hub->ShowRecoverBox();
+            EXPECT_EQ(hub->curGameRecoverCnt, crash);
+            if (boxes->isOfferOpen) {
+                boxes->Revive();
+            }
+        }
+        EXPECT_EQ(boxes->recoverOffers, c.failsOnFourth ? 3 : 4);
+        EXPECT_EQ(fails, 0);
+        Run(0.05);
+        EXPECT_EQ(fails, 0);
+        Run(0.1);
+        EXPECT_EQ(fails, c.failsOnFourth ? 1 : 0);
+        engine::Destroy(&boxes->node());
+        conn.Disconnect();
+        engine.Step(kFrame);
+    }
+}
+
+// Every shipped level, from the first touch to the success box, with the autopilot.
+class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
+    const int level = GetParam();
+    engine::Random::SeedGlobal(3);
+    cfg = engine::Node::Create("CfgMgr", managers)->AddComponent<CfgMgr>();
+    hub->curLevelID = level;
+    hub->recoverCntInGame = 1000; // the point is the finish, however many revives it takes
+    int starts = 0;
+    int successes = 0;
+    float lastProgress = 0.0f;
+    auto c1 = hub->OnGameStartEvent.Connect([&] { ++starts; });
+    auto c2 = hub->OnShowSuccessBoxEvent.Connect([&] { ++successes; });
+    auto c3 = hub->OnChangeGamePregressEvent.Connect([&](float p) { lastProgress = p; });
+    HeadlessRace race(engine);
+    const RaceResult result = race.Run();
+    EXPECT_TRUE(result.finished) << result.ToJson();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(successes, 1);
+    const float end = RoadMgr::Ins->roadCfg->EndPoint;
+    EXPECT_FLOAT_EQ(lastProgress, (end + 5.0f) / end);
+    EXPECT_GE(result.rank, 1);
+    EXPECT_LE(result.rank, RoadMgr::Ins->roadCfg->AiAmount + 1);
+    EXPECT_FALSE(hub->isPlaying);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest, ::testing::Range(1, 15));
+
+TEST(RaceCommandTest, TheSameSeedGivesTheSameBytes) {
+    // The build tree holds the generated assets and the tools.
+    const std::string tool =
+        (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim")
+            .string();
+    auto run = [&](const std::string& extra) {
+        const std::string cmd = tool + " --seed 9 race --level 1 " + extra + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        char buf[512];
+        while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) {
+            out += buf;
+        }
+        EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0);
+        return out;
+    };
+    const std::string first = run("");
+    EXPECT_EQ(first, run(""));
+    EXPECT_NE(first.find(R"("level":1,"finished":true)"), std::string::npos) << first;
+}
+
+} // namespace
+} // namespace racetest
