@@ -1,0 +1,21 @@
+#include "framework/QualitySettingMgr.h"
+
+#include "framework/GameQualityMgr.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/render/Quality.h"
+
+#include <fmt/format.h>
+
+void QualitySettingMgr::Start() {
+    if (engine::PlayerPrefs::HasKey(GameQualityMgr::GameQualityKey)) {
+        const int level = engine::PlayerPrefs::GetInt(GameQualityMgr::GameQualityKey);
+        engine::Log::Error(fmt::format("采用上次设置质量{}", level));
+        SetQuality(level);
+        engine::Application::SetTargetFrameRate(120);
+    }
+    engine::Application::SetKeepScreenOn(true);
+}
+
+void QualitySettingMgr::SetQuality(int level) { engine::Quality::SetQualityLevel(level, true); }

@@ -1,0 +1,11 @@
+#include "online/DeviceUtil.h"
+
+#include "platform/Device.h"
+
+std::string DeviceUtil::DeviceIdentifier() {
+    return engine::Device::Global().UniqueDeviceId();
+}
+
+std::string DeviceUtil::DeviceModel() {
+    return engine::Device::Global().Model();
+}

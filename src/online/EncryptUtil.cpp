@@ -1,0 +1,10 @@
+#include "online/EncryptUtil.h"
+
+#include "platform/Md5.h"
+
+std::optional<std::string> EncryptUtil::Md5(std::string_view value) {
+    if (value.empty()) {
+        return std::nullopt;
+    }
+    return engine::Md5Hex(value, true);
+}

@@ -1,0 +1,29 @@
+#include "online/HttpParams.h"
+
+#include <algorithm>
+
+#include "platform/Json.h"
+
+void HttpParams::Set(const std::string& key, Value value) {
+    auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    if (found != entries_.end()) {
+        found->second = std::move(value);
+    } else {
+        entries_.emplace_back(key, std::move(value));
+    }
+}
+
+const HttpParams::Value* HttpParams::Find(std::string_view key) const {
+    auto found =
+        std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+std::string HttpParams::ToJson() const {
+    engine::Json json = engine::Json::object();
+    for (const auto& [key, value] : entries_) {
+        std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+    }
+    return json.dump();
+}

@@ -1,0 +1,460 @@
+#include "online/ServerDataMgr.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "framework/Utils.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
+#include "platform/http/HttpClient.h"
+
+using engine::Json;
+namespace Log = engine::Log;
+
+ServerDataMgr* ServerDataMgr::Ins = nullptr;
+
+namespace {
+
+// Letters, digits, "-", ".", "_", "~" and the "," of stored lists go out as they are; anything
+// else as %XX, so a value can never add or change a field of the query.
+std::string QueryEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~' || c == ',') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+Json ParseReply(const std::string& text) {
+    std::string error;
+    auto json = engine::ParseJson(text, &error);
+    if (!json) {
+        throw std::runtime_error(error);
+    }
+    if (!json->is_object()) {
+        throw std::runtime_error("the reply is not a JSON object: " + text);
+    }
+    return std::move(*json);
+}
+
+// Members are matched by exact name; a missing one keeps the record's value, one of the wrong type
+// fails the whole reply.
+void ReadInt(const Json& json, const char* name, int& out) {
+    const auto found = json.find(name);
+    if (found == json.end()) {
+        return;
+    }
+    if (!found->is_number_integer()) {
+        throw std::runtime_error(std::string("member \"") + name + "\" is not an integer");
+    }
+    const auto value = found->get<int64_t>();
+    if (found->is_number_unsigned() &&
+        found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+        throw std::runtime_error(std::string("member \"") + name + "\" is out of range");
+    }
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throw std::runtime_error(std::string("member \"") + name + "\" is out of range");
+    }
+    out = static_cast<int>(value);
+}
+
+void ReadFloat(const Json& json, const char* name, float& out) {
+    const auto found = json.find(name);
+    if (found == json.end()) {
+        return;
+    }
+    if (!found->is_number()) {
+        throw std::runtime_error(std::string("member \"") + name + "\" is not a number");
+    }
+    out = found->get<float>();
+}
+
+void ReadString(const Json& json, const char* name, std::string& out) {
+    const auto found = json.find(name);
+    if (found == json.end()) {
+        return;
+    }
+    if (!found->is_string()) {
+        throw std::runtime_error(std::string("member \"") + name + "\" is not a string");
+    }
+    out = found->get<std::string>();
+}
+
+DataReply ReadDataReply(const std::string& text) {
+    const Json json = ParseReply(text);
+    DataReply reply;
+    ReadString(json, "uid", reply.uid);
+    ReadString(json, "strKey", reply.strKey);
+    ReadString(json, "strValue", reply.strValue);
+    ReadInt(json, "intValue", reply.intValue);
+    ReadFloat(json, "floatValue", reply.floatValue);
+    ReadInt(json, "gameid", reply.gameid);
+    ReadInt(json, "result", reply.result);
+    return reply;
+}
+
+CountryRankInfo ReadCountryRankInfo(const std::string& text) {
+    const Json json = ParseReply(text);
+    CountryRankInfo info;
+    ReadInt(json, "countryId", info.countryId);
+    ReadInt(json, "rank", info.rank);
+    ReadInt(json, "tickets", info.tickets);
+    ReadInt(json, "updateStatus", info.updateStatus);
+    ReadInt(json, "result", info.result);
+    return info;
+}
+
+RankReply ReadRankReply(const std::string& text) {
+    const Json json = ParseReply(text);
+    const auto tickets = json.find("countryTickets");
+    if (tickets == json.end()) {
+        throw std::runtime_error("the reply has no \"countryTickets\"");
+    }
+    if (!tickets->is_string()) {
+        throw std::runtime_error("\"countryTickets\" is not a string");
+    }
+    // The server sends the ranking as JSON text inside a string; wrapped, it reads as one record.
+    const Json wrapped = ParseReply("{\"RankList\":" + tickets->get<std::string>() + "}");
+    const Json& list = wrapped.at("RankList");
+    if (!list.is_array()) {
+        throw std::runtime_error("\"countryTickets\" does not hold an array");
+    }
+    RankReply reply;
+    for (const Json& item : list) {
+        if (!item.is_object()) {
+            throw std::runtime_error("a ranking entry is not an object");
+        }
+        CountryTickets row;
+        ReadInt(item, "Country", row.Country);
+        ReadInt(item, "Rank", row.Rank);
+        ReadInt(item, "Tickets", row.Tickets);
+        ReadInt(item, "UpdateStatus", row.UpdateStatus);
+        reply.RankList.push_back(row);
+    }
+    return reply;
+}
+
+} // namespace
+
+ServerDataMgr::ServerDataMgr() {
+    const engine::Settings& settings = engine::Settings::Global();
+    ipPort = settings.GetString("gameServer.ipPort");
+    signForward = settings.GetString("gameServer.signForward");
+    sign = settings.GetString("gameServer.sign");
+    gameId = settings.GetString("gameServer.gameId");
+    IsUseLocal = settings.GetBool("gameServer.isUseLocal");
+}
+
+ServerDataMgr::~ServerDataMgr() {
+    if (Ins == this) {
+        Ins = nullptr;
+    }
+}
+
+void ServerDataMgr::Awake() {
+    Ins = this;
+}
+
+void ServerDataMgr::Start() {
+    if (engine::Settings::Global().GetBool("bridge.isDebug")) {
+        uid = GetMacAddress();
+    }
+}
+
+void ServerDataMgr::OnDestroy() {
+    if (Ins == this) {
+        Ins = nullptr;
+    }
+}
+
+std::string ServerDataMgr::FloatText(float value) {
+    char buffer[32];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 7);
+    std::string text(buffer, ec == std::errc() ? end : buffer);
+    std::replace(text.begin(), text.end(), 'e', 'E');
+    return text;
+}
+
+std::string ServerDataMgr::BuildQuery(std::vector<KeyValue>& fields) const {
+    std::sort(fields.begin(), fields.end(),
+              [](const KeyValue& a, const KeyValue& b) { return a.key < b.key; });
+    std::string signedText = signForward;
+    for (const KeyValue& field : fields) {
+        signedText += field.key;
+        signedText += field.value;
+    }
+    fields.push_back({sign, FrameWork::Utils::MD5Encrypt32Small(signedText)});
+    std::string query;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            query += '&';
+        }
+        query += QueryEncode(fields[i].key);
+        query += '=';
+        query += QueryEncode(fields[i].value);
+    }
+    return query;
+}
+
+engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fields,
+                                    std::function<void(HttpState, const std::string&)> done) {
+    const std::string url = ipPort + path + BuildQuery(fields);
+    engine::HttpClient* client = engine::HttpClient::Current();
+    if (client == nullptr) {
+        Log::Error("no HTTP client is running");
+        done(HttpState::Error, "");
+        co_return;
+    }
+    auto request = client->Get(url);
+    co_await engine::WaitUntil([&request] { return request->isDone(); });
+    const engine::HttpResult& result = request->result();
+    if (!result.ok()) {
+        Log::Error(result.error);
+        done(HttpState::Error, "");
+    } else {
+        Log::Info(result.text);
+        done(HttpState::Success, result.text);
+    }
+}
+
+bool ServerDataMgr::AutoSaveLocal() const {
+    return needAutoSaveLocal && needAutoSaveLocal();
+}
+
+// ---- data requests
+
+void ServerDataMgr::PutData(const std::string& keyName, int intV, const std::string& strV, float floatV,
+                            SaveCallback callback) {
+    std::vector<KeyValue> fields{{"uid", uid},
+                                 {"strKey", keyName},
+                                 {"strValue", strV},
+                                 {"intValue", std::to_string(intV)},
+                                 {"floatValue", FloatText(floatV)},
+                                 {"gameid", gameId}};
+    StartRoutine(
+        Send("/putData?", std::move(fields),
+             [this, callback = std::move(callback)](HttpState state, const std::string& text) {
+                 ServerState outcome = ServerState::Fail;
+                 if (state == HttpState::Success) {
+                     try {
+                         const Json json = ParseReply(text);
+                         const auto result = json.find("result");
+                         if (result == json.end() || !result->is_number_integer()) {
+                             throw std::runtime_error("the reply has no integer \"result\": " + text);
+                         }
+                         outcome = result->get<int64_t>() == 0 ? ServerState::Success : ServerState::Fail;
+                     } catch (const std::exception& e) {
+                         Log::Error(std::string(e.what()) + "=========SaveData========");
+                     }
+                 }
+                 if (callback) {
+                     callback(outcome);
+                 }
+                 Log::Info(uid + "===========uid===========");
+             }));
+}
+
+void ServerDataMgr::SaveData_Int(const std::string& keyName, int intV, SaveCallback callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    PutData(keyName, intV, "", 0.0f, std::move(callback));
+}
+
+void ServerDataMgr::SaveData_Float(const std::string& keyName, float floatV, SaveCallback callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    PutData(keyName, 0, "", floatV, std::move(callback));
+}
+
+void ServerDataMgr::SaveData_String(const std::string& keyName, const std::string& strV,
+                                    SaveCallback callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    PutData(keyName, 0, strV, 0.0f, std::move(callback));
+}
+
+void ServerDataMgr::GetData(const std::string& keyName,
+                            std::function<void(const std::optional<DataReply>&)> callback) {
+    std::vector<KeyValue> fields{{"uid", uid}, {"strKey", keyName}, {"gameid", gameId}};
+    StartRoutine(Send(
+        "/getData?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
+            // A failed request leaves the text empty, which fails to parse like a bad reply.
+            std::optional<DataReply> delivered;
+            try {
+                const DataReply reply = ReadDataReply(text);
+                Log::Info(std::to_string(reply.result) + "====replyInfo.result======" + reply.strKey +
+                          "=======" + reply.strValue + "===" + std::to_string(reply.intValue) +
+                          "====" + FloatText(reply.floatValue));
+                if (reply.result == 0) {
+                    delivered = reply;
+                }
+            } catch (const std::exception& e) {
+                Log::Error(e.what());
+            }
+            callback(delivered);
+        }));
+}
+
+void ServerDataMgr::GetData_Int(const std::string& keyName, int defaultValue,
+                                std::function<void(int)> callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    Log::Info(keyName + "=======GetData_Int=========");
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
+        int value = defaultValue;
+        if (reply) {
+            value = reply->intValue;
+            Log::Info(keyName + "=======GetData_Int=========" + std::to_string(value));
+            if (AutoSaveLocal()) {
+                engine::PlayerPrefs::SetInt(keyName, value);
+            }
+        }
+        if (callback) {
+            callback(value);
+        }
+    });
+}
+
+void ServerDataMgr::GetData_Float(const std::string& keyName, float defaultValue,
+                                  std::function<void(float)> callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
+        float value = defaultValue;
+        if (reply) {
+            value = reply->floatValue;
+            if (AutoSaveLocal()) {
+                engine::PlayerPrefs::SetFloat(keyName, value);
+            }
+        }
+        if (callback) {
+            callback(value);
+        }
+    });
+}
+
+void ServerDataMgr::GetData_String(const std::string& keyName, const std::string& defaultValue,
+                                   std::function<void(const std::string&)> callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    GetData(keyName, [this, keyName, defaultValue,
+                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
+        const std::string& value = reply ? reply->strValue : defaultValue;
+        if (reply && AutoSaveLocal()) {
+            engine::PlayerPrefs::SetString(keyName, value);
+        }
+        if (callback) {
+            callback(value);
+        }
+    });
+}
+
+// ---- country requests (not affected by local mode)
+
+void ServerDataMgr::VoteTicket(int country, int tickets, CountryCallback callback) {
+    std::vector<KeyValue> fields{
+        {"uid", uid}, {"country", std::to_string(country)}, {"tickets", std::to_string(tickets)}};
+    StartRoutine(Send("/vote?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          std::optional<CountryRankInfo> delivered;
+                          try {
+                              const CountryRankInfo info = ReadCountryRankInfo(text);
+                              if (info.result == 0) {
+                                  delivered = info;
+                              }
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
+}
+
+void ServerDataMgr::GetCountryRankInfo(int countryId, CountryCallback callback) {
+    std::vector<KeyValue> fields{{"uid", uid}, {"countryId", std::to_string(countryId)}};
+    StartRoutine(Send("/countryInfo?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          Log::Error(text);
+                          std::optional<CountryRankInfo> delivered;
+                          try {
+                              const CountryRankInfo info = ReadCountryRankInfo(text);
+                              if (info.result == 0) {
+                                  delivered = info;
+                              }
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
+}
+
+void ServerDataMgr::GetRankList(RankReqType rankType, RankCallback callback) {
+    std::vector<KeyValue> fields{{"uid", uid}, {"reqtype", std::to_string(static_cast<int32_t>(rankType))}};
+    StartRoutine(Send("/rankInfo?", std::move(fields),
+                      [callback = std::move(callback)](HttpState, const std::string& text) {
+                          std::optional<RankReply> delivered;
+                          try {
+                              delivered = ReadRankReply(text);
+                          } catch (const std::exception& e) {
+                              Log::Error(e.what());
+                          }
+                          if (callback) {
+                              callback(delivered);
+                          }
+                      }));
+}
+
+// ---- user id of a debug run
+
+std::string ServerDataMgr::GetMacAddress() const {
+    return GetMacAddress(engine::Device::Global().NetworkInterfaces());
+}
+
+std::string ServerDataMgr::GetMacAddress(const std::vector<engine::NetworkInterface>& interfaces) {
+    auto digits = [](const std::string& address) {
+        std::string text;
+        for (char c : address) {
+            if (c != ':' && c != '-') {
+                text.push_back(c);
+            }
+        }
+        return text;
+    };
+    std::string last;
+    for (const engine::NetworkInterface& item : interfaces) {
+        const std::string address = digits(item.hardwareAddress);
+        if (item.description.find("WiFi") != std::string::npos ||
+            item.description.find("Wireless") != std::string::npos) {
+            return address.empty() ? "testuid" : address;
+        }
+        if (!address.empty()) {
+            last = address;
+        }
+    }
+    return last.empty() ? "testuid" : last;
+}

@@ -1,0 +1,227 @@
+// UserManager: loading the profile at start, the login, and the whole-profile save.
+
+#include "framework/CommonFunc.h"
+#include "framework/Utils.h"
+#include "online/ServerDataMgr.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
+#include "platform/core/Time.h"
+#include "profile/UserManager.h"
+#include "storage/DataSaveManager.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+// The first-run marker: absent or 0 until the first run has been handled, then 1. Written straight
+// to the platform store, never sent to the game server.
+constexpr const char* kNewInstallKey = "isNewInstall";
+
+// How long a first-run load waits for the native layer's user id before it goes on without it.
+constexpr double kUserIdWaitSeconds = 5.0;
+// How long single-value reads go to the game server on a first run.
+constexpr float kFirstRunWindowSeconds = 10.0f;
+
+using List = std::vector<int> UserManager::*;
+
+} // namespace
+
+void UserManager::HookStore() {
+    if (DataSaveManager::Ins != nullptr) {
+        DataSaveManager::Ins->isNewInstall = [] {
+            return UserManager::Ins != nullptr && UserManager::Ins->isNewInstall;
+        };
+    }
+    if (ServerDataMgr::Ins != nullptr) {
+        ServerDataMgr::Ins->needAutoSaveLocal = [] {
+            return UserManager::Ins != nullptr && UserManager::Ins->needAutoSaveLocal;
+        };
+    }
+}
+
+// The timed first GetData can run before the native layer has reported the user id; a first run
+// fetched under an empty id would find nothing on the server and would never be fetched again.
+// In debug mode the server client makes its own id at start, so there is nothing to wait for.
+bool UserManager::ShouldWaitForUserId() const {
+    const ServerDataMgr* server = ServerDataMgr::Ins;
+    return server != nullptr && !server->IsUseLocal && server->GetUid().empty() &&
+           !engine::Settings::Global().GetBool("bridge.isDebug");
+}
+
+engine::Routine UserManager::WaitForUserIdThenLoad() {
+    const double deadline = engine::Time::UnscaledTime() + kUserIdWaitSeconds;
+    co_await engine::WaitUntil([deadline] {
+        return ServerDataMgr::Ins == nullptr || !ServerDataMgr::Ins->GetUid().empty() ||
+               engine::Time::UnscaledTime() >= deadline;
+    });
+    waitingForUid_ = false;
+    waitRoutine_ = {};
+    if (ServerDataMgr::Ins != nullptr && ServerDataMgr::Ins->GetUid().empty()) {
+        engine::Log::Warning("UserManager: no user id after 5 s; the first-run load goes on without one");
+    }
+    Load();
+}
+
+void UserManager::GetData() {
+    if (waitingForUid_) {
+        // The bridge calls GetData right after it has handed the id over: load now, once.
+        StopRoutine(waitRoutine_);
+        waitRoutine_ = {};
+        waitingForUid_ = false;
+    } else if (PlayerPrefs::GetInt(kNewInstallKey, 0) == 0 && ShouldWaitForUserId()) {
+        waitingForUid_ = true;
+        waitRoutine_ = StartRoutine(WaitForUserIdThenLoad());
+        return;
+    }
+    Load();
+}
+
+void UserManager::Load() {
+    HookStore();
+    DataSaveManager* store = DataSaveManager::Ins;
+    if (store == nullptr) {
+        engine::Log::Error("UserManager: no DataSaveManager; the profile keeps its starting values");
+        return;
+    }
+    isNewInstall = PlayerPrefs::GetInt(kNewInstallKey, 0) == 0;
+    const int answersBefore = store->serverAnswerCount();
+
+    // Server deliveries can arrive after the hub is gone: each one checks first.
+    engine::Handle<UserManager> self(this);
+    auto toInt = [self](int UserManager::*field) {
+        return [self, field](int value) {
+            if (UserManager* hub = self.Get()) {
+                hub->*field = value;
+            }
+        };
+    };
+    auto toBool = [self](bool UserManager::*field) {
+        return [self, field](int value) {
+            if (UserManager* hub = self.Get()) {
+                hub->*field = value == 1;
+            }
+        };
+    };
+    // Each list is delivered from the phone at once and again from the server's copy. On a first
+    // run only the server's copy is written back: the phone's list (the default, there) must not
+    // overwrite the server's before its reply is in.
+    auto toList = [self](List field, const char* key) {
+        return [self, field, key](const std::vector<int>& list, DataSaveManager::ListSource source) {
+            UserManager* hub = self.Get();
+            if (hub == nullptr) {
+                return;
+            }
+            auto& target = hub->*field;
+            target.clear();
+            target.insert(target.end(), list.begin(), list.end());
+            if (hub->needAutoSaveLocal && source == DataSaveManager::ListSource::Server &&
+                DataSaveManager::Ins != nullptr) {
+                DataSaveManager::Ins->SetListIntDataWithKey(key, target);
+            }
+        };
+    };
+
+    store->GetIntDataWithKey("curLevelID", 1, toInt(&UserManager::curLevelID));
+    store->GetIntDataWithKey("myCountryID", 101, [self](int value) {
+        if (UserManager* hub = self.Get()) {
+            hub->SetMyCountryID(value);
+        }
+    });
+    store->GetFloatDataWithKey("musicProgress", 0.5f, [self](float value) {
+        if (UserManager* hub = self.Get()) {
+            hub->musicProgress = value;
+        }
+    });
+    store->GetIntDataWithKey("isEffectOn", 1, toBool(&UserManager::isEffectOn));
+    store->GetIntDataWithKey("isShakeOn", 1, toBool(&UserManager::isShakeOn));
+    languageID = CommonFunc::GetUseLanguage();
+    store->GetIntDataWithKey("usingBallSkinID", 101, toInt(&UserManager::usingBallSkinID));
+    store->GetIntDataWithKey("goldCnt", 0, toInt(&UserManager::goldCnt));
+    store->GetListIntDataWithKey("haveMallItemIDList", {1, 101},
+                                 toList(&UserManager::haveMallItemIDList, "haveMallItemIDList"));
+    store->GetIntDataWithKey("usingRoadSkinID", 1, toInt(&UserManager::usingRoadSkinID));
+    store->GetIntDataWithKey("contributionScore", 0, toInt(&UserManager::contributionScore));
+    store->GetIntDataWithKey("haveVoteCnt", 0, toInt(&UserManager::haveVoteCnt));
+    store->GetIntDataWithKey("tryPlayBallSkin", 1, toInt(&UserManager::tryPlayBallSkin));
+    store->GetIntDataWithKey("tryPlayRoadSkin", 1, toInt(&UserManager::tryPlayRoadSkin));
+    store->GetIntDataWithKey("shieldCnt", 1, toInt(&UserManager::shieldCnt));
+    store->GetIntDataWithKey("recoverCntInGame", 3, toInt(&UserManager::recoverCntInGame));
+    store->GetIntDataWithKey("noADStopTime", 0, toInt(&UserManager::noADStopTime));
+    store->GetIntDataWithKey("recoverLimitlessStopTime", 0, toInt(&UserManager::recoverLimitlessStopTime));
+    store->GetIntDataWithKey("playGameTime", 0, toInt(&UserManager::playGameTime));
+    store->GetListIntDataWithKey("haveShowItemIDList", {},
+                                 toList(&UserManager::haveShowItemIDList, "haveShowItemIDList"));
+    store->GetIntDataWithKey("shareCnt", 0, toInt(&UserManager::shareCnt));
+    store->GetListIntDataWithKey("watchADItemCntList", {},
+                                 toList(&UserManager::watchADItemCntList, "watchADItemCntList"));
+    store->GetIntDataWithKey("haveBackMain", 0, toBool(&UserManager::haveBackMain));
+    store->GetIntDataWithKey("haveVoteInGame", 0, toBool(&UserManager::haveVoteInGame));
+    store->GetIntDataWithKey("haveVoteInMain", 0, toBool(&UserManager::haveVoteInMain));
+    store->GetIntDataWithKey("maxGoldCnt", 0, toInt(&UserManager::maxGoldCnt));
+    store->GetIntDataWithKey("noInterstitialADCnt", 0, toInt(&UserManager::noInterstitialADCnt));
+
+    if (isNewInstall) {
+        needAutoSaveLocal = true;
+        // Not flushed here: it reaches the disk with the next flush, together with the fetched values.
+        PlayerPrefs::SetInt(kNewInstallKey, 1);
+        StartRoutine(FrameWork::Utils::DelayToInvokeDo(
+            [this, answersBefore] { CloseFirstRunWindow(answersBefore); }, kFirstRunWindowSeconds));
+    }
+}
+
+// A first run on which the game server gave no value at all (no network) is not counted as
+// handled: the next start fetches the profile again, so a player who reinstalled offline still
+// gets the saved profile back. What the player did meanwhile stays on the phone.
+void UserManager::CloseFirstRunWindow(int answersBefore) {
+    isNewInstall = false;
+    const DataSaveManager* store = DataSaveManager::Ins;
+    if (store != nullptr && store->serverAnswerCount() == answersBefore) {
+        engine::Log::Warning("UserManager: the game server gave nothing on the first run; the profile "
+                             "will be fetched again on the next start");
+        PlayerPrefs::SetInt(kNewInstallKey, 0);
+        PlayerPrefs::Flush();
+    }
+}
+
+void UserManager::LoginFinish() {
+    isLoginFinish = true;
+    engine::Log::Error("66666666666666");
+    OnLoginEvent();
+}
+
+void UserManager::SaveAllData() {
+    DataSaveManager* store = DataSaveManager::Ins;
+    if (store == nullptr) {
+        engine::Log::Error("UserManager: no DataSaveManager; nothing saved");
+        return;
+    }
+    PlayerPrefs::SetInt(kNewInstallKey, 1);
+    PlayerPrefs::Flush();
+    store->SetIntDataWithKey("myCountryID", myCountryID());
+    store->SetFloatDataWithKey("musicProgress", musicProgress);
+    store->SetIntDataWithKey("isEffectOn", isEffectOn ? 1 : 0);
+    store->SetIntDataWithKey("isShakeOn", isShakeOn ? 1 : 0);
+    store->SetIntDataWithKey("usingBallSkinID", usingBallSkinID);
+    store->SetIntDataWithKey("goldCnt", goldCnt);
+    store->SetListIntDataWithKey("haveMallItemIDList", haveMallItemIDList);
+    store->SetIntDataWithKey("usingRoadSkinID", usingRoadSkinID);
+    store->SetIntDataWithKey("curLevelID", curLevelID);
+    store->SetIntDataWithKey("contributionScore", contributionScore);
+    store->SetIntDataWithKey("haveVoteCnt", haveVoteCnt);
+    store->SetIntDataWithKey("tryPlayBallSkin", tryPlayBallSkin);
+    store->SetIntDataWithKey("tryPlayRoadSkin", tryPlayRoadSkin);
+    store->SetIntDataWithKey("shieldCnt", shieldCnt);
+    store->SetIntDataWithKey("recoverCntInGame", recoverCntInGame);
+    store->SetIntDataWithKey("noADStopTime", noADStopTime);
+    store->SetIntDataWithKey("recoverLimitlessStopTime", recoverLimitlessStopTime);
+    store->SetIntDataWithKey("playGameTime", playGameTime);
+    store->SetListIntDataWithKey("haveShowItemIDList", haveShowItemIDList);
+    store->SetIntDataWithKey("shareCnt", shareCnt);
+    store->SetListIntDataWithKey("watchADItemCntList", watchADItemCntList);
+    store->SetIntDataWithKey("haveBackMain", haveBackMain ? 1 : 0);
+    store->SetIntDataWithKey("haveVoteInGame", haveVoteInGame ? 1 : 0);
+    store->SetIntDataWithKey("haveVoteInMain", haveVoteInMain ? 1 : 0);
+    store->SetIntDataWithKey("maxGoldCnt", maxGoldCnt);
+    store->SetIntDataWithKey("noInterstitialADCnt", noInterstitialADCnt);
+}

@@ -1,0 +1,317 @@
+#include "profile/UserManager.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "framework/Utils.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Prefs.h"
+#include "profile/ProfileWorld.h"
+#include "support/GameServerFake.h"
+#include "support/LocalHttpServer.h"
+#include "support/TempDir.h"
+
+using engine::LogLevel;
+using engine::PlayerPrefs;
+using Utils = FrameWork::Utils;
+
+namespace {
+
+// Every single-value profile key with a value unlike its default.
+const std::vector<std::pair<const char*, int>> kServerInts = {
+    {"curLevelID", 7},
+    {"myCountryID", 312},
+    {"isEffectOn", 0},
+    {"isShakeOn", 0},
+    {"usingBallSkinID", 104},
+    {"goldCnt", 1234},
+    {"usingRoadSkinID", 3},
+    {"contributionScore", 55},
+    {"haveVoteCnt", 40},
+    {"tryPlayBallSkin", 4},
+    {"tryPlayRoadSkin", 5},
+    {"shieldCnt", 6},
+    {"recoverCntInGame", 2},
+    {"noADStopTime", 1800000000},
+    {"recoverLimitlessStopTime", 1800000100},
+    {"playGameTime", 42},
+    {"shareCnt", 2},
+    {"haveBackMain", 1},
+    {"haveVoteInGame", 1},
+    {"haveVoteInMain", 1},
+    {"maxGoldCnt", 2000},
+    {"noInterstitialADCnt", 9},
+};
+
+void SeedServerProfile(testsupport::GameServerFake& server, const std::string& uid) {
+    for (const auto& [key, value] : kServerInts) {
+        server.SetInt(uid, key, value);
+    }
+    server.SetFloat(uid, "musicProgress", 0.25f);
+    server.SetString(uid, "haveMallItemIDList", "1,101,3,104");
+    server.SetString(uid, "haveShowItemIDList", "1001");
+    server.SetString(uid, "watchADItemCntList", "102,102");
+}
+
+void ExpectServerProfile(const UserManager& hub) {
+    EXPECT_EQ(hub.curLevelID, 7);
+    EXPECT_EQ(hub.myCountryID(), 312);
+    EXPECT_FALSE(hub.isEffectOn);
+    EXPECT_FALSE(hub.isShakeOn);
+    EXPECT_EQ(hub.usingBallSkinID, 104);
+    EXPECT_EQ(hub.goldCnt, 1234);
+    EXPECT_EQ(hub.usingRoadSkinID, 3);
+    EXPECT_EQ(hub.contributionScore, 55);
+    EXPECT_EQ(hub.haveVoteCnt, 40);
+    EXPECT_EQ(hub.tryPlayBallSkin, 4);
+    EXPECT_EQ(hub.tryPlayRoadSkin, 5);
+    EXPECT_EQ(hub.shieldCnt, 6);
+    EXPECT_EQ(hub.recoverCntInGame, 2);
+    EXPECT_EQ(hub.noADStopTime, 1800000000);
+    EXPECT_EQ(hub.recoverLimitlessStopTime, 1800000100);
+    EXPECT_EQ(hub.playGameTime, 42);
+    EXPECT_EQ(hub.shareCnt, 2);
+    EXPECT_TRUE(hub.haveBackMain);
+    EXPECT_TRUE(hub.haveVoteInGame);
+    EXPECT_TRUE(hub.haveVoteInMain);
+    EXPECT_EQ(hub.maxGoldCnt, 2000);
+    EXPECT_EQ(hub.noInterstitialADCnt, 9);
+    EXPECT_EQ(hub.musicProgress, 0.25f);
+    EXPECT_EQ(hub.haveMallItemIDList, (std::vector<int>{1, 101, 3, 104}));
+    EXPECT_EQ(hub.haveShowItemIDList, (std::vector<int>{1001}));
+    EXPECT_EQ(hub.watchADItemCntList, (std::vector<int>{102, 102}));
+}
+
+void ExpectLoadDefaults(const UserManager& hub) {
+    EXPECT_EQ(hub.curLevelID, 1);
+    EXPECT_EQ(hub.myCountryID(), 101);
+    EXPECT_EQ(hub.goldCnt, 0);
+    EXPECT_EQ(hub.shieldCnt, 1);
+    EXPECT_EQ(hub.recoverCntInGame, 3);
+    EXPECT_EQ(hub.tryPlayBallSkin, 1);
+    EXPECT_EQ(hub.tryPlayRoadSkin, 1);
+    EXPECT_EQ(hub.usingBallSkinID, 101);
+    EXPECT_EQ(hub.usingRoadSkinID, 1);
+    EXPECT_EQ(hub.haveMallItemIDList, (std::vector<int>{1, 101}));
+    EXPECT_TRUE(hub.isEffectOn);
+    EXPECT_TRUE(hub.isShakeOn);
+}
+
+class UserManagerLoadTest : public ::testing::Test {
+protected:
+    std::string Prefs() const { return dir.File("prefs.db"); }
+    void SeedPhone(const std::function<void(engine::Prefs&)>& fill) {
+        engine::Prefs phone;
+        ASSERT_TRUE(phone.Open(Prefs()));
+        fill(phone);
+    }
+    size_t SingleValueReads() const {
+        size_t n = 0;
+        for (const auto& r : server.Requests("/getData")) {
+            const auto& key = r.params.at("strKey");
+            n += key.find("List") == std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::GameServerFake server;
+    engine::LogCapture log;
+};
+
+TEST_F(UserManagerLoadTest, FirstRunWithAServerThatKnowsThePlayerCopiesTheProfileToThePhone) {
+    SeedServerProfile(server, "u1");
+    {
+        ProfileWorld world(Prefs(), server.Url());
+        world.Boot();
+        EXPECT_TRUE(world.hub->isNewInstall);
+        EXPECT_TRUE(world.hub->needAutoSaveLocal);
+        // The bridge's own GetData, before the first replies are in: now an ordinary read.
+        world.hub->GetData();
+        ASSERT_TRUE(world.Settle());
+        ExpectServerProfile(*world.hub);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+        for (const auto& [key, value] : kServerInts) {
+            EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+        }
+        EXPECT_EQ(Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 3, 104}));
+        EXPECT_EQ(Utils::GetIntList("watchADItemCntList"), (std::vector<int>{102, 102}));
+        // Only the server's own lists went back; the phone's default list never replaced them.
+        const std::map<std::string, std::string> serverLists = {{"haveMallItemIDList", "1,101,3,104"},
+                                                                {"haveShowItemIDList", "1001"},
+                                                                {"watchADItemCntList", "102,102"}};
+        const auto puts = server.Requests("/putData");
+        EXPECT_FALSE(puts.empty());
+        for (const auto& put : puts) {
+            const auto& key = put.params.at("strKey");
+            ASSERT_TRUE(serverLists.contains(key)) << key;
+            EXPECT_EQ(put.params.at("strValue"), serverLists.at(key)) << key;
+        }
+        world.Run(10.5);
+        EXPECT_FALSE(world.hub->isNewInstall);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+    }
+    server.ClearRequests();
+    ProfileWorld next(Prefs(), server.Url());
+    next.Boot();
+    EXPECT_FALSE(next.hub->isNewInstall);
+    ExpectServerProfile(*next.hub);
+    ASSERT_TRUE(next.Settle());
+    EXPECT_EQ(SingleValueReads(), 0u);
+}
+
+TEST_F(UserManagerLoadTest, FirstRunWithoutNetworkLoadsDefaultsAndFetchesAgainNextStart) {
+    {
+        ProfileWorld world(Prefs(), testsupport::RefusingBaseUrl());
+        world.Boot();
+        ASSERT_TRUE(world.Settle());
+        ExpectLoadDefaults(*world.hub);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+        EXPECT_TRUE(world.hub->ChangeGold(30)); // played offline meanwhile
+        world.Run(10.5);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall", -1), 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "UserManager: the game server gave nothing on the first run; the profile "
+                                 "will be fetched again on the next start"));
+    }
+    server.SetInt("u1", "curLevelID", 9);
+    ProfileWorld next(Prefs(), server.Url());
+    next.Boot();
+    EXPECT_TRUE(next.hub->isNewInstall);
+    ASSERT_TRUE(next.Settle());
+    EXPECT_EQ(next.hub->curLevelID, 9);
+    EXPECT_EQ(next.hub->goldCnt, 30) << "what the phone kept is not replaced by a default";
+    next.Run(10.5);
+    EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+}
+
+TEST_F(UserManagerLoadTest, OrdinaryStartReadsLocallyAndTakesTheServersListsLast) {
+    SeedPhone([](engine::Prefs& phone) {
+        phone.SetInt("isNewInstall", 1);
+        phone.SetInt("goldCnt", 250);
+        phone.SetInt("isShakeOn", 2);
+        phone.SetInt("haveMallItemIDListIntList", 3);
+        phone.SetInt("haveMallItemIDListIntList0", 1);
+        phone.SetInt("haveMallItemIDListIntList1", 101);
+        phone.SetInt("haveMallItemIDListIntList2", 102);
+    });
+    server.SetInt("u1", "goldCnt", 999);
+    server.SetString("u1", "haveMallItemIDList", "1,101,102,3");
+    ProfileWorld world(Prefs(), server.Url());
+    world.engine().Step(0.01);
+    world.hub->CancelInvoke("GetData"); // the timed load; this test loads once, by hand
+    world.hub->GetData();
+    EXPECT_EQ(world.hub->goldCnt, 250);
+    EXPECT_FALSE(world.hub->isShakeOn);
+    EXPECT_EQ(world.hub->shieldCnt, 1);
+    EXPECT_EQ(world.hub->haveMallItemIDList, (std::vector<int>{1, 101, 102}));
+    ASSERT_TRUE(world.Settle());
+    EXPECT_EQ(world.hub->haveMallItemIDList, (std::vector<int>{1, 101, 102, 3}));
+    EXPECT_EQ(Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 102}));
+    EXPECT_EQ(SingleValueReads(), 0u);
+    EXPECT_EQ(server.Requests("/getData").size(), 3u);
+    EXPECT_TRUE(server.Requests("/putData").empty());
+}
+
+TEST_F(UserManagerLoadTest, FirstRunWaitsForTheNativeUserId) {
+    SeedServerProfile(server, "u9");
+    ProfileWorld world(Prefs(), server.Url(), "");
+    world.Run(2.0);
+    EXPECT_TRUE(world.hub->IsWaitingForUserId());
+    EXPECT_TRUE(server.Requests().empty());
+    // What the bridge does when the native layer reports the id.
+    world.server->InitUid("u9");
+    world.hub->GetData();
+    EXPECT_FALSE(world.hub->IsWaitingForUserId());
+    ASSERT_TRUE(world.Settle());
+    world.Run(5.0);
+    ExpectServerProfile(*world.hub);
+    EXPECT_EQ(server.Requests("/getData", "goldCnt").size(), 1u) << "one first-run load";
+    for (const auto& r : server.Requests()) {
+        EXPECT_EQ(r.params.at("uid"), "u9");
+    }
+}
+
+TEST_F(UserManagerLoadTest, FirstRunGoesOnWithoutTheUserIdAfterFiveSeconds) {
+    ProfileWorld world(Prefs(), server.Url(), "");
+    world.Run(5.0);
+    EXPECT_TRUE(world.hub->IsWaitingForUserId());
+    world.Run(0.5);
+    EXPECT_FALSE(world.hub->IsWaitingForUserId());
+    EXPECT_TRUE(world.hub->isNewInstall);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "UserManager: no user id after 5 s; the first-run load goes on without one"));
+    ASSERT_TRUE(world.Settle());
+    EXPECT_EQ(server.Requests("/getData", "goldCnt").size(), 1u);
+    ExpectLoadDefaults(*world.hub);
+}
+
+TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
+    ProfileWorld world(Prefs(), server.Url());
+    world.hub->goldCnt = 77;
+    world.hub->isShakeOn = false;
+    world.hub->haveShowItemIDList = {1002};
+    world.hub->SaveAllData();
+    {
+        engine::Prefs disk;
+        ASSERT_TRUE(disk.Open(Prefs()));
+        EXPECT_EQ(disk.GetInt("isNewInstall"), 1);
+        EXPECT_EQ(disk.GetInt("goldCnt"), 77);
+        EXPECT_EQ(disk.GetInt("isShakeOn", -1), 0);
+        EXPECT_EQ(disk.GetInt("haveShowItemIDListIntList0"), 1002);
+        EXPECT_EQ(disk.GetFloat("musicProgress"), 0.5f);
+    }
+    ASSERT_TRUE(world.Settle());
+    EXPECT_EQ(server.Requests("/putData").size(), 26u);
+    EXPECT_FALSE(server.Has("u1", "isNewInstall"));
+    EXPECT_EQ(server.Get("u1", "haveShowItemIDList").strValue, "1002");
+}
+
+// No profile change is lost: the change has reached the disk when the operation returns.
+TEST_F(UserManagerLoadTest, GoldChangeSurvivesAKilledProcess) {
+    SeedPhone([](engine::Prefs& phone) {
+        phone.SetInt("isNewInstall", 1);
+        phone.SetInt("goldCnt", 100);
+    });
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        char status = '0';
+        {
+            ProfileWorld world(Prefs(), "");
+            world.hub->GetData();
+            if (world.hub->goldCnt == 100 && world.hub->ChangeGold(25)) {
+                status = '1';
+            }
+            if (write(ready[1], &status, 1) != 1 || status != '1') {
+                _exit(1);
+            }
+            for (;;) {
+                pause();
+            }
+        }
+    }
+    close(ready[1]);
+    char status = 0;
+    ASSERT_EQ(read(ready[0], &status, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int waitStatus = 0;
+    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
+    ASSERT_EQ(status, '1');
+    ASSERT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL);
+
+    ProfileWorld next(Prefs(), "");
+    next.Boot();
+    EXPECT_EQ(next.hub->goldCnt, 125);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "support/HttpPump.h"
+
+#include "platform/core/Engine.h"
+#include "platform/http/HttpClient.h"
+
+namespace testsupport {
+
+bool PumpUntil(engine::Engine& engine, engine::HttpClient& client, const std::function<bool()>& done,
+               double frameSeconds, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        client.WaitForActivity(5);
+        engine.Step(frameSeconds);
+    }
+    return done();
+}
+
+} // namespace testsupport
