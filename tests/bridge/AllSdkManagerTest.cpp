@@ -103,7 +103,7 @@ TEST_F(AllSdkManagerTest, TheReportedUserIdReachesTheServerClientThenTheLoginFin
     }
     world = std::make_unique<BridgeWorld>(dir.File("prefs.db"), BridgeWorld::Options{});
     int logins = 0;
-    auto connection = world->hub->OnLoginEvent.Connect([&] { ++logins; });
+    engine::ScopedConnection connection = world->hub->OnLoginEvent.Connect([&] { ++logins; });
     world->Frame(); // the bridge starts; the host answers after this frame's routines
     EXPECT_EQ(world->server->GetUid(), "desk-1");
     EXPECT_EQ(world->hub->goldCnt, 250); // the profile was loaded with it
