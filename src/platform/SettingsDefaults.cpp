@@ -91,6 +91,11 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"analytics.4WGold", T::String, "26846p"},
         {"analytics.5WGold", T::String, "7q9m2i"},
         {"analytics.6WGold", T::String, "0hz2ue"},
+        // The reference servers (rollway-server): ports on 127.0.0.1 (0 picks free ones) and the data
+        // file that keeps what they were sent (empty: in memory only).
+        {"server.gamePort", T::Int, "8610"},
+        {"server.webPort", T::Int, "8620"},
+        {"server.dataFile", T::String, ""},
         // Hub values.
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},
