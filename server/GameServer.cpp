@@ -108,7 +108,8 @@ struct GameServer::Impl {
                 tickets = ranked[i].second;
             }
         }
-        return {{"countryId", country}, {"rank", rank}, {"tickets", tickets}, {"updateStatus", 0}, {"result", 0}};
+        return {
+            {"countryId", country}, {"rank", rank}, {"tickets", tickets}, {"updateStatus", 0}, {"result", 0}};
     }
 
     void Handle(const std::string& path, const httplib::Request& req, httplib::Response& res) {
@@ -128,7 +129,8 @@ struct GameServer::Impl {
             const auto str = fields->find("strValue");
             const auto intValue = IntField(*fields, "intValue");
             const auto floatValue = FloatField(*fields, "floatValue");
-            if (key == fields->end() || key->second.empty() || str == fields->end() || !intValue || !floatValue) {
+            if (key == fields->end() || key->second.empty() || str == fields->end() || !intValue ||
+                !floatValue) {
                 Reply(res, {{"result", 3}});
                 return;
             }
@@ -191,21 +193,31 @@ struct GameServer::Impl {
 GameServer::GameServer(ServerStore& store, Options options)
     : impl_(std::make_unique<Impl>(store, std::move(options))) {
     for (const char* path : {"/putData", "/getData", "/vote", "/rankInfo", "/countryInfo"}) {
-        impl_->listener.server.Get(path, [this, path = std::string(path)](const httplib::Request& req,
-                                                                        httplib::Response& res) {
-            impl_->Handle(path, req, res);
-        });
+        impl_->listener.server.Get(
+            path, [this, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+                impl_->Handle(path, req, res);
+            });
     }
 }
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+    Stop();
+}
 
-bool GameServer::Start() { return impl_->listener.Start(impl_->options.port, "game server"); }
+bool GameServer::Start() {
+    return impl_->listener.Start(impl_->options.port, "game server");
+}
 
-void GameServer::Stop() { impl_->listener.Stop(); }
+void GameServer::Stop() {
+    impl_->listener.Stop();
+}
 
-int GameServer::port() const { return impl_->listener.port(); }
+int GameServer::port() const {
+    return impl_->listener.port();
+}
 
-std::string GameServer::Url() const { return "http://127.0.0.1:" + std::to_string(port()); }
+std::string GameServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port());
+}
 
 } // namespace rollway::server

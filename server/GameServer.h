@@ -8,9 +8,10 @@
 //   /putData?floatValue&gameid&intValue&strKey&strValue&uid    → {"result":0}
 //   /getData?gameid&strKey&uid                                 → {"result":0,"uid",...,"floatValue"}
 //                                                                 or {"result":1} for an unknown key
-//   /vote?country&tickets&uid                                  → {"result":0,"countryId","rank","tickets",...}
-//   /rankInfo?reqtype&uid (1 all, 2 the first ten)             → {"result":0,"countryTickets":"[...]"}
-//   /countryInfo?countryId&uid                                 → like vote
+//   /vote?country&tickets&uid                                  →
+//   {"result":0,"countryId","rank","tickets",...} /rankInfo?reqtype&uid (1 all, 2 the first ten) →
+//   {"result":0,"countryTickets":"[...]"} /countryInfo?countryId&uid                                 → like
+//   vote
 //
 // Other non-zero results: 3 a field is missing or not a number, 4 no user id.
 

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::pair<int, int>> Ranked(const std::map<int, int>& totals) {
     std::vector<std::pair<int, int>> out(totals.begin(), totals.end());
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     return out;
 }
 
@@ -55,7 +56,8 @@ bool ServerStore::Load() {
     std::string error;
     const auto doc = engine::ParseJson(text.str(), &error);
     if (!in || !doc || !doc->is_object()) {
-        engine::Log::Error("server: cannot read the data file " + dataFile_ + "; starting empty and leaving it alone");
+        engine::Log::Error("server: cannot read the data file " + dataFile_ +
+                           "; starting empty and leaving it alone");
         writable_ = false;
         return false;
     }
@@ -138,7 +140,8 @@ void ServerStore::SaveLocked() const {
     for (const auto& [uid, keys] : profiles_) {
         engine::Json& user = profiles[uid] = engine::Json::object();
         for (const auto& [key, value] : keys) {
-            user[key] = {{"strValue", value.strValue}, {"intValue", value.intValue}, {"floatValue", value.floatValue}};
+            user[key] = {
+                {"strValue", value.strValue}, {"intValue", value.intValue}, {"floatValue", value.floatValue}};
         }
     }
     auto totals = [](const std::map<int, int>& from) {

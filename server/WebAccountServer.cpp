@@ -16,7 +16,9 @@ engine::Json Frame(bool hasError, int errorCode, engine::Json value = "") {
     return {{"HasError", hasError}, {"ErrorCode", errorCode}, {"Value", std::move(value)}};
 }
 
-void Reply(httplib::Response& res, const engine::Json& body) { res.set_content(body.dump(), "application/json"); }
+void Reply(httplib::Response& res, const engine::Json& body) {
+    res.set_content(body.dump(), "application/json");
+}
 
 std::optional<int> IntMember(const engine::Json& doc, const char* name) {
     const auto it = doc.find(name);
@@ -93,21 +95,31 @@ struct WebAccountServer::Impl {
 WebAccountServer::WebAccountServer(ServerStore& store, Options options)
     : impl_(std::make_unique<Impl>(store, std::move(options))) {
     for (const char* path : {"/init", "/getRank", "/rank"}) {
-        impl_->listener.server.Post(path, [this, path = std::string(path)](const httplib::Request& req,
-                                                                         httplib::Response& res) {
-            impl_->Handle(path, req, res);
-        });
+        impl_->listener.server.Post(
+            path, [this, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+                impl_->Handle(path, req, res);
+            });
     }
 }
 
-WebAccountServer::~WebAccountServer() { Stop(); }
+WebAccountServer::~WebAccountServer() {
+    Stop();
+}
 
-bool WebAccountServer::Start() { return impl_->listener.Start(impl_->options.port, "web account server"); }
+bool WebAccountServer::Start() {
+    return impl_->listener.Start(impl_->options.port, "web account server");
+}
 
-void WebAccountServer::Stop() { impl_->listener.Stop(); }
+void WebAccountServer::Stop() {
+    impl_->listener.Stop();
+}
 
-int WebAccountServer::port() const { return impl_->listener.port(); }
+int WebAccountServer::port() const {
+    return impl_->listener.port();
+}
 
-std::string WebAccountServer::Url() const { return "http://127.0.0.1:" + std::to_string(port()); }
+std::string WebAccountServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(port());
+}
 
 } // namespace rollway::server

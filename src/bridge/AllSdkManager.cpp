@@ -302,9 +302,13 @@ void AllSdkManager::onFacebookShare(const std::string& jsonStr) {
     ShareCallback(success ? "success" : "fail");
 }
 
-void AllSdkManager::OnAppOpenShow() { isInAppOpenAD = true; }
+void AllSdkManager::OnAppOpenShow() {
+    isInAppOpenAD = true;
+}
 
-void AllSdkManager::OnAppOpenHide() { isInAppOpenAD = false; }
+void AllSdkManager::OnAppOpenHide() {
+    isInAppOpenAD = false;
+}
 
 void AllSdkManager::OnGotGoogleMailFromAndroid(const std::string& googleMail) {
     if (UserManager::Ins != nullptr) {
@@ -337,6 +341,7 @@ void AllSdkManager::OnNativeMessage(const std::string& method, const std::string
     } else if (method == native::kOnAppOpenHide) {
         OnAppOpenHide();
     } else {
-        engine::Log::Warning(fmt::format("AllSdkManager: the native layer called an unknown method {}", method));
+        engine::Log::Warning(
+            fmt::format("AllSdkManager: the native layer called an unknown method {}", method));
     }
 }

@@ -128,8 +128,8 @@ void UserManager::RequestRankDataList() {
     dic->Set("ChannelId", 0);
     dic->Set("InnerVersion", 1001);
     Http->SendData(
-        Http->RealWebAccountUrl() + "/getRank", [this](HttpCallBackArgs& args) { OnWebResponseRankList(args); },
-        true, false, std::move(dic));
+        Http->RealWebAccountUrl() + "/getRank",
+        [this](HttpCallBackArgs& args) { OnWebResponseRankList(args); }, true, false, std::move(dic));
 }
 
 void UserManager::OnResponseRank(HttpCallBackArgs& args) {
@@ -174,7 +174,8 @@ RankList UserManager::BuildRankList(const HttpCallBackArgs& args, bool logEntrie
     }
     if (!retValue || !reply || !reply->is_object()) {
         // The loading screen waits for a ranking: a reply it cannot read counts as a failed request.
-        engine::Log::Warning("UserManager: the ranking reply is not the expected JSON; using the default ranking");
+        engine::Log::Warning(
+            "UserManager: the ranking reply is not the expected JSON; using the default ranking");
         return DefaultRankList(kRankingSize);
     }
     if (retValue->HasError) {
@@ -185,8 +186,9 @@ RankList UserManager::BuildRankList(const HttpCallBackArgs& args, bool logEntrie
     }
     std::optional<RankList> list = ReadRankList(*reply);
     if (!list) {
-        engine::Log::Warning("UserManager: the ranking reply's Ranks are not the expected JSON; using the default "
-                             "ranking");
+        engine::Log::Warning(
+            "UserManager: the ranking reply's Ranks are not the expected JSON; using the default "
+            "ranking");
         return DefaultRankList(kRankingSize);
     }
     if (logEntries) {

@@ -23,7 +23,9 @@ namespace native = engine::native;
 
 namespace {
 
-std::string Cls(const char* suffix) { return std::string("com.rollway.game") + suffix; }
+std::string Cls(const char* suffix) {
+    return std::string("com.rollway.game") + suffix;
+}
 
 std::vector<std::string> Texts(const engine::NativeArgs& args) {
     std::vector<std::string> out;
@@ -84,10 +86,9 @@ TEST_F(AllSdkManagerTest, StartMakesEveryNativeObjectInOrderWithTheActivityLast)
     world = std::make_unique<BridgeWorld>(dir.File("prefs.db"), BridgeWorld::Options{});
     world->Frame();
     const std::vector<std::string> expected = {
-        Cls(native::kInterstitialAD), Cls(native::kRewardAD), Cls(native::kFirebase),
-        Cls(native::kAdjust),         Cls(native::kAppOpenAD), Cls(native::kBannerAD),
-        Cls(native::kNativeAD),       Cls(native::kShare),    Cls(native::kPlatformServices),
-        Cls(native::kActivity)};
+        Cls(native::kInterstitialAD),   Cls(native::kRewardAD), Cls(native::kFirebase), Cls(native::kAdjust),
+        Cls(native::kAppOpenAD),        Cls(native::kBannerAD), Cls(native::kNativeAD), Cls(native::kShare),
+        Cls(native::kPlatformServices), Cls(native::kActivity)};
     EXPECT_EQ(world->host->Objects(), expected);
     EXPECT_EQ(AllSdkManager::Ins, world->bridge);
     EXPECT_EQ(&world->hub->analytics(), world->bridge);
@@ -202,7 +203,8 @@ TEST_F(AllSdkManagerTest, ARewardReportedFromAnotherThreadRunsOnTheMainThread) {
 
     bridge->ShowRewardAD([&] { ranOn = std::this_thread::get_id(); }, nullptr);
     std::thread ui([] {
-        engine::NativeReceiver::Global().Send(native::kBridgeObject, native::kOnRewardCallbackFromJava, "ad-1");
+        engine::NativeReceiver::Global().Send(native::kBridgeObject, native::kOnRewardCallbackFromJava,
+                                              "ad-1");
     });
     ui.join();
     EXPECT_EQ(ranOn, std::thread::id{});
@@ -270,7 +272,8 @@ TEST_F(AllSdkManagerTest, ShareRepliesAddAShareOnlyOnSuccess) {
 
     // Through the native share class: one argument, the empty string; the host answers success.
     bridge->ShareGame();
-    EXPECT_EQ(Texts(host->CallsTo(native::kShare, native::kShareImage).at(0).args), std::vector<std::string>{""});
+    EXPECT_EQ(Texts(host->CallsTo(native::kShare, native::kShareImage).at(0).args),
+              std::vector<std::string>{""});
     world->Frame();
     EXPECT_EQ(hub->shareCnt, expected + 1);
 }
@@ -322,7 +325,8 @@ TEST_F(AllSdkManagerTest, AnalyticsGoToAdjustUnderTheTokenAndFirebaseUnderTheNam
     EXPECT_EQ(Texts(firebase[0].args), (std::vector<std::string>{"TryShieldLevel", "Level", "3"}));
     EXPECT_EQ(firebase[1].method, native::kSendEvent);
     EXPECT_EQ(Texts(firebase[1].args), std::vector<std::string>{"PassLevel7"});
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AllSdkManager: no analytics token for NoSuchEvent; not sent"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "AllSdkManager: no analytics token for NoSuchEvent; not sent"));
 }
 
 TEST_F(AllSdkManagerTest, TheProfilesGoldMilestonesAndPurchasesReachTheNativeLayer) {
@@ -340,22 +344,71 @@ TEST_F(AllSdkManagerTest, TheProfilesGoldMilestonesAndPurchasesReachTheNativeLay
     hub->BuyItemSuccess(skin);
     adjust = host->CallsTo(native::kAdjust, native::kSendEventWithParameter);
     ASSERT_EQ(adjust.size(), 1u);
-    EXPECT_EQ(Texts(adjust[0].args), (std::vector<std::string>{AllSdkManager::EventToken("BuySkin"), "ItemID", "105"}));
-    EXPECT_EQ(Texts(host->CallsTo(native::kFirebase).at(0).args), (std::vector<std::string>{"BuySkin", "ItemID", "105"}));
+    EXPECT_EQ(Texts(adjust[0].args),
+              (std::vector<std::string>{AllSdkManager::EventToken("BuySkin"), "ItemID", "105"}));
+    EXPECT_EQ(Texts(host->CallsTo(native::kFirebase).at(0).args),
+              (std::vector<std::string>{"BuySkin", "ItemID", "105"}));
 }
 
 TEST_F(AllSdkManagerTest, EveryAnalyticsEventHasItsOwnSixCharacterToken) {
-    const char* names[] = {"EnterLoading", "FinishLoading", "EnterLevel1", "EnterLevel2", "EnterLevel3FromMain",
-                           "EnterLevel3", "TryShieldLevel", "JoinCountrySuccess", "HaveVoteInMain", "HaveVoteInGame",
-                           "HaveBackMain", "OpenStateBox", "OpenCountryBox", "SuccessLevel2", "ReachLevel2Gold1",
-                           "ReachLevel2Gold2", "RecoverLevel1", "RecoverLevel2", "Recover2GameLevel1",
-                           "Recover2GameLevel2", "Recover2FailLevel1", "Recover2FailLevel2", "SuccessPass",
-                           "ReachLevel1Gold1", "ReachLevel1Gold2", "SuccessLevel1", "EnterSelectedCountryScene",
-                           "Success2RateGoldLevel1", "Success2RateGold2GameLevel1", "BuyRoad", "BuySkin", "BuyGift",
-                           "Gift1001", "Gift1002", "Gift2001", "Gift2002", "Gift2003", "100Gold", "500Gold",
-                           "900Gold", "1kGold", "1.5kGold", "2kGold", "2.5kGold", "3kGold", "4kGold", "5kGold",
-                           "6kGold", "8kGold", "9kGold", "1WGold", "1.5WGold", "2WGold", "2.5WGold", "3WGold",
-                           "4WGold", "5WGold", "6WGold"};
+    const char* names[] = {"EnterLoading",
+                           "FinishLoading",
+                           "EnterLevel1",
+                           "EnterLevel2",
+                           "EnterLevel3FromMain",
+                           "EnterLevel3",
+                           "TryShieldLevel",
+                           "JoinCountrySuccess",
+                           "HaveVoteInMain",
+                           "HaveVoteInGame",
+                           "HaveBackMain",
+                           "OpenStateBox",
+                           "OpenCountryBox",
+                           "SuccessLevel2",
+                           "ReachLevel2Gold1",
+                           "ReachLevel2Gold2",
+                           "RecoverLevel1",
+                           "RecoverLevel2",
+                           "Recover2GameLevel1",
+                           "Recover2GameLevel2",
+                           "Recover2FailLevel1",
+                           "Recover2FailLevel2",
+                           "SuccessPass",
+                           "ReachLevel1Gold1",
+                           "ReachLevel1Gold2",
+                           "SuccessLevel1",
+                           "EnterSelectedCountryScene",
+                           "Success2RateGoldLevel1",
+                           "Success2RateGold2GameLevel1",
+                           "BuyRoad",
+                           "BuySkin",
+                           "BuyGift",
+                           "Gift1001",
+                           "Gift1002",
+                           "Gift2001",
+                           "Gift2002",
+                           "Gift2003",
+                           "100Gold",
+                           "500Gold",
+                           "900Gold",
+                           "1kGold",
+                           "1.5kGold",
+                           "2kGold",
+                           "2.5kGold",
+                           "3kGold",
+                           "4kGold",
+                           "5kGold",
+                           "6kGold",
+                           "8kGold",
+                           "9kGold",
+                           "1WGold",
+                           "1.5WGold",
+                           "2WGold",
+                           "2.5WGold",
+                           "3WGold",
+                           "4WGold",
+                           "5WGold",
+                           "6WGold"};
     std::set<std::string> tokens;
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -380,5 +433,6 @@ TEST_F(AllSdkManagerTest, TheAccountEMailIsKeptStoredAndSentToTheGameServer) {
 TEST_F(AllSdkManagerTest, AnUnknownNativeCallIsAWarning) {
     Start();
     engine::NativeReceiver::Global().Send(native::kBridgeObject, "OnSomethingNew", "x");
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AllSdkManager: the native layer called an unknown method OnSomethingNew"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "AllSdkManager: the native layer called an unknown method OnSomethingNew"));
 }

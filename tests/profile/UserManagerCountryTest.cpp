@@ -106,30 +106,100 @@ TEST_F(UserManagerCountryTest, TheRankingFromAReplyIsOrderedAndToppedUpFromTheTa
     };
     const Case cases[] = {
         {"four countries, one of them none",
-         Reply(R"({"HasError":false,"Ranks":[{"CountryType":203,"Integral":5},{"CountryType":0,"Integral":99},)"
-               R"({"CountryType":101,"Integral":70},{"CountryType":302,"Integral":12}]})"),
-         Rows({{101, 70}, {302, 12}, {203, 5}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {204, 0}, {301, 0}})},
+         Reply(
+             R"({"HasError":false,"Ranks":[{"CountryType":203,"Integral":5},{"CountryType":0,"Integral":99},)"
+             R"({"CountryType":101,"Integral":70},{"CountryType":302,"Integral":12}]})"),
+         Rows({{101, 70},
+               {302, 12},
+               {203, 5},
+               {102, 0},
+               {103, 0},
+               {104, 0},
+               {201, 0},
+               {202, 0},
+               {204, 0},
+               {301, 0}})},
         {"twelve countries are all kept",
-         Reply(R"({"HasError":false,"Ranks":[)"
-               R"({"CountryType":101,"Integral":1},{"CountryType":102,"Integral":2},{"CountryType":103,"Integral":3},)"
-               R"({"CountryType":104,"Integral":4},{"CountryType":201,"Integral":5},{"CountryType":202,"Integral":6},)"
-               R"({"CountryType":203,"Integral":7},{"CountryType":204,"Integral":8},{"CountryType":301,"Integral":9},)"
-               R"({"CountryType":302,"Integral":10},{"CountryType":303,"Integral":11},{"CountryType":304,"Integral":12}]})"),
-         Rows({{304, 12}, {303, 11}, {302, 10}, {301, 9}, {204, 8}, {203, 7}, {202, 6}, {201, 5}, {104, 4}, {103, 3},
-               {102, 2}, {101, 1}})},
+         Reply(
+             R"({"HasError":false,"Ranks":[)"
+             R"({"CountryType":101,"Integral":1},{"CountryType":102,"Integral":2},{"CountryType":103,"Integral":3},)"
+             R"({"CountryType":104,"Integral":4},{"CountryType":201,"Integral":5},{"CountryType":202,"Integral":6},)"
+             R"({"CountryType":203,"Integral":7},{"CountryType":204,"Integral":8},{"CountryType":301,"Integral":9},)"
+             R"({"CountryType":302,"Integral":10},{"CountryType":303,"Integral":11},{"CountryType":304,"Integral":12}]})"),
+         Rows({{304, 12},
+               {303, 11},
+               {302, 10},
+               {301, 9},
+               {204, 8},
+               {203, 7},
+               {202, 6},
+               {201, 5},
+               {104, 4},
+               {103, 3},
+               {102, 2},
+               {101, 1}})},
         {"equal votes keep the reply's order",
-         Reply(R"({"HasError":false,"Ranks":[{"CountryType":302,"Integral":50},{"CountryType":201,"Integral":50},)"
-               R"({"CountryType":104,"Integral":60}]})"),
-         Rows({{104, 60}, {302, 50}, {201, 50}, {101, 0}, {102, 0}, {103, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}})},
+         Reply(
+             R"({"HasError":false,"Ranks":[{"CountryType":302,"Integral":50},{"CountryType":201,"Integral":50},)"
+             R"({"CountryType":104,"Integral":60}]})"),
+         Rows({{104, 60},
+               {302, 50},
+               {201, 50},
+               {101, 0},
+               {102, 0},
+               {103, 0},
+               {202, 0},
+               {203, 0},
+               {204, 0},
+               {301, 0}})},
         {"no Ranks member", Reply(R"({"HasError":false,"ErrorCode":0,"Value":""})"),
-         Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}})},
-        {"an error reply", Reply(R"({"HasError":true,"ErrorCode":3,"Ranks":[{"CountryType":101,"Integral":1}]})"), {}},
+         Rows({{101, 0},
+               {102, 0},
+               {103, 0},
+               {104, 0},
+               {201, 0},
+               {202, 0},
+               {203, 0},
+               {204, 0},
+               {301, 0},
+               {302, 0}})},
+        {"an error reply",
+         Reply(R"({"HasError":true,"ErrorCode":3,"Ranks":[{"CountryType":101,"Integral":1}]})"),
+         {}},
         {"a failed request", Reply("connection refused", true),
-         Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}})},
+         Rows({{101, 0},
+               {102, 0},
+               {103, 0},
+               {104, 0},
+               {201, 0},
+               {202, 0},
+               {203, 0},
+               {204, 0},
+               {301, 0},
+               {302, 0}})},
         {"not JSON", Reply("<html>502</html>"),
-         Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}})},
-        {"Ranks that are not entries", Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"),
-         Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}})},
+         Rows({{101, 0},
+               {102, 0},
+               {103, 0},
+               {104, 0},
+               {201, 0},
+               {202, 0},
+               {203, 0},
+               {204, 0},
+               {301, 0},
+               {302, 0}})},
+        {"Ranks that are not entries",
+         Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"),
+         Rows({{101, 0},
+               {102, 0},
+               {103, 0},
+               {104, 0},
+               {201, 0},
+               {202, 0},
+               {203, 0},
+               {204, 0},
+               {301, 0},
+               {302, 0}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,9 +217,10 @@ TEST_F(UserManagerCountryTest, TheRankingReplyIsLoggedEntryByEntry) {
     HttpCallBackArgs args = Reply(text);
     log.Clear();
     hub->OnWebResponseRankList(args);
-    EXPECT_EQ(log.Formatted(), (std::vector<std::string>{"[E] =====================", "[E] =====================" + text,
-                                                         "[E] retValue.Value=====================" + text,
-                                                         "[E] rankList.Ranks312", "[E] rankList.Ranks70"}));
+    EXPECT_EQ(log.Formatted(),
+              (std::vector<std::string>{"[E] =====================", "[E] =====================" + text,
+                                        "[E] retValue.Value=====================" + text,
+                                        "[E] rankList.Ranks312", "[E] rankList.Ranks70"}));
 
     // The loading screen's use of the same rule logs nothing.
     log.Clear();
@@ -169,7 +240,8 @@ TEST_F(UserManagerCountryTest, AVoteSpendsTheScoreFirstThenAsksAndRefreshesTheRa
     rankReply = R"({"HasError":false,"Ranks":[{"CountryType":205,"Integral":40}]})";
     std::vector<std::string> order;
     engine::ScopedConnection c1 = hub->OnChangeContributionScoreEvent.Connect([&](int change) {
-        order.push_back("score " + std::to_string(change) + " with votes " + std::to_string(hub->haveVoteCnt));
+        order.push_back("score " + std::to_string(change) + " with votes " +
+                        std::to_string(hub->haveVoteCnt));
     });
     engine::ScopedConnection c2 = hub->OnRefreshRankInfoEvent.Connect([&] { order.push_back("ranking"); });
 
@@ -216,7 +288,8 @@ TEST_F(UserManagerCountryTest, AVoteLargerThanTheScoreOrBelowZeroDoesNothing) {
 TEST_F(UserManagerCountryTest, AVoteWhoseRequestFailsForGoodGivesTheScoreAndTheVotesBack) {
     rankStatus = 500;
     std::vector<int> changes;
-    engine::ScopedConnection connection = hub->OnChangeContributionScoreEvent.Connect([&](int change) { changes.push_back(change); });
+    engine::ScopedConnection connection =
+        hub->OnChangeContributionScoreEvent.Connect([&](int change) { changes.push_back(change); });
     hub->VoteCountry(205, 40);
     EXPECT_EQ(hub->contributionScore, 60);
     world->Run(12.0); // four attempts, three seconds apart
@@ -233,7 +306,8 @@ TEST_F(UserManagerCountryTest, AVoteWhoseRequestFailsForGoodGivesTheScoreAndTheV
 
 TEST_F(UserManagerCountryTest, AJoinedCountryIsAnnouncedAndSurvivesARestart) {
     std::vector<int> joined;
-    engine::ScopedConnection connection = hub->OnShowJoinCountryBoxEvent.Connect([&](int id) { joined.push_back(id); });
+    engine::ScopedConnection connection =
+        hub->OnShowJoinCountryBoxEvent.Connect([&](int id) { joined.push_back(id); });
     hub->SelectedCountry(312);
     EXPECT_EQ(hub->myCountryID(), 312);
     EXPECT_EQ(joined, std::vector<int>{312});

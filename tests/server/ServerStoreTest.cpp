@@ -41,8 +41,8 @@ TEST(ServerStore, AnUnreadableDataFileIsLeftAlone) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "{not json");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "server: cannot read the data file " + file + "; starting empty and leaving it alone"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "server: cannot read the data file " + file +
+                                                          "; starting empty and leaving it alone"));
 }
 
 TEST(ServerStore, TotalsThatWouldOverflowAreRefused) {

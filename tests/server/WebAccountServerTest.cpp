@@ -55,7 +55,9 @@ TEST_F(WebAccountServerTest, VotesAddUpAndTheRankingListsTheHighestFirst) {
     Post("/rank", {{"Country", 101}, {"AddIntegral", 5}});
     const engine::Json reply = Post("/getRank", {{"ChannelId", 0}, {"InnerVersion", 1001}});
     EXPECT_EQ(reply["HasError"], false);
-    EXPECT_EQ(reply["Ranks"], engine::Json::parse(R"([{"CountryType":312,"Integral":70},{"CountryType":101,"Integral":25}])"));
+    EXPECT_EQ(
+        reply["Ranks"],
+        engine::Json::parse(R"([{"CountryType":312,"Integral":70},{"CountryType":101,"Integral":25}])"));
 }
 
 TEST_F(WebAccountServerTest, RefusesBadRequests) {

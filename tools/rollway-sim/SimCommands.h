@@ -7,3 +7,4 @@
 
 int PlanCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
+int BootCommand(const std::vector<std::string>& args);

@@ -65,12 +65,15 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 } // namespace
 
-DesktopNativeHost::DesktopNativeHost(Config config) : DesktopNativeHost(std::move(config), NativeReceiver::Global()) {}
+DesktopNativeHost::DesktopNativeHost(Config config)
+    : DesktopNativeHost(std::move(config), NativeReceiver::Global()) {}
 
 DesktopNativeHost::DesktopNativeHost(Config config, NativeReceiver& receiver)
     : config_(std::move(config)), receiver_(receiver) {}
 
-DesktopNativeHost::~DesktopNativeHost() { Detach(); }
+DesktopNativeHost::~DesktopNativeHost() {
+    Detach();
+}
 
 DesktopNativeHost::Config DesktopNativeHost::ConfigFromSettings(const Settings& settings, Device& device) {
     Config config;
@@ -87,9 +90,10 @@ DesktopNativeHost::Config DesktopNativeHost::ConfigFromSettings(const Settings& 
         config.rewardedAd = RewardedAd::Fail;
     } else {
         if (mode != "delay") {
-            Log::Warning(fmt::format("DesktopNativeHost: bridge.rewardedAd \"{}\" is not grant, fail or delay; "
-                                     "using delay",
-                                     mode));
+            Log::Warning(
+                fmt::format("DesktopNativeHost: bridge.rewardedAd \"{}\" is not grant, fail or delay; "
+                            "using delay",
+                            mode));
         }
         config.rewardedAd = RewardedAd::Delay;
     }
@@ -98,8 +102,9 @@ DesktopNativeHost::Config DesktopNativeHost::ConfigFromSettings(const Settings& 
 
 const char* DesktopNativeHost::SuffixOf(std::string_view className) const {
     using namespace native;
-    static constexpr std::array suffixes = {kInterstitialAD, kRewardAD, kFirebase, kAdjust, kAppOpenAD,
-                                            kBannerAD,       kNativeAD, kShare,    kActivity, kPlatformServices};
+    static constexpr std::array suffixes = {kInterstitialAD, kRewardAD,        kFirebase, kAdjust,
+                                            kAppOpenAD,      kBannerAD,        kNativeAD, kShare,
+                                            kActivity,       kPlatformServices};
     if (className.substr(0, config_.packageName.size()) != config_.packageName) {
         return nullptr;
     }
@@ -129,7 +134,8 @@ bool DesktopNativeHost::NewObject(const std::string& className) {
     return true;
 }
 
-bool DesktopNativeHost::CallStatic(const std::string& className, const std::string& method, const NativeArgs& args) {
+bool DesktopNativeHost::CallStatic(const std::string& className, const std::string& method,
+                                   const NativeArgs& args) {
     const char* suffix = SuffixOf(className);
     if (suffix == nullptr) {
         return false;
@@ -169,11 +175,13 @@ bool DesktopNativeHost::CallStatic(const std::string& className, const std::stri
         Schedule(config_.appOpenSeconds, native::kOnAppOpenHide, "");
     } else if (cls == native::kAppOpenAD && method == native::kNotShowAppOpenAD) {
         // Withdraws an app-open advert that has not shown yet (and its hide).
-        auto show = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.appOpenShow; });
+        auto show =
+            std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.appOpenShow; });
         if (show != pending_.end()) {
             pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                           [](const Pending& p) {
-                                              return p.appOpenShow || p.message.method == native::kOnAppOpenHide;
+                                              return p.appOpenShow ||
+                                                     p.message.method == native::kOnAppOpenHide;
                                           }),
                            pending_.end());
         }

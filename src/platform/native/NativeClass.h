@@ -32,8 +32,7 @@ public:
     // True when the host took the call.
     bool CallStaticBoxed(std::string_view method, const NativeArgs& args) const;
 
-    template <class... Args>
-    bool CallStatic(std::string_view method, Args&&... args) const {
+    template <class... Args> bool CallStatic(std::string_view method, Args&&... args) const {
         return CallStaticBoxed(method, NativeArgs{Box(std::forward<Args>(args))...});
     }
 

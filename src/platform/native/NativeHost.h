@@ -21,7 +21,8 @@ public:
     virtual bool NewObject(const std::string& className) = 0;
     // Calls a static method of the class. False when the class or the method is unknown, or the
     // arguments do not fit the method.
-    virtual bool CallStatic(const std::string& className, const std::string& method, const NativeArgs& args) = 0;
+    virtual bool CallStatic(const std::string& className, const std::string& method,
+                            const NativeArgs& args) = 0;
 
     // The host that new NativeClass handles use; null removes it. Handles made earlier keep the host
     // they were made on for as long as it lives.

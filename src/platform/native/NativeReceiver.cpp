@@ -86,7 +86,8 @@ void NativeReceiver::SetMainThreadPoster(Poster poster) {
     }
 }
 
-void NativeReceiver::Deliver(const std::string& objectName, const std::string& method, const std::string& arg) {
+void NativeReceiver::Deliver(const std::string& objectName, const std::string& method,
+                             const std::string& arg) {
     NativeMessageTarget* target = nullptr;
     {
         std::lock_guard lock(lock_);

@@ -24,7 +24,9 @@ namespace {
 
 struct Recorder : engine::NativeMessageTarget {
     std::vector<Message> got;
-    void OnNativeMessage(const std::string& method, const std::string& arg) override { got.push_back({method, arg}); }
+    void OnNativeMessage(const std::string& method, const std::string& arg) override {
+        got.push_back({method, arg});
+    }
 };
 
 struct DesktopNativeHostTest : testing::Test {
@@ -38,8 +40,9 @@ struct DesktopNativeHostTest : testing::Test {
         host = std::make_shared<DesktopNativeHost>(std::move(config), receiver);
         engine::NativeHost::Install(host);
     }
-    static DesktopNativeHost::Config Config(DesktopNativeHost::RewardedAd mode = DesktopNativeHost::RewardedAd::Delay,
-                                            std::string googleMail = {}) {
+    static DesktopNativeHost::Config
+    Config(DesktopNativeHost::RewardedAd mode = DesktopNativeHost::RewardedAd::Delay,
+           std::string googleMail = {}) {
         DesktopNativeHost::Config config;
         config.userId = "user-7";
         config.googleMail = std::move(googleMail);
@@ -88,8 +91,9 @@ TEST_F(DesktopNativeHostTest, ReportsTheUserIdAndEMailOnceTheActivityIsMadeNever
     NativeClass activity(Cls(native::kActivity));
     EXPECT_TRUE(bridge.got.empty());
     host->Advance(0.0);
-    EXPECT_EQ(bridge.got, (std::vector<Message>{{native::kGetUserId, "user-7"},
-                                                {native::kOnGotGoogleMailFromAndroid, "player@example.org"}}));
+    EXPECT_EQ(bridge.got,
+              (std::vector<Message>{{native::kGetUserId, "user-7"},
+                                    {native::kOnGotGoogleMailFromAndroid, "player@example.org"}}));
     EXPECT_EQ(host->Sent(), bridge.got);
 }
 
@@ -126,7 +130,8 @@ TEST_F(DesktopNativeHostTest, SharingSucceedsAndAppOpenAdvertsShowThenHideUnless
     ASSERT_TRUE(share.CallStatic(native::kShareImage, ""));
     ASSERT_TRUE(appOpen.CallStatic(native::kShowAdIfReady));
     host->Advance(0.0);
-    EXPECT_EQ(bridge.got, (std::vector<Message>{{native::kShareCallback, "success"}, {native::kOnAppOpenShow, ""}}));
+    EXPECT_EQ(bridge.got,
+              (std::vector<Message>{{native::kShareCallback, "success"}, {native::kOnAppOpenShow, ""}}));
     host->Advance(1.0);
     EXPECT_EQ(bridge.got.back(), (Message{native::kOnAppOpenHide, ""}));
 
@@ -177,6 +182,7 @@ TEST(DesktopNativeHostConfig, ComesFromTheSettingsWithAStableIdFromTheDevice) {
     settings.Set("bridge.rewardedAd", "sometimes");
     EXPECT_EQ(DesktopNativeHost::ConfigFromSettings(settings, device).rewardedAd,
               DesktopNativeHost::RewardedAd::Delay);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "DesktopNativeHost: bridge.rewardedAd \"sometimes\" is not grant, fail or delay; using delay"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "DesktopNativeHost: bridge.rewardedAd \"sometimes\" is not grant, fail or delay; using delay"));
 }

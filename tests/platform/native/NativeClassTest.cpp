@@ -24,7 +24,8 @@ struct FakeHost : NativeHost {
         made.push_back(className);
         return true;
     }
-    bool CallStatic(const std::string& className, const std::string& method, const NativeArgs& args) override {
+    bool CallStatic(const std::string& className, const std::string& method,
+                    const NativeArgs& args) override {
         calls.emplace_back(className + "." + method, args);
         return method != "Refused";
     }
@@ -53,7 +54,8 @@ TEST_F(NativeClassTest, StaticCallsReachTheClassByNameWithBoxedArguments) {
     EXPECT_EQ(host->calls[0], (std::pair<std::string, NativeArgs>{"pkg.Known.ShowAD", {}}));
     EXPECT_EQ(host->calls[1].second, (NativeArgs{std::int32_t{100}}));
     EXPECT_EQ(host->calls[2].second, (NativeArgs{std::int64_t{5'000'000'000LL}}));
-    EXPECT_EQ(host->calls[3].second, (NativeArgs{std::string("abc123"), std::string("Level"), std::string("7")}));
+    EXPECT_EQ(host->calls[3].second,
+              (NativeArgs{std::string("abc123"), std::string("Level"), std::string("7")}));
     EXPECT_EQ(engine::NativeValueText(host->calls[2].second[0]), "5000000000");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
@@ -63,7 +65,8 @@ TEST_F(NativeClassTest, AClassTheHostLacksGivesAnEmptyHandleWhoseCallsDoNothing)
     EXPECT_FALSE(unknown);
     EXPECT_FALSE(unknown.CallStatic("ShowAD"));
     EXPECT_TRUE(host->calls.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NativeClass: the native layer has no class pkg.Missing"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "NativeClass: the native layer has no class pkg.Missing"));
 
     NativeClass never;
     EXPECT_FALSE(never.CallStatic("ShowAD"));
@@ -72,7 +75,8 @@ TEST_F(NativeClassTest, AClassTheHostLacksGivesAnEmptyHandleWhoseCallsDoNothing)
 TEST_F(NativeClassTest, ARefusedCallIsReportedAndFalse) {
     NativeClass known("pkg.Known");
     EXPECT_FALSE(known.CallStatic("Refused"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NativeClass: the native layer refused pkg.Known.Refused"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "NativeClass: the native layer refused pkg.Known.Refused"));
 }
 
 TEST_F(NativeClassTest, HandlesOutliveNoHost) {

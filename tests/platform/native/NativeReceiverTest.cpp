@@ -92,7 +92,8 @@ TEST_F(NativeReceiverTest, AnObjectGoneBeforeItsCallRunsIsNotCalled) {
     reg.Reset();
     queue.RunAll();
     EXPECT_TRUE(bridge.got.empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "NativeReceiver: no object AllSdkManager for getUserId"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "NativeReceiver: no object AllSdkManager for getUserId"));
 
     receiver.Send("Nobody", "getUserId", "x");
     queue.RunAll();
