@@ -373,23 +373,32 @@ void ServerDataMgr::GetData_String(const std::string& keyName, const std::string
 
 // ---- country requests (not affected by local mode)
 
+namespace {
+
+// A country reply that parses with result 0 is delivered; anything else delivers nothing.
+void DeliverCountryRankInfo(const std::string& text, const ServerDataMgr::CountryCallback& callback) {
+    std::optional<CountryRankInfo> delivered;
+    try {
+        const CountryRankInfo info = ReadCountryRankInfo(text);
+        if (info.result == 0) {
+            delivered = info;
+        }
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+    }
+    if (callback) {
+        callback(delivered);
+    }
+}
+
+} // namespace
+
 void ServerDataMgr::VoteTicket(int country, int tickets, CountryCallback callback) {
     std::vector<KeyValue> fields{
         {"uid", uid}, {"country", std::to_string(country)}, {"tickets", std::to_string(tickets)}};
     StartRoutine(Send("/vote?", std::move(fields),
                       [callback = std::move(callback)](HttpState, const std::string& text) {
-                          std::optional<CountryRankInfo> delivered;
-                          try {
-                              const CountryRankInfo info = ReadCountryRankInfo(text);
-                              if (info.result == 0) {
-                                  delivered = info;
-                              }
-                          } catch (const std::exception& e) {
-                              Log::Error(e.what());
-                          }
-                          if (callback) {
-                              callback(delivered);
-                          }
+                          DeliverCountryRankInfo(text, callback);
                       }));
 }
 
@@ -398,18 +407,7 @@ void ServerDataMgr::GetCountryRankInfo(int countryId, CountryCallback callback) 
     StartRoutine(Send("/countryInfo?", std::move(fields),
                       [callback = std::move(callback)](HttpState, const std::string& text) {
                           Log::Error(text);
-                          std::optional<CountryRankInfo> delivered;
-                          try {
-                              const CountryRankInfo info = ReadCountryRankInfo(text);
-                              if (info.result == 0) {
-                                  delivered = info;
-                              }
-                          } catch (const std::exception& e) {
-                              Log::Error(e.what());
-                          }
-                          if (callback) {
-                              callback(delivered);
-                          }
+                          DeliverCountryRankInfo(text, callback);
                       }));
 }
 

@@ -334,14 +334,14 @@ std::vector<NetworkInterface> Device::NetworkInterfaces() const {
         }
         std::error_code ec;
         if (n.isLoopback) {
-            n.description = "loopback";
+            n.description = "Loopback";
         } else if (std::filesystem::exists(sys / "wireless", ec) ||
                    std::filesystem::exists(sys / "phy80211", ec)) {
-            n.description = "wireless";
+            n.description = "Wireless";
         } else if (auto type = ReadSmallFile(sys / "type"); type && Trimmed(*type) == "1") {
-            n.description = "ethernet";
+            n.description = "Ethernet";
         } else {
-            n.description = "other";
+            n.description = "Other";
         }
     }
     return result;

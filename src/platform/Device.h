@@ -65,7 +65,8 @@ std::string_view SystemLanguageName(SystemLanguage language);
 
 struct NetworkInterface {
     std::string name;
-    // "loopback", "wireless", "ethernet" or "other".
+    // "Loopback", "Wireless", "Ethernet" or "Other", as adapter descriptions read elsewhere (the game
+    // server client prefers an interface whose description names "Wireless").
     std::string description;
     // "AA:BB:CC:DD:EE:FF", or "" when the interface has none (loopback, tunnels).
     std::string hardwareAddress;

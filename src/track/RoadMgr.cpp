@@ -1,19 +1,42 @@
 #include "track/RoadMgr.h"
 
+#include <algorithm>
 #include <cassert>
 #include <fmt/format.h>
 
 #include "config/CfgMgr.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/Templates.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/WorldBend.h"
+#include "profile/UserManager.h"
+#include "track/GameConst.h"
+#include "track/RaceRunner.h"
+#include "track/RoadObj_Logic.h"
+#include "track/SideCubesMgr.h"
+#include "track/SkyMaterials.h"
 
 engine::Handle<RoadMgr> RoadMgr::Ins;
 
 void RoadMgr::Awake() {
     Ins = this;
+    if (controller == nullptr) {
+        controller = &engine::WorldBend::Instance();
+    }
+}
+
+void RoadMgr::Start() {
+    if (UserManager::Ins != nullptr) {
+        useItemConnection_ =
+            UserManager::Ins->OnUseBallOnGameEvent.Connect([this](int id) { OnChangeRoadSkin(id); });
+    }
 }
 
 void RoadMgr::OnDestroy() {
+    useItemConnection_.Disconnect();
     if (Ins.Get() == this) {
         Ins = nullptr;
     }
@@ -178,4 +201,190 @@ void RoadMgr::RandomACubeBindGold(std::vector<CurveCubeInfo>& cubes, const CubeG
     const int index = engine::Random::Global().Range(0, static_cast<int>(cubes.size()));
     cubeGoldInfoDic.emplace_back(cubes[index], goldInfo);
     cubes.erase(cubes.begin() + index);
+}
+
+// ---- Streaming the road ----------------------------------------------------------------------
+
+float RoadMgr::PlayerDistance() const {
+    const RaceRunner* ball = player.Get();
+    return ball != nullptr ? ball->Distance() : 0.0f;
+}
+
+bool RoadMgr::StartLevel(int curLevel, int roadId, int ballId, int nationId) {
+    level = curLevel;
+    if (!LoadRoadCfg()) {
+        return false;
+    }
+    roadSkin = static_cast<RoadSkin>(roadId);
+    InitRoadSkin(roadSkin);
+
+    if (RaceRunner* ball = player.Get()) {
+        ball->Init(ballId, nationId, roadCfg->InitSpeed);
+    }
+    playerLastPiecePosZ = PlayerDistance();
+    LoopRoadLength = roadPieceLength * static_cast<float>(loopRoadPieces.size());
+
+    const CurveRotateInfo& first = allCurvesRotateList[0];
+    controller->SetBend(first.curveLeftSize, first.curveUpSize);
+    lastCurveLeftSize = controller->sideways();
+    lastCurveUpSize = controller->vertical();
+
+    if (engine::Node* door = doorTrans.Get()) {
+        door->SetLocalPosition({0.0f, 0.0f, roadCfg->DoorPos});
+    }
+    if (engine::Node* endLine = endLineTrans.Get()) {
+        glm::vec3 p = endLine->localPosition();
+        p.z = roadCfg->EndPoint - 8.0f;
+        endLine->SetLocalPosition(p);
+    }
+
+    GetNextCurveSize();
+    CreateCurveRoadObjs(CurveRoadIndex);
+    CreateCurveRoadObjs(CurveRoadIndex + 1);
+    isInitRoad = true;
+
+    Invoke("StartRun", 0.1f, [this] {
+        if (RaceRunner* ball = player.Get()) {
+            ball->StartUpdate();
+        }
+        if (RaceRivals* rivals = aiMgr.Get()) {
+            rivals->Init(roadCfg->AiAmount, roadCfg->EndPoint);
+        }
+    });
+    return true;
+}
+
+void RoadMgr::InitRoadSkin(RoadSkin skin) {
+    const int number = static_cast<int>(skin);
+    if (engine::Node* parent = loopRoadParent.Get()) {
+        const std::string piecePath = fmt::format("Game/RoadSkin/{}", number);
+        for (int i = 0; i < static_cast<int>(loopRoadPieceAmount); ++i) {
+            engine::Node* piece = engine::Instantiate(piecePath, parent);
+            piece->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+            piece->SetLocalScale(glm::vec3(1.0f));
+            piece->SetAsLastSibling();
+        }
+        loopRoadPieces.clear();
+        for (int i = 0; i < parent->ChildCount(); ++i) {
+            engine::Node* piece = parent->GetChild(i);
+            glm::vec3 p = piece->localPosition();
+            p.z = roadPieceLength * static_cast<float>(i);
+            piece->SetLocalPosition(p);
+            loopRoadPieces.emplace_back(piece);
+        }
+    }
+
+    const engine::Material sky = SkyMaterials::Load(fmt::format("Game/Skybox/{}", number));
+    engine::RenderSettings& world = engine::RenderSettings::Global();
+    world.skybox = sky;
+    world.fogColor = sky.GetColor("_Tint");
+
+    if (SideCubesMgr* decorations = sideCubesMgr.Get()) {
+        decorations->Init(skin);
+    }
+}
+
+void RoadMgr::GetNextCurveSize() {
+    const size_t next = static_cast<size_t>(CurveRoadIndex) + 1;
+    if (CurveRoadIndex >= 0 && next < allCurvesRotateList.size()) {
+        nextCurveLeftSize = allCurvesRotateList[next].curveLeftSize;
+        nextCurveUpSize = allCurvesRotateList[next].curveUpSize;
+    } else {
+        nextCurveLeftSize = 0.0f;
+        nextCurveUpSize = 0.0f;
+    }
+}
+
+void RoadMgr::Update() {
+    if (!isInitRoad) {
+        return;
+    }
+    LoopMoveRoadPiece();
+    CountCurveRoadIndex();
+    ChangeRoadCurve();
+}
+
+void RoadMgr::LoopMoveRoadPiece() {
+    if (loopRoadPieces.empty() || PlayerDistance() - playerLastPiecePosZ < 4.0f * roadPieceLength) {
+        return;
+    }
+    if (engine::Node* piece = loopRoadPieces[static_cast<size_t>(willMoveIndex)].Get()) {
+        glm::vec3 p = piece->localPosition();
+        p.z = LoopRoadLength + roadPieceLength * static_cast<float>(movePieceCount);
+        piece->SetLocalPosition(p);
+    }
+    ++movePieceCount;
+    willMoveIndex = (willMoveIndex + 1) % static_cast<int>(loopRoadPieces.size());
+    playerLastPiecePosZ = roadPieceLength * static_cast<float>(movePieceCount);
+}
+
+void RoadMgr::CountCurveRoadIndex() {
+    if (PlayerDistance() - LastCurveRoadPosZ <= GameConst::CurveRoadLength) {
+        return;
+    }
+    LastCurveRoadPosZ += GameConst::CurveRoadLength;
+    lastCurveLeftSize = controller->sideways();
+    lastCurveUpSize = controller->vertical();
+    ++CurveRoadIndex;
+    GetNextCurveSize();
+    CreateCurveRoadObjs(CurveRoadIndex + 1);
+}
+
+void RoadMgr::ChangeRoadCurve() {
+    const float t =
+        std::clamp((PlayerDistance() - LastCurveRoadPosZ) / GameConst::CurveRoadLength, 0.0f, 1.0f);
+    controller->SetBend(lastCurveLeftSize + (nextCurveLeftSize - lastCurveLeftSize) * t,
+                        lastCurveUpSize + (nextCurveUpSize - lastCurveUpSize) * t);
+}
+
+void RoadMgr::OnChangeRoadSkin(int roadId) {
+    if (roadId < 100) {
+        ChangeRoadSkin(roadId);
+    }
+}
+
+void RoadMgr::ChangeRoadSkin(int roadId) {
+    roadSkin = static_cast<RoadSkin>(roadId);
+    if (engine::Node* parent = loopRoadParent.Get()) {
+        std::vector<engine::Handle<engine::Node>> pieces;
+        for (int i = 0; i < parent->ChildCount(); ++i) {
+            pieces.emplace_back(parent->GetChild(i));
+        }
+        for (const auto& piece : pieces) {
+            engine::DestroyImmediate(piece.Get());
+        }
+    }
+    InitRoadSkin(roadSkin);
+    if (RoadObj_Logic* spawner = roadObjLogic.Get()) {
+        spawner->ClearAllObjs();
+    }
+    CurveRoadIndex = 0;
+    CreateCurveRoadObjs(CurveRoadIndex);
+    CreateCurveRoadObjs(CurveRoadIndex + 1);
+}
+
+void RoadMgr::CreateCurveRoadObjs(int curveRoadIndex) {
+    if (curveRoadIndex < 0 || static_cast<size_t>(curveRoadIndex) >= allCurvesIdList.size()) {
+        return;
+    }
+    const int segmentId = allCurvesIdList[static_cast<size_t>(curveRoadIndex)];
+    engine::Log::Info(std::to_string(segmentId));
+    RoadObj_Logic* spawner = roadObjLogic.Get();
+    if (segmentId <= 0 || spawner == nullptr) {
+        return;
+    }
+    const CfgMgr* cfg = CfgMgr::Instance.Get();
+    const auto rows = cfg != nullptr ? cfg->Get<CurveObjTable>(CfgType::CurveObj, segmentId) : nullptr;
+    if (rows == nullptr) {
+        return;
+    }
+    const float baseDistance = GameConst::CurveRoadLength * static_cast<float>(curveRoadIndex);
+    const int count = static_cast<int>(rows->size());
+    for (int r = 1; r <= count; ++r) {
+        const auto row = rows->Get(r);
+        if (row == nullptr) {
+            continue; // rows numbered with a gap: the table check reports them
+        }
+        spawner->New(baseDistance, static_cast<int>(roadSkin), GetCubeGoldInfo(segmentId, row->id), row);
+    }
 }

@@ -2,7 +2,13 @@
 // RoadMgr — the race's track manager (one per race). Planning comes first: LoadRoadCfg turns the
 // level's row into the race's segments in order, one bend per segment, and the obstacles that carry
 // a row of gold. Every draw goes through the game's seeded random source, so a seed gives one plan.
-// Laying out and bending the road from the plan follows it.
+//
+// Then the road is streamed from the plan (StartLevel): a ring of identical road pieces lies ahead
+// of the player, and each piece the player has left 4 pieces behind moves to the front, one per
+// frame at most. A segment counter follows the player every 200 units; each time it advances, the
+// objects of the segment after the next one are spawned, so objects always exist one segment
+// ahead. The winding road is the world-bending controller's: across each segment its two bend sizes
+// go linearly from the segment's value to the next one's. docs/track.md tells the whole story.
 
 #include <memory>
 #include <utility>
@@ -10,8 +16,19 @@
 
 #include "config/CurveRotateCfg.h"
 #include "config/LevelCfg.h"
+#include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
+#include "track/RoadSkin.h"
+
+namespace engine {
+class Node;
+class WorldBend;
+} // namespace engine
+class RaceRivals;
+class RaceRunner;
+class RoadObj_Logic;
+class SideCubesMgr;
 
 // One obstacle at one race position that could carry gold.
 struct CurveCubeInfo {
@@ -45,8 +62,65 @@ public:
     // The gold bindings in the order they were made; each candidate is bound at most once.
     std::vector<std::pair<CurveCubeInfo, CubeGoldInfo>> cubeGoldInfoDic;
 
+    // Set up by the race scene.
+    // Receives the two bend sizes; the platform's controller unless the scene gives another.
+    engine::WorldBend* controller = nullptr;
+    // The goal gate, put at DoorPos; the finish-line marker, put at EndPoint − 8.
+    engine::Handle<engine::Node> doorTrans;
+    engine::Handle<engine::Node> endLineTrans;
+    // Parent of the road pieces; piece distances run along its local z.
+    engine::Handle<engine::Node> loopRoadParent;
+    engine::Handle<RoadObj_Logic> roadObjLogic;
+    engine::Handle<SideCubesMgr> sideCubesMgr;
+    // The player ball and the computer racers' manager, reached through the scene.
+    engine::Handle<RaceRunner> player;
+    engine::Handle<RaceRivals> aiMgr;
+
+    RoadSkin roadSkin = RoadSkin::QiuChang;
+    std::vector<engine::Handle<engine::Node>> loopRoadPieces;
+    float loopRoadPieceAmount = 16.0f;
+    float roadPieceLength = 5.0f;
+    // The ring's length: roadPieceLength × the number of pieces.
+    float LoopRoadLength = 0.0f;
+    int movePieceCount = 0;
+    int willMoveIndex = 0;
+    float playerLastPiecePosZ = 0.0f;
+    // Start of the race segment the player is in, and its plan position.
+    float LastCurveRoadPosZ = 0.0f;
+    int CurveRoadIndex = 0;
+    // Bend sizes when the player entered the segment, and those to reach at its end.
+    float lastCurveLeftSize = 0.0f;
+    float lastCurveUpSize = 0.0f;
+    float nextCurveLeftSize = 0.0f;
+    float nextCurveUpSize = 0.0f;
+    // The per-frame work runs once the level has started.
+    bool isInitRoad = false;
+
     void Awake() override;
+    // Listens to the profile's use-in-race notification until destroyed.
+    void Start() override;
     void OnDestroy() override;
+    void Update() override;
+
+    // Plans the level and lays out its road and its first two segments' objects; 0.1 s later lets
+    // the player ball update and creates the computer racers. False (nothing laid out) when the
+    // level cannot be planned.
+    bool StartLevel(int curLevel, int roadId, int ballId, int nationId);
+    // Lays out another theme: the road and its objects again from the level's start.
+    void ChangeRoadSkin(int roadId);
+    // The use-in-race notification: road skin ids are below 100 (ball skins are the ball's).
+    void OnChangeRoadSkin(int roadId);
+    // Spawns the objects of one plan position; nothing for a position outside the plan.
+    void CreateCurveRoadObjs(int curveRoadIndex);
+
+    void InitRoadSkin(RoadSkin skin);
+    void GetNextCurveSize();
+    void LoopMoveRoadPiece();
+    void CountCurveRoadIndex();
+    void ChangeRoadCurve();
+
+    // The player's distance along the road; 0 without a player.
+    float PlayerDistance() const;
 
     // Plans the race for `level`. False, after an error line, when the tables cannot make a race of
     // it (no such level, a group without segments, a segment without its bend or objects, fewer
@@ -74,4 +148,6 @@ public:
 
 private:
     bool CanPlan() const;
+
+    engine::ScopedConnection useItemConnection_;
 };

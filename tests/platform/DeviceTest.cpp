@@ -97,7 +97,7 @@ TEST(Device, InterfaceListingShowsLoopbackWithoutHardwareAddress) {
     const auto lo = std::find_if(interfaces.begin(), interfaces.end(),
                                  [](const NetworkInterface& n) { return n.isLoopback; });
     ASSERT_NE(lo, interfaces.end());
-    EXPECT_EQ(lo->description, "loopback");
+    EXPECT_EQ(lo->description, "Loopback");
     EXPECT_EQ(lo->hardwareAddress, "");
     for (const auto& n : interfaces) {
         EXPECT_FALSE(n.name.empty());

@@ -1,0 +1,5 @@
+#include "scenes/GameScenes.h"
+
+#include "scenes/TrackTemplates.h"
+
+void RegisterGameScenes() { RegisterTrackTemplates(); }

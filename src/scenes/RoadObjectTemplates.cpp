@@ -1,0 +1,234 @@
+// The road objects of every theme: blocks, letter shapes, the swinging figure, ramps, the speed
+// pad and the coin. Each template is built around its root, which the spawner puts at the object's
+// distance and (except ramps) at its lane; the lanes each kind closes follow the designers' table
+// in docs/content.md.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "config/ObjType.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Node.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "scenes/TemplateParts.h"
+#include "scenes/ThemePalette.h"
+#include "scenes/TrackTemplates.h"
+#include "track/CubeItem.h"
+#include "track/GoldItem.h"
+#include "track/Man_Cell.h"
+#include "track/RampCell.h"
+#include "track/RampItem.h"
+#include "track/RoadObj_Logic.h"
+#include "track/SpeedCell.h"
+
+namespace {
+
+constexpr float kCube = 0.8f;
+
+// A column of stacked cubes at a sideways offset from the root.
+struct Column {
+    float offset;
+    int stack;
+};
+
+// The blocks: N cubes over the lanes their name gives, so that each kind has its own outline.
+const std::vector<std::pair<ObjType, std::vector<Column>>>& BlockShapes() {
+    static const std::vector<std::pair<ObjType, std::vector<Column>>> shapes = {
+        {ObjType::Cube1_Cell, {{0, 1}}},
+        {ObjType::Cube2_Cell, {{0, 2}}},
+        {ObjType::Cube3_1Cell, {{0, 3}}},
+        {ObjType::Cube3_2Left, {{0, 2}, {1, 1}}},
+        {ObjType::Cube3_2Right, {{-1, 1}, {0, 2}}},
+        {ObjType::Cube4_1Left, {{0, 4}}},
+        {ObjType::Cube4_1Right, {{0, 4}}},
+        {ObjType::Cube4_2Left, {{0, 2}, {1, 2}}},
+        {ObjType::Cube4_2Right, {{-1, 2}, {0, 2}}},
+        {ObjType::Cube4_3Cell, {{-1, 1}, {0, 2}, {1, 1}}},
+        {ObjType::Cube5_1Left, {{0, 5}}},
+        {ObjType::Cube5_1Right, {{0, 5}}},
+        {ObjType::Cube5_2Left, {{0, 3}, {1, 2}}},
+        {ObjType::Cube5_2Right, {{-1, 2}, {0, 3}}},
+        // Locks leave one edge lane open: the way through.
+        {ObjType::Cube7_Lock, {{-1, 2}, {0, 2}, {1, 2}, {2, 1}}},
+        {ObjType::Cube11_Lock, {{-2, 3}, {-1, 3}, {0, 3}, {1, 2}}},
+    };
+    return shapes;
+}
+
+void BuildBlock(engine::Node& root, const std::vector<Column>& columns, const ThemePalette& colours) {
+    root.AddComponent<CubeItem>();
+    for (const Column& c : columns) {
+        for (int k = 0; k < c.stack; ++k) {
+            parts::Box(root, "Cube", {c.offset, kCube * (static_cast<float>(k) + 0.5f), 0.0f},
+                       glm::vec3(kCube * 0.97f), colours.block);
+        }
+        const float h = kCube * static_cast<float>(c.stack);
+        parts::ObstacleCell(root, {c.offset, h / 2.0f, 0.0f}, {0.9f, h, kCube});
+    }
+}
+
+// F, H and K stand on a base across their lane and both neighbours; strokes 0.3 thick.
+constexpr float kStroke = 0.3f;
+constexpr float kLetterDepth = 0.4f;
+constexpr float kBaseTop = 0.5f;
+constexpr float kLetterTop = 2.6f;
+
+void BuildWideLetter(engine::Node& root, ObjType kind, const ThemePalette& colours) {
+    root.AddComponent<CubeItem>();
+    parts::Box(root, "Base", {0.0f, kBaseTop / 2.0f, 0.0f}, {2.8f, kBaseTop, 0.6f}, colours.block);
+    const engine::Color& c = colours.letter;
+    const float mid = (kBaseTop + kLetterTop) / 2.0f;
+    const float top = kLetterTop - kStroke / 2.0f;
+    switch (kind) {
+    case ObjType::F_Cell:
+        parts::Stroke(root, "Stroke", {-1.0f, kBaseTop}, {-1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-1.0f, top}, {1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-1.0f, mid}, {0.5f, mid}, kStroke, kLetterDepth, c);
+        break;
+    case ObjType::H_Cell:
+        parts::Stroke(root, "Stroke", {-1.0f, kBaseTop}, {-1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {1.0f, kBaseTop}, {1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-1.0f, mid}, {1.0f, mid}, kStroke, kLetterDepth, c);
+        break;
+    default: // K_Cell
+        parts::Stroke(root, "Stroke", {-1.0f, kBaseTop}, {-1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-0.8f, mid}, {1.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-0.8f, mid}, {1.0f, kBaseTop}, kStroke, kLetterDepth, c);
+        break;
+    }
+    parts::ObstacleCell(root, {0.0f, kLetterTop / 2.0f, 0.0f}, {2.8f, kLetterTop, 0.6f});
+}
+
+// M and W span the road; they close only the lanes where the letter meets the road, and a ball
+// passes under the strokes between them.
+void BuildSpanLetter(engine::Node& root, ObjType kind, const ThemePalette& colours) {
+    root.AddComponent<CubeItem>();
+    const engine::Color& c = colours.letter;
+    const float top = kLetterTop - kStroke / 2.0f;
+    std::vector<float> feet;
+    if (kind == ObjType::M_Lock) {
+        parts::Stroke(root, "Stroke", {-2.0f, 0.0f}, {-2.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {2.0f, 0.0f}, {2.0f, top}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-2.0f, top}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {2.0f, top}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {0.0f, 0.0f}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
+        feet = {-2.0f, 0.0f, 2.0f};
+    } else { // W_Lock
+        parts::Stroke(root, "Stroke", {-2.0f, top}, {-1.0f, 0.0f}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {-1.0f, 0.0f}, {0.0f, 1.6f}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {0.0f, 1.6f}, {1.0f, 0.0f}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {1.0f, 0.0f}, {2.0f, top}, kStroke, kLetterDepth, c);
+        feet = {-1.0f, 1.0f};
+    }
+    for (float x : feet) {
+        parts::Box(root, "Foot", {x, 0.15f, 0.0f}, {0.7f, 0.3f, 0.6f}, colours.block);
+        parts::ObstacleCell(root, {x, 0.5f, 0.0f}, {0.8f, 1.0f, 0.6f});
+    }
+}
+
+// A figure on a round base; its body turns on the pivot at the top of the base, and lying down it
+// reaches 1.4 sideways: across the next lane, short of the one after.
+void BuildFigure(engine::Node& root, const ThemePalette& colours) {
+    auto* cube = root.AddComponent<CubeItem>();
+    root.AddComponent<Man_Cell>();
+    parts::Add(root, "Base", engine::Mesh::Cylinder, {0.0f, 0.15f, 0.0f}, {0.7f, 0.3f, 0.7f}, colours.block);
+    parts::ObstacleCell(root, {0.0f, 0.15f, 0.0f}, {0.7f, 0.3f, 0.7f});
+
+    engine::Node* pivot = engine::Node::Create("manRotateTrans", &root);
+    pivot->SetLocalPosition({0.0f, 0.3f, 0.0f});
+    cube->manRotateTrans = pivot;
+    const engine::Color& c = colours.figure;
+    parts::Box(*pivot, "Leg", {-0.1f, 0.25f, 0.0f}, {0.15f, 0.5f, 0.2f}, c);
+    parts::Box(*pivot, "Leg", {0.1f, 0.25f, 0.0f}, {0.15f, 0.5f, 0.2f}, c);
+    parts::Box(*pivot, "Body", {0.0f, 0.75f, 0.0f}, {0.45f, 0.5f, 0.25f}, c);
+    parts::Box(*pivot, "Arm", {-0.3f, 0.78f, 0.0f}, {0.12f, 0.45f, 0.15f}, c);
+    parts::Box(*pivot, "Arm", {0.3f, 0.78f, 0.0f}, {0.12f, 0.45f, 0.15f}, c);
+    parts::Add(*pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.22f, 0.0f}, glm::vec3(0.34f), c);
+    parts::ObstacleCell(*pivot, {0.0f, 0.6f, 0.0f}, {0.6f, 1.6f, 0.4f});
+}
+
+// A wedge 2 long rising to 0.7 in its lane(s), under the node "Ramp": the RampCell trigger over
+// its lower half, and over its upper half a block on the "CubeCell" layer that the racers'
+// look-ahead sees (it carries no CubeCell: racers ride ramps, nothing stops them there).
+void BuildRamp(engine::Node& root, ObjType kind, const ThemePalette& colours) {
+    root.AddComponent<RampItem>();
+    const bool wide = kind == ObjType::Ramp6;
+    const float x = wide ? 0.0f : static_cast<float>(static_cast<int>(kind) - 100 - 3);
+    const float w = wide ? 2.9f : 0.9f;
+
+    engine::Node* ramp = engine::Node::Create("Ramp", &root);
+    parts::Add(*ramp, "Wedge", engine::Mesh::Wedge, {x, 0.35f, 0.0f}, {w, 0.7f, 2.0f}, colours.ramp);
+    parts::Box(*ramp, "Lip", {x, 0.35f, 1.05f}, {w, 0.7f, 0.1f}, colours.block);
+
+    engine::Node* cell = engine::Node::Create("RampCell", ramp);
+    cell->SetLocalPosition({x, 0.0f, 0.0f});
+    cell->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 0.35f, -0.5f), glm::vec3(w, 0.7f, 1.0f))
+        ->SetIsTrigger(true);
+    cell->AddComponent<RampCell>();
+
+    engine::Node* block = engine::Node::Create("RampBlock", ramp);
+    block->SetLayer(engine::Layers::NameToLayer("CubeCell"));
+    block->SetLocalPosition({x, 0.0f, 0.0f});
+    block->AddComponent<engine::BoxCollider>(glm::vec3(0.0f, 0.35f, 0.55f), glm::vec3(w, 0.7f, 1.1f))
+        ->SetIsTrigger(true);
+}
+
+// A flat pad with three arrows pointing down the road.
+void BuildSpeedPad(engine::Node& root, const ThemePalette& colours) {
+    root.AddComponent<SpeedCell>();
+    parts::TriggerBox(root, {0.0f, 0.1f, 0.0f}, {0.9f, 0.2f, 2.0f});
+    parts::Box(root, "Pad", {0.0f, 0.02f, 0.0f}, {0.9f, 0.04f, 2.0f}, colours.speedPad);
+    for (float z : {-0.6f, 0.0f, 0.6f}) {
+        parts::Add(root, "Arrow", engine::Mesh::Box, {-0.125f, 0.05f, z + 0.125f}, {0.42f, 0.02f, 0.1f},
+                   colours.arrow, {0.0f, -45.0f, 0.0f});
+        parts::Add(root, "Arrow", engine::Mesh::Box, {0.125f, 0.05f, z + 0.125f}, {0.42f, 0.02f, 0.1f},
+                   colours.arrow, {0.0f, 45.0f, 0.0f});
+    }
+}
+
+// A coin standing on its edge, facing the runner.
+void BuildCoin(engine::Node& root, const ThemePalette& colours) {
+    root.AddComponent<GoldItem>();
+    root.AddComponent<engine::SphereCollider>(glm::vec3(0.0f, 0.5f, 0.0f), 0.35f)->SetIsTrigger(true);
+    parts::Add(root, "Coin", engine::Mesh::Cylinder, {0.0f, 0.5f, 0.0f}, {0.6f, 0.08f, 0.6f}, colours.gold,
+               {90.0f, 0.0f, 0.0f});
+}
+
+void Register(int skin, std::string_view kind,
+              std::function<void(engine::Node&, const ThemePalette&)> build) {
+    const ThemePalette& colours = ThemePalette::Of(static_cast<RoadSkin>(skin));
+    engine::Templates::Register(
+        RoadObj_Logic::TemplatePath(skin, kind),
+        [&colours, build = std::move(build)](engine::Node& root) { build(root, colours); });
+}
+
+} // namespace
+
+void RegisterRoadObjectTemplates() {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        for (const auto& [kind, columns] : BlockShapes()) {
+            Register(skin, ObjTypeName(kind),
+                     [&columns](engine::Node& root, const ThemePalette& c) { BuildBlock(root, columns, c); });
+        }
+        for (ObjType kind : {ObjType::F_Cell, ObjType::H_Cell, ObjType::K_Cell}) {
+            Register(skin, ObjTypeName(kind),
+                     [kind](engine::Node& root, const ThemePalette& c) { BuildWideLetter(root, kind, c); });
+        }
+        for (ObjType kind : {ObjType::M_Lock, ObjType::W_Lock}) {
+            Register(skin, ObjTypeName(kind),
+                     [kind](engine::Node& root, const ThemePalette& c) { BuildSpanLetter(root, kind, c); });
+        }
+        Register(skin, ObjTypeName(ObjType::Man_Cell), BuildFigure);
+        for (int v = 101; v <= 106; ++v) {
+            const auto kind = static_cast<ObjType>(v);
+            Register(skin, ObjTypeName(kind),
+                     [kind](engine::Node& root, const ThemePalette& c) { BuildRamp(root, kind, c); });
+        }
+        Register(skin, ObjTypeName(ObjType::Speed_Cell), BuildSpeedPad);
+        Register(skin, "Gold_Cell", BuildCoin);
+    }
+}

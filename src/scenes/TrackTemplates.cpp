@@ -1,0 +1,6 @@
+#include "scenes/TrackTemplates.h"
+
+void RegisterTrackTemplates() {
+    RegisterRoadSkinTemplates();
+    RegisterRoadObjectTemplates();
+}

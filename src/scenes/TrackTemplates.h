@@ -1,0 +1,17 @@
+#pragma once
+// The race's templates for every road theme, registered under the paths the track loads them by:
+//   "Game/RoadSkin/{n}"        a 5-unit road piece: five lanes, lane marks and kerbs
+//   "Game/Skybox/{n}"          the sky material (its "_Tint" is also the fog colour)
+//   "Game/ObjType/{n}/{kind}"  every object kind, and "Gold_Cell" for a coin
+// with n the theme number (RoadSkin). Shapes are the same in every theme, colours are the theme's
+// (ThemePalette). docs/track.md draws each shape and its lanes.
+
+#include "platform/core/Templates.h"
+
+// Registers all of them; registering again replaces them. Scene builders and tests call it.
+void RegisterTrackTemplates();
+void RegisterRoadSkinTemplates();
+void RegisterRoadObjectTemplates();
+
+// The stadium's side decoration for SideCubesMgr: a stand on either side of the road.
+engine::Template SideCubeTemplate();

@@ -1,0 +1,8 @@
+#include "track/GoldItem.h"
+
+#include "platform/core/Node.h"
+
+void GoldItem::Show(const CurveObjCfg& cubeCfg) {
+    const float z = node().localPosition().z;
+    node().SetLocalPosition({static_cast<float>(cubeCfg.Y_Cell - 3), 0.0f, z});
+}

@@ -1,0 +1,275 @@
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/ObjType.h"
+#include "platform/core/Core.h"
+#include "platform/core/Placeholder.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/ThemePalette.h"
+#include "scenes/TrackTemplates.h"
+#include "track/CubeCell.h"
+#include "track/CubeItem.h"
+#include "track/GoldItem.h"
+#include "track/Man_Cell.h"
+#include "track/RampCell.h"
+#include "track/RampItem.h"
+#include "track/RoadMgr.h"
+#include "track/RoadObj_Logic.h"
+#include "track/SkyMaterials.h"
+#include "track/SpeedCell.h"
+
+namespace {
+
+class TrackTemplatesTest : public ::testing::Test {
+protected:
+    TrackTemplatesTest() {
+        RegisterTrackTemplates();
+        spawner = engine::Node::Create("RoadObj")->AddComponent<RoadObj_Logic>();
+        cubeRoot = engine::Node::Create("CubeRoot", &spawner->node());
+        spawner->cubeRoot = cubeRoot;
+    }
+    ~TrackTemplatesTest() override {
+        engine::Templates::Clear();
+        SkyMaterials::Clear();
+    }
+
+    // One object of kind in lane at distance 50, as the spawner lays it, with the physics caught up.
+    engine::Node* Spawn(int skin, ObjType kind, int lane) {
+        spawner->ClearAllObjs();
+        auto row = std::make_shared<CurveObjCfg>();
+        row->id = 1;
+        row->objType = kind;
+        row->X_Distance = 50.0f;
+        row->Y_Cell = lane;
+        spawner->New(0.0f, skin, nullptr, row);
+        engine.Step(0.05);
+        return cubeRoot->GetChild(0);
+    }
+
+    // The lanes whose look-ahead ray (from 0.5 up, as the racers cast it) meets the "CubeCell" layer.
+    static std::set<int> ClosedLanes(std::vector<engine::Collider*>* hits = nullptr) {
+        std::set<int> lanes;
+        for (int lane = 1; lane <= 5; ++lane) {
+            const auto hit = engine::Physics::Raycast({lane - 3.0f, 0.5f, 40.0f}, {0.0f, 0.0f, 1.0f}, 20.0f,
+                                                      engine::Layers::Mask({"CubeCell"}));
+            if (hit) {
+                lanes.insert(lane);
+                if (hits != nullptr) {
+                    hits->push_back(hit->collider);
+                }
+            }
+        }
+        return lanes;
+    }
+
+    // What a kind looks like without its colours: every drawn part's mesh, place, size and turn.
+    static std::string Shape(engine::Node& root) {
+        std::vector<std::string> lines;
+        for (const engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            const engine::Node& n = r->node();
+            const glm::vec3 p = n.position() - root.position() + glm::vec3(root.position().x, 0.0f, 0.0f);
+            const glm::vec3 s = n.lossyScale();
+            const glm::vec3 e = n.eulerAngles();
+            lines.push_back(fmt::format("{} {:.2f},{:.2f},{:.2f} {:.2f},{:.2f},{:.2f} {:.0f},{:.0f},{:.0f}",
+                                        static_cast<int>(r->mesh), p.x, p.y, p.z, s.x, s.y, s.z, e.x, e.y,
+                                        e.z));
+        }
+        std::sort(lines.begin(), lines.end());
+        return fmt::format("{}", fmt::join(lines, "; "));
+    }
+
+    engine::Engine engine;
+    RoadObj_Logic* spawner = nullptr;
+    engine::Node* cubeRoot = nullptr;
+};
+
+struct Footprint {
+    ObjType kind;
+    int lane;
+    std::set<int> closed;
+};
+
+// The lanes each kind closes, from the designers' table; fixed-lane kinds carry their fixed lane.
+const std::vector<Footprint>& Footprints() {
+    static const std::vector<Footprint> table = {
+        {ObjType::Cube1_Cell, 2, {2}},
+        {ObjType::Cube2_Cell, 4, {4}},
+        {ObjType::Cube3_1Cell, 5, {5}},
+        {ObjType::Cube3_2Left, 1, {1, 2}},
+        {ObjType::Cube3_2Right, 5, {4, 5}},
+        {ObjType::Cube4_1Left, 1, {1}},
+        {ObjType::Cube4_1Right, 5, {5}},
+        {ObjType::Cube4_2Left, 1, {1, 2}},
+        {ObjType::Cube4_2Right, 5, {4, 5}},
+        {ObjType::Cube4_3Cell, 3, {2, 3, 4}},
+        {ObjType::Cube4_3Cell, 2, {1, 2, 3}},
+        {ObjType::Cube5_1Left, 1, {1}},
+        {ObjType::Cube5_1Right, 5, {5}},
+        {ObjType::Cube5_2Left, 1, {1, 2}},
+        {ObjType::Cube5_2Right, 5, {4, 5}},
+        {ObjType::Cube7_Lock, 1, {2, 3, 4, 5}},
+        {ObjType::Cube11_Lock, 5, {1, 2, 3, 4}},
+        {ObjType::F_Cell, 2, {1, 2, 3}},
+        {ObjType::H_Cell, 3, {2, 3, 4}},
+        {ObjType::K_Cell, 4, {3, 4, 5}},
+        {ObjType::M_Lock, 3, {1, 3, 5}},
+        {ObjType::W_Lock, 3, {2, 4}},
+        {ObjType::Man_Cell, 1, {1}},
+        {ObjType::Man_Cell, 3, {3}},
+        {ObjType::Man_Cell, 5, {5}},
+        {ObjType::Ramp1, 3, {1}},
+        {ObjType::Ramp2, 3, {2}},
+        {ObjType::Ramp3, 3, {3}},
+        {ObjType::Ramp4, 3, {4}},
+        {ObjType::Ramp5, 3, {5}},
+        {ObjType::Ramp6, 3, {2, 3, 4}},
+        {ObjType::Speed_Cell, 2, {}},
+    };
+    return table;
+}
+
+} // namespace
+
+TEST_F(TrackTemplatesTest, EveryKindClosesTheLanesTheSegmentTablesAssumeInEveryTheme) {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        for (const Footprint& f : Footprints()) {
+            Spawn(skin, f.kind, f.lane);
+            EXPECT_EQ(ClosedLanes(), f.closed)
+                << "theme " << skin << " " << ObjTypeName(f.kind) << " lane " << f.lane;
+        }
+    }
+}
+
+TEST_F(TrackTemplatesTest, AFigureLyingDownAlsoClosesItsInnerNeighbourOrEitherNeighbourInTheMiddle) {
+    struct Case {
+        int lane;
+        float angle;
+        std::set<int> closed;
+    };
+    const Case cases[] = {{1, -90.0f, {1, 2}}, {5, 90.0f, {4, 5}}, {3, 90.0f, {2, 3}}, {3, -90.0f, {3, 4}}};
+    for (const Case& c : cases) {
+        engine::Node* figure = Spawn(4, ObjType::Man_Cell, c.lane);
+        figure->GetComponent<CubeItem>()->manRotateTrans->SetLocalEulerAngles({0.0f, 0.0f, c.angle});
+        engine.Step(0.02);
+        EXPECT_EQ(ClosedLanes(), c.closed) << "lane " << c.lane << " at " << c.angle;
+    }
+}
+
+TEST_F(TrackTemplatesTest, TemplatesCarryTheComponentsTheGameLooksFor) {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        for (const Footprint& f : Footprints()) {
+            const std::string what = fmt::format("theme {} {}", skin, ObjTypeName(f.kind));
+            engine::Node* obj = Spawn(skin, f.kind, f.lane);
+            EXPECT_EQ(obj->GetComponent<CubeItem>() != nullptr, IsCubeObjType(f.kind)) << what;
+            EXPECT_EQ(obj->GetComponent<SpeedCell>() != nullptr, f.kind == ObjType::Speed_Cell) << what;
+            const bool ramp = static_cast<int>(f.kind) > 100 && f.kind != ObjType::Speed_Cell;
+            EXPECT_EQ(obj->GetComponent<RampItem>() != nullptr, ramp) << what;
+            if (f.kind == ObjType::Man_Cell) {
+                EXPECT_NE(obj->GetComponent<Man_Cell>(), nullptr);
+                engine::Node* pivot = obj->GetComponent<CubeItem>()->manRotateTrans.Get();
+                ASSERT_NE(pivot, nullptr) << what;
+                EXPECT_FALSE(pivot->GetComponentsInChildren<CubeCell>().empty()) << what;
+            }
+            // Every part on the "CubeCell" layer is a trigger; outside ramps each stops racers.
+            for (engine::Collider* c : obj->GetComponentsInChildren<engine::Collider>()) {
+                EXPECT_TRUE(c->isTrigger()) << what;
+                const bool onCubeLayer = c->node().layer() == engine::Layers::NameToLayer("CubeCell");
+                const bool stops = c->node().GetComponent<CubeCell>() != nullptr;
+                EXPECT_EQ(stops, onCubeLayer && !ramp) << what << " " << c->node().name();
+            }
+        }
+        engine::Node* pad = Spawn(skin, ObjType::Speed_Cell, 3);
+        EXPECT_NE(pad->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NE(pad->Find("Arrow"), nullptr) << "a speed pad shows arrows";
+        spawner->ClearAllObjs();
+        const CubeGoldInfo gold{1, 2.0f};
+        auto row = std::make_shared<CurveObjCfg>();
+        row->objType = ObjType::Cube2_Cell;
+        row->Y_Cell = 3;
+        spawner->New(0.0f, skin, &gold, row);
+        ASSERT_EQ(cubeRoot->ChildCount(), 2);
+        engine::Node* coin = cubeRoot->GetChild(1);
+        EXPECT_NE(coin->GetComponent<GoldItem>(), nullptr);
+        ASSERT_NE(coin->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_TRUE(coin->GetComponent<engine::Collider>()->isTrigger());
+        EXPECT_NE(coin->layer(), engine::Layers::NameToLayer("CubeCell"));
+    }
+}
+
+TEST_F(TrackTemplatesTest, ARampIsRecognisedByItsParentAndRiddenInItsRampCellsLane) {
+    for (int v = 101; v <= 106; ++v) {
+        const auto kind = static_cast<ObjType>(v);
+        Spawn(4, kind, 3);
+        std::vector<engine::Collider*> hits;
+        const std::set<int> lanes = ClosedLanes(&hits);
+        ASSERT_FALSE(hits.empty()) << ObjTypeName(kind);
+        for (const engine::Collider* hit : hits) {
+            engine::Node* parent = hit->node().parent();
+            ASSERT_NE(parent, nullptr);
+            EXPECT_NE(parent->name().find("Ramp"), std::string::npos);
+            const RampCell* cell = parent->GetComponentInChildren<RampCell>();
+            ASSERT_NE(cell, nullptr);
+            const float expectedX = v == 106 ? 0.0f : static_cast<float>(v - 103);
+            EXPECT_FLOAT_EQ(cell->node().localPosition().x, expectedX) << ObjTypeName(kind);
+            EXPECT_TRUE(lanes.contains(static_cast<int>(expectedX) + 3));
+        }
+    }
+}
+
+TEST_F(TrackTemplatesTest, EveryKindCanBeToldApartByItsShapeAlone) {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        std::map<std::string, std::string> shapes; // shape → kind
+        for (const Footprint& f : Footprints()) {
+            if (f.kind == ObjType::Man_Cell && f.lane != 3) {
+                continue; // one figure is enough: the same template in another lane
+            }
+            if (f.kind == ObjType::Cube4_3Cell && f.lane != 3) {
+                continue;
+            }
+            const std::string shape = Shape(*Spawn(skin, f.kind, f.lane));
+            EXPECT_FALSE(shape.empty());
+            const auto [it, fresh] = shapes.emplace(shape, std::string(ObjTypeName(f.kind)));
+            EXPECT_TRUE(fresh) << "theme " << skin << ": " << ObjTypeName(f.kind) << " looks like "
+                               << it->second;
+        }
+    }
+}
+
+TEST_F(TrackTemplatesTest, EachThemeHasARoadPieceOfFiveLanesAndItsOwnSky) {
+    std::set<std::tuple<float, float, float>> skies;
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        engine::Node* piece = engine::Instantiate(fmt::format("Game/RoadSkin/{}", skin));
+        ASSERT_EQ(piece->GetComponent<engine::Placeholder>(), nullptr);
+        const engine::Node* road = piece->Find("Road");
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->lossyScale().x, 5.0f);
+        EXPECT_EQ(road->lossyScale().z, 5.0f);
+        EXPECT_FLOAT_EQ(road->position().z - road->lossyScale().z / 2.0f, 0.0f);
+        EXPECT_FLOAT_EQ(road->position().y + road->lossyScale().y / 2.0f, 0.0f);
+        int marks = 0;
+        for (int i = 0; i < piece->ChildCount(); ++i) {
+            marks += piece->GetChild(i)->name() == "LaneMark" ? 1 : 0;
+        }
+        EXPECT_EQ(marks, 4);
+        EXPECT_EQ(road->GetComponent<engine::MeshRenderer>()->material.color(),
+                  ThemePalette::Of(static_cast<RoadSkin>(skin)).road);
+
+        const std::string skyPath = fmt::format("Game/Skybox/{}", skin);
+        ASSERT_TRUE(SkyMaterials::Has(skyPath));
+        const engine::Color tint = SkyMaterials::Load(skyPath).GetColor("_Tint");
+        EXPECT_EQ(tint, ThemePalette::Of(static_cast<RoadSkin>(skin)).sky);
+        skies.insert({tint.r, tint.g, tint.b});
+    }
+    EXPECT_EQ(skies.size(), 5u);
+}
