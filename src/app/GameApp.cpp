@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/render/Quality.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/Window.h"
@@ -34,6 +35,19 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
             options.headless = true;
         } else if (arg == "--fps-report") {
             options.fpsReport = true;
+        } else if (arg == "--quality") {
+            const std::string* v = value();
+            int level = -1;
+            if (v != nullptr) {
+                const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), level);
+                if (ec != std::errc() || end != v->data() + v->size()) {
+                    level = -1;
+                }
+            }
+            if (level < engine::Quality::kLowest || level > engine::Quality::kHighest) {
+                return fail("--quality needs a level from 0 to 6");
+            }
+            options.quality = level;
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
@@ -66,6 +80,7 @@ const char* GameAppOptions::Usage() {
            "  --scene NAME          the first scene (default Game)\n"
            "  --screenshot PATH     write a PNG of a frame and quit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot, or when a headless run stops\n"
+           "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --fps-report          print frames per second and update/render time per frame";
 }
 
@@ -100,6 +115,9 @@ int RunGame(const GameAppOptions& options) {
         renderer = std::make_unique<engine::NullRenderer>();
     }
 
+    if (options.quality) {
+        engine::Quality::SetQualityLevel(*options.quality, true);
+    }
     RegisterGameScenes();
     if (!engine::SceneManager::IsRegistered(options.scene)) {
         engine::Log::Error("There is no scene '" + options.scene + "' to start in");
@@ -152,10 +170,10 @@ int RunGame(const GameAppOptions& options) {
 
     if (options.fpsReport && frames > 0) {
         const double elapsed = clock.Now() - start;
-        std::printf("%s\n", fmt::format("{{\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},\"updateMs\":{:.3f},"
-                                        "\"renderMs\":{:.3f}}}",
-                                        frames, elapsed, frames / elapsed, 1000.0 * updateSeconds / frames,
-                                        1000.0 * renderSeconds / frames)
+        std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
+                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f}}}",
+                                        engine::Quality::QualityLevel(), frames, elapsed, frames / elapsed,
+                                        1000.0 * updateSeconds / frames, 1000.0 * renderSeconds / frames)
                                 .c_str());
     }
     engine::Audio::SetGlobal(nullptr);

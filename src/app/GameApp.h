@@ -7,6 +7,7 @@
 //   --scene NAME            the scene to start in (default "Game")
 //   --screenshot PATH       write a PNG of the frame drawn at --after seconds, then quit
 //   --after SECONDS         when to take the screenshot, or (headless) when to quit
+//   --quality N             force graphics quality level N (0-6) for this run, not stored
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
 
@@ -20,6 +21,7 @@ struct GameAppOptions {
     std::string screenshotPath;
     std::optional<double> after;
     bool fpsReport = false;
+    std::optional<int> quality;
 
     // Nothing, with the reason in *error, for an unknown or malformed option.
     static std::optional<GameAppOptions> Parse(const std::vector<std::string>& args, std::string* error);

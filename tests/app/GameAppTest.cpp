@@ -5,13 +5,14 @@
 TEST(GameAppOptions, ReadsTheGamesOwnOptions) {
     std::string error;
     const auto options = GameAppOptions::Parse(
-        {"--screenshot", "/tmp/shot.png", "--after", "2.5", "--scene", "MainScene", "--fps-report"}, &error);
+        {"--screenshot", "/tmp/shot.png", "--after", "2.5", "--scene", "MainScene", "--fps-report", "--quality", "2"}, &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->screenshotPath, "/tmp/shot.png");
     EXPECT_DOUBLE_EQ(*options->after, 2.5);
     EXPECT_EQ(options->scene, "MainScene");
     EXPECT_TRUE(options->fpsReport);
     EXPECT_FALSE(options->headless);
+    EXPECT_EQ(options->quality, 2);
 }
 
 TEST(GameAppOptions, RefusesWhatItCannotDo) {
@@ -23,6 +24,8 @@ TEST(GameAppOptions, RefusesWhatItCannotDo) {
         {{"--after", "soon"}, "--after needs a number of seconds, not 'soon'"},
         {{"--after", "-1"}, "--after needs a number of seconds, not '-1'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--quality", "7"}, "--quality needs a level from 0 to 6"},
+        {{"--quality"}, "--quality needs a level from 0 to 6"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window; it cannot be used with --headless"},
     };
     for (const auto& c : cases) {
