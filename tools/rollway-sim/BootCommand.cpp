@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SimCommands.h"
+#include "scenes/AppServices.h"
 #include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
 #include "framework/ClassObjectPool.h"
@@ -162,28 +163,10 @@ int BootCommand(const std::vector<std::string>& args) {
     int code = 0;
     {
         engine::Engine engine;
-        engine::HttpClient http;
-        http.MakeCurrent();
-        engine.AddHook(http);
-        auto host = std::make_shared<engine::DesktopNativeHost>(
-            engine::DesktopNativeHost::ConfigFromSettings(settings, engine::Device::Global()));
-        engine::NativeHost::Install(host);
-        host->Attach(engine);
+        AppServices services(engine);
+        UserManager* hub = &services.Hub();
 
-        // The first scene's long-lived objects, kept across scenes.
-        engine::Node* managers = engine::Node::Create("Managers");
-        engine::DontDestroyOnLoad(managers);
-        managers->AddComponent<CfgMgr>();
-        managers->AddComponent<PoolManager>();
-        managers->AddComponent<TimeSystem>();
-        managers->AddComponent<ServerDataMgr>();
-        managers->AddComponent<DataSaveManager>();
-        UserManager* hub = managers->AddComponent<UserManager>();
-        engine::Node* bridgeNode = engine::Node::Create("AllSdkManager");
-        engine::DontDestroyOnLoad(bridgeNode);
-        bridgeNode->AddComponent<AllSdkManager>();
-
-        if (CfgMgr::Instance.Get() == nullptr || CfgMgr::Instance->IsLoadFailed()) {
+        if (!services.TablesLoaded()) {
             engine::Log::Error("boot: the tables did not load");
             code = 1;
         } else {
@@ -194,9 +177,6 @@ int BootCommand(const std::vector<std::string>& args) {
             engine.Run(clock, [&] { return clock.Now() - start >= seconds; });
             std::printf("%s\n", Profile(*hub).dump().c_str());
         }
-        host->Detach();
-        engine.RemoveHook(http);
-        engine::NativeHost::Install(nullptr);
     }
     engine::PlayerPrefs::Close();
     return code;
