@@ -12,6 +12,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/SdlMixerAudio.h"
 #include "platform/sdl/Window.h"
+#include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
 
 #include <charconv>
@@ -121,6 +122,12 @@ int RunGame(const GameAppOptions& options) {
     RegisterGameScenes();
     if (!engine::SceneManager::IsRegistered(options.scene)) {
         engine::Log::Error("There is no scene '" + options.scene + "' to start in");
+        return 1;
+    }
+    // The first scene's long-lived objects; a table that failed to load starts no race.
+    AppServices services(engine);
+    if (!services.TablesLoaded()) {
+        engine::Log::Error("The game cannot start: a configuration table failed to load");
         return 1;
     }
     engine::SceneManager::LoadScene(options.scene);
