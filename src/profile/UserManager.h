@@ -15,6 +15,7 @@
 // be negative or would not fit a 32-bit integer.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@
 #include "platform/Event.h"
 #include "platform/core/Component.h"
 #include "profile/AnalyticsRecorder.h"
+#include "profile/RankItemData.h"
 
 class AnalyticsSender;
+struct CountryRankInfo;
+struct HttpCallBackArgs;
 
 class UserManager : public engine::Component, public HttpManagerOwner {
 public:
@@ -261,6 +265,31 @@ public:
     void SaveAllData();
     // True while the first-run load waits for the native user id.
     bool IsWaitingForUserId() const { return waitingForUid_; }
+
+    // ---- Country competition (UserManagerCountry.cpp) ----
+    // The current ranking, best first.
+    std::vector<RankItemData> rankDataList;
+    // Joins the country: saves "myCountryID", then ShowJoinCountryBox(flagId).
+    void SelectedCountry(int flagId);
+    // Casts vote votes for country id: nothing when the score is short; else the vote count goes up,
+    // the score down, and "/rank" is sent. A request that fails after all retries gives both back.
+    // callback is never called: the outcome arrives as OnRefreshRankInfoEvent.
+    void VoteCountry(int id, int vote, const std::function<void(const CountryRankInfo&)>& callback = {});
+    // "/getRank"; the reply goes to OnWebResponseRankList.
+    void RequestRankDataList();
+    // Builds the ranking from the reply, SetRankList, then OnRefreshRankInfoEvent.
+    void OnWebResponseRankList(HttpCallBackArgs& args);
+    // Orders the entries by votes, highest first (equal votes keep their order), and numbers them.
+    void SetRankList(const RankList& rankList);
+    // A vote's reply: on success, "5555555555555555" and a fresh ranking.
+    void OnResponseRank(HttpCallBackArgs& args);
+    // The ranking a "/getRank" reply gives, before ordering: a failed request or a reply that is
+    // not the expected JSON gives the first ten countries of the table with 0 votes; an error reply
+    // an empty ranking; otherwise the reply's countries (country 0 left out), topped up from the
+    // table to ten. logEntries adds the per-entry log lines of the hub's own request.
+    static RankList BuildRankList(const HttpCallBackArgs& args, bool logEntries);
+    // The first count countries of the country table, in table order, with 0 votes.
+    static RankList DefaultRankList(size_t count = 10);
 
     // ---- Analytics ----
     // Null goes back to the recorder.

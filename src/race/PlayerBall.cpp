@@ -22,8 +22,6 @@
 #include "race/GameMgr.h"
 #include "track/RoadMgr.h"
 
-std::function<void(int)> PlayerBall::phoneVibrator;
-
 namespace {
 
 void Show(const engine::Handle<engine::Node>& node, bool show) {

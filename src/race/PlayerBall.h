@@ -54,8 +54,6 @@ public:
     engine::Handle<SortNumItem> sortItem;
     // Whether the pointer is over a UI element (the HUD's hit test); no HUD, no UI in the way.
     std::function<bool()> clickUiObj;
-    // The phone's vibration (the native bridge), in milliseconds; nothing without one.
-    static std::function<void(int)> phoneVibrator;
 
     PlayerState curState = PlayerState::Normal;
     float curRunSpeed = 1.0f;

@@ -1,5 +1,6 @@
 #include "race/RoadContacts.h"
 
+#include "bridge/AllSdkManager.h"
 #include "framework/DebugTool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -94,8 +95,9 @@ void RoadContacts::PlayerOnRamp(PlayerBall& player) {
     }
     player.MinusSpeed();
     PlaySound(GameAudioMgr::DampJump);
-    if (PlayerBall::phoneVibrator) {
-        PlayerBall::phoneVibrator(100);
+    // The bridge vibrates only while the player's shake setting is on.
+    if (AllSdkManager::Ins != nullptr) {
+        AllSdkManager::Ins->PhoneVibrator(100);
     }
 }
 

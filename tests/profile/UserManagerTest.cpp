@@ -235,7 +235,8 @@ TEST_F(UserManagerTest, BuyItemSuccessSendsRoadAndSkinEventsRecordsAndRefreshes)
         hub->BuyItemSuccess(item);
     }
     EXPECT_EQ(Analytics(),
-              (std::vector<Call>{{"", "BuyRoad", "ItemID", "3"}, {"tskin1", "BuySkin", "ItemID", "150"}}));
+              (std::vector<Call>{{engine::Settings::Global().GetString("analytics.BuyRoad"), "BuyRoad", "ItemID", "3"},
+                                 {"tskin1", "BuySkin", "ItemID", "150"}}));
     EXPECT_EQ(bought, (std::vector<int>{3, 150, 250}));
     EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(hub->haveMallItemIDList, (std::vector<int>{1, 101, 3, 150, 250}));

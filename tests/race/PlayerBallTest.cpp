@@ -2,6 +2,9 @@
 #include <vector>
 
 #include "RaceWorld.h"
+#include "bridge/AllSdkManager.h"
+#include "platform/native/DesktopNativeHost.h"
+#include "platform/native/NativeContract.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/GameAudioMgr.h"
 
@@ -214,6 +217,26 @@ TEST_F(PlayerBallTest, OnlyBallIdsChangeTheSkin) {
     EXPECT_EQ(player->roleRenderer->material.GetTexture("_MainTex"), start);
     hub->UseBallSkinOnGame(117);
     EXPECT_EQ(player->roleRenderer->material.GetTexture("_MainTex"), "Game/MotorSkin/motor_117");
+}
+
+// A ramp vibrates the phone through the bridge, only while the shake setting is on.
+TEST_F(PlayerBallTest, ARampVibratesOnlyWithTheShakeSettingOn) {
+    auto host = std::make_shared<engine::DesktopNativeHost>(engine::DesktopNativeHost::Config{});
+    engine::NativeHost::Install(host);
+    managers->AddComponent<AllSdkManager>()->isDebug = true;
+    Go();
+    for (const bool shake : {true, false}) {
+        SCOPED_TRACE(shake);
+        hub->isShakeOn = shake;
+        host->ClearRecords();
+        Place("Ramp3", 0.0f, Z() + 2.0f);
+        Run(0.4);
+        EXPECT_EQ(player->curState, PlayerState::MinusSpeed); // the rest of the ramp happens either way
+        EXPECT_EQ(host->CallsTo(engine::native::kActivity, engine::native::kDoVibrate).size(),
+                  shake ? 1u : 0u);
+        Run(3.0);
+    }
+    engine::NativeHost::Install(nullptr);
 }
 
 class FinishTest : public RaceWorld {};

@@ -1,5 +1,6 @@
-// race --level N [--no-revive]: one whole race of the level with the autopilot at 60 frames per
-// second, after the first scene's long-lived objects, then
+// race --level N [--no-revive]: the first scene's long-lived objects as boot makes them (on a store
+// in memory: every race is a first run), then one whole race of the level with the autopilot at 60
+// frames per second, then
 //   {"level":N,"finished":bool,"rank":r,"gold":g,"crashes":c,"raceSeconds":s,"frames":f}
 // Revive offers are taken unless --no-revive; the fourth crash off level 1 ends the race.
 #include <cstdio>
@@ -8,17 +9,15 @@
 #include <vector>
 
 #include "SimCommands.h"
-#include "config/CfgMgr.h"
 #include "config/CfgRead.h"
 #include "online/ServerDataMgr.h"
 #include "platform/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
-#include "platform/http/HttpClient.h"
 #include "profile/UserManager.h"
+#include "scenes/AppServices.h"
 #include "scenes/HeadlessRace.h"
-#include "storage/DataSaveManager.h"
 
 int RaceCommand(const std::vector<std::string>& args) {
     int level = 1;
@@ -44,24 +43,18 @@ int RaceCommand(const std::vector<std::string>& args) {
     const bool useServer =
         !settings.GetBool("gameServer.isUseLocal") &&
         settings.GetString("gameServer.ipPort") != engine::Settings().GetString("gameServer.ipPort");
-    engine::HttpClient http(settings.GetFloat("http.timeoutSeconds", 30.0f));
     engine::Engine engine;
-    if (useServer) {
-        http.MakeCurrent();
-        engine.AddHook(http);
+    // The first scene's long-lived objects, as boot makes them.
+    AppServices services(engine);
+    if (!services.TablesLoaded()) {
+        return 1;
     }
-    {
-        engine::Node* boot = engine::Node::Create("Boot");
-        const auto* cfg = boot->AddComponent<CfgMgr>();
-        if (cfg->IsLoadFailed()) {
-            return 1;
-        }
-        auto* server = boot->AddComponent<ServerDataMgr>();
-        server->IsUseLocal = !useServer;
-        boot->AddComponent<DataSaveManager>();
-        boot->AddComponent<UserManager>();
-        engine::DontDestroyOnLoad(boot);
-        engine.Step(0.3); // the hub's timed first load
+    if (ServerDataMgr::Ins != nullptr) {
+        ServerDataMgr::Ins->IsUseLocal = !useServer;
+    }
+    // Until the login has finished (the bridge's user id, the profile loaded again), at most 6 s.
+    for (int frame = 0; frame < 360 && !services.Hub().isLoginFinish; ++frame) {
+        engine.Step(1.0 / 60.0);
     }
     UserManager* hub = UserManager::Ins;
     if (hub == nullptr) {
@@ -72,8 +65,5 @@ int RaceCommand(const std::vector<std::string>& args) {
     race.revive = revive;
     const RaceResult result = race.Run();
     std::printf("%s\n", result.ToJson().c_str());
-    if (useServer) {
-        engine.RemoveHook(http);
-    }
     return 0;
 }

@@ -1,6 +1,7 @@
 // rollway-sim: the headless tool for designers and testers.
 //   rollway-sim [options] plan --level N   the race plan of a level, as JSON
 //   rollway-sim [options] check            checks the shipped tables in every language
+//   rollway-sim [options] boot --seconds T  starts the first scene's objects, runs T seconds, prints the profile
 //   rollway-sim [options] race --level N [--no-revive]   a whole race with the autopilot
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: rollway-sim [options] plan --level N\n"
                  "       rollway-sim [options] check\n"
+                 "       rollway-sim [options] boot --seconds T\n"
                  "       rollway-sim [options] race --level N [--no-revive]\n%s\n",
                  engine::CommandLine::Usage());
     return 2;
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             code = PlanCommand(args);
         } else if (command == "check") {
             code = CheckCommand(args);
+        } else if (command == "boot") {
+            code = BootCommand(args);
         } else if (command == "race") {
             code = RaceCommand(args);
         } else {

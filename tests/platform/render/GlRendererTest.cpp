@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "HeadlessDisplay.h"
+#include "support/HeadlessDisplay.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"

@@ -1,4 +1,4 @@
-#include "HeadlessDisplay.h"
+#include "support/HeadlessDisplay.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,0 +1,52 @@
+#pragma once
+// The project's reference game server, on 127.0.0.1. Every request is a GET whose query holds its
+// fields and a signature field (named by `sign`): the lower-case MD5 of the secret prefix followed by
+// every other field's key and value, sorted by key, with nothing between them. A request without a
+// valid signature is refused (403, {"result":2}) before anything is read or stored. The prefix is
+// a secret: it is never logged.
+//
+//   /putData?floatValue&gameid&intValue&strKey&strValue&uid    → {"result":0}
+//   /getData?gameid&strKey&uid                                 → {"result":0,"uid",...,"floatValue"}
+//                                                                 or {"result":1} for an unknown key
+//   /vote?country&tickets&uid                                  →
+//   {"result":0,"countryId","rank","tickets",...} /rankInfo?reqtype&uid (1 all, 2 the first ten) →
+//   {"result":0,"countryTickets":"[...]"} /countryInfo?countryId&uid                                 → like
+//   vote
+//
+// Other non-zero results: 3 a field is missing or not a number, 4 no user id.
+
+#include <memory>
+#include <string>
+
+namespace rollway::server {
+
+class ServerStore;
+
+class GameServer {
+public:
+    struct Options {
+        std::string signForward;
+        std::string sign = "sign";
+        // 0: a free port the system picks.
+        int port = 0;
+    };
+
+    GameServer(ServerStore& store, Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds 127.0.0.1 and answers on a thread of its own. False, with an error line, when the port
+    // cannot be had.
+    bool Start();
+    void Stop();
+    int port() const;
+    // "http://127.0.0.1:<port>"
+    std::string Url() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rollway::server

@@ -1,0 +1,24 @@
+// rollway: the game on the desktop.
+#include "app/GameApp.h"
+#include "platform/AppStartup.h"
+#include "platform/CommandLine.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const auto startup = engine::StartApp(argc, argv);
+    if (!startup) {
+        return 2;
+    }
+    std::string error;
+    const auto options = GameAppOptions::Parse(startup->rest, &error);
+    if (!options) {
+        std::fprintf(stderr, "%s\nusage: rollway [options]\n%s\n%s\n", error.c_str(), engine::CommandLine::Usage(),
+                     GameAppOptions::Usage());
+        engine::ShutdownApp();
+        return 2;
+    }
+    const int code = RunGame(*options);
+    engine::ShutdownApp();
+    return code;
+}

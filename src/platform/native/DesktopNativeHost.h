@@ -1,0 +1,112 @@
+#pragma once
+// The native side of the game when it runs off the phone. It answers the bridge's classes by their
+// names (NativeContract.h), records every object it made and every call, in order, and plays the
+// phone's answers through the NativeReceiver:
+//   - when the host activity object is made (the bridge has started): the user id ("getUserId"),
+//     then the account e-mail when one is configured;
+//   - a rewarded advert: granted, failed, or granted after a delay (setting bridge.rewardedAd);
+//   - sharing: a successful share;
+//   - the app-open advert: shown, then hidden a moment later, unless withdrawn before it shows.
+// Answers are never given inside the call that asks for them: they go out on a later Advance, as
+// the phone's would. The engine drives Advance with unscaled time once attached.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/FrameHook.h"
+#include "platform/native/NativeHost.h"
+#include "platform/native/NativeValue.h"
+
+namespace engine {
+
+class Engine;
+class Settings;
+class Device;
+class NativeReceiver;
+
+class DesktopNativeHost final : public NativeHost, public FrameHook {
+public:
+    enum class RewardedAd { Grant, Fail, Delay };
+
+    struct Config {
+        std::string packageName = "com.rollway.game";
+        std::string receiverObject = "AllSdkManager";
+        std::string userId;
+        // "" sends no e-mail.
+        std::string googleMail;
+        RewardedAd rewardedAd = RewardedAd::Delay;
+        double rewardedAdDelaySeconds = 1.0;
+        // How long an app-open advert stays on screen.
+        double appOpenSeconds = 1.0;
+    };
+
+    struct Call {
+        std::string className;
+        std::string method;
+        NativeArgs args;
+    };
+    struct Message {
+        std::string method;
+        std::string arg;
+        bool operator==(const Message&) const = default;
+    };
+
+    explicit DesktopNativeHost(Config config);
+    DesktopNativeHost(Config config, NativeReceiver& receiver);
+    ~DesktopNativeHost() override;
+
+    // bridge.packageName, bridge.userId (empty: the device id), bridge.googleMail, bridge.rewardedAd
+    // (an unknown value: "delay", with a warning).
+    static Config ConfigFromSettings(const Settings& settings, Device& device);
+
+    // NativeHost
+    bool NewObject(const std::string& className) override;
+    bool CallStatic(const std::string& className, const std::string& method, const NativeArgs& args) override;
+
+    // Gives every answer that is due after this much more time.
+    void Advance(double seconds);
+    void AfterRoutines(float deltaTime, float unscaledDeltaTime) override;
+    // Advance then runs with the engine's unscaled time, each frame. Detach before the engine goes.
+    void Attach(Engine& engine);
+    void Detach();
+
+    // ---- Records ----
+    const Config& config() const { return config_; }
+    void SetRewardedAd(RewardedAd mode);
+    // Class names of the objects made, in order.
+    std::vector<std::string> Objects() const;
+    std::vector<Call> Calls() const;
+    // The calls of one class (by suffix) and, unless empty, one method.
+    std::vector<Call> CallsTo(std::string_view classSuffix, std::string_view method = {}) const;
+    // What the host sent to the game, in order.
+    std::vector<Message> Sent() const;
+    // Answers not yet given.
+    size_t PendingCount() const;
+    void ClearRecords();
+
+private:
+    struct Pending {
+        double due = 0.0;
+        Message message;
+        // Withdrawable app-open show.
+        bool appOpenShow = false;
+    };
+
+    // Null when the class is not one of the game's; else its suffix.
+    const char* SuffixOf(std::string_view className) const;
+    void Schedule(double delay, std::string method, std::string arg, bool appOpenShow = false);
+
+    Config config_;
+    NativeReceiver& receiver_;
+    Engine* engine_ = nullptr;
+    mutable std::mutex lock_;
+    double now_ = 0.0;
+    std::vector<std::string> objects_;
+    std::vector<Call> calls_;
+    std::vector<Message> sent_;
+    std::vector<Pending> pending_;
+};
+
+} // namespace engine

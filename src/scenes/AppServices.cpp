@@ -1,0 +1,48 @@
+#include "scenes/AppServices.h"
+
+#include "bridge/AllSdkManager.h"
+#include "config/CfgMgr.h"
+#include "framework/PoolManager.h"
+#include "framework/TimeSystem.h"
+#include "online/ServerDataMgr.h"
+#include "platform/Device.h"
+#include "platform/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
+#include "platform/http/HttpClient.h"
+#include "platform/native/DesktopNativeHost.h"
+#include "profile/UserManager.h"
+#include "storage/DataSaveManager.h"
+
+AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
+    http_ = std::make_unique<engine::HttpClient>();
+    http_->MakeCurrent();
+    engine_.AddHook(*http_);
+    host_ = std::make_shared<engine::DesktopNativeHost>(
+        engine::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
+    engine::NativeHost::Install(host_);
+    host_->Attach(engine_);
+
+    engine::Node* managers = engine::Node::Create("Managers");
+    engine::DontDestroyOnLoad(managers);
+    managers->AddComponent<CfgMgr>();
+    managers->AddComponent<PoolManager>();
+    managers->AddComponent<TimeSystem>();
+    managers->AddComponent<ServerDataMgr>();
+    managers->AddComponent<DataSaveManager>();
+    hub_ = managers->AddComponent<UserManager>();
+    engine::Node* bridge = engine::Node::Create("AllSdkManager");
+    engine::DontDestroyOnLoad(bridge);
+    bridge->AddComponent<AllSdkManager>();
+}
+
+AppServices::~AppServices() {
+    host_->Detach();
+    engine::NativeHost::Install(nullptr);
+    engine_.RemoveHook(*http_);
+}
+
+bool AppServices::TablesLoaded() const {
+    return CfgMgr::Instance.Get() != nullptr && !CfgMgr::Instance->IsLoadFailed();
+}

@@ -1,0 +1,9 @@
+#include "scenes/GameScenes.h"
+
+#include "scenes/GameScene.h"
+#include "scenes/TrackTemplates.h"
+
+void RegisterGameScenes() {
+    RegisterTrackTemplates();
+    RegisterGameScene();
+}

@@ -1,0 +1,70 @@
+// Runs the game's own loop in a real window (a private Xvfb when there is no display) and checks the
+// screenshot it writes. Skipped where no display can be made.
+
+#include "app/GameApp.h"
+#include "platform/Settings.h"
+#include "platform/core/Core.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "support/HeadlessDisplay.h"
+#include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+#include <SDL_image.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+void BuildBoxUnderSky(engine::Scene&) {
+    using namespace engine;
+    RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
+    Node* camera = Node::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0.0f, 0.5f, -4.0f});
+    camera->LookAt(glm::vec3(0.0f, 0.5f, 0.0f));
+    camera->AddComponent<Camera>();
+    Node::Create("Sun")->AddComponent<Light>();
+    Node* box = Node::Create("Box");
+    box->SetPosition({0.0f, 0.5f, 0.0f});
+    box->AddComponent<MeshRenderer>(Mesh::Box, Color{1.0f, 0.0f, 0.0f, 1.0f});
+}
+
+} // namespace
+
+TEST(GameWindow, ScreenshotAfterATimeShowsTheFirstSceneThenQuits) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("window.width", "160");
+    engine::Settings::Global().Set("window.height", "120");
+    engine::SceneManager::Register("WindowTestScene", BuildBoxUnderSky);
+
+    GameAppOptions options;
+    options.scene = "WindowTestScene";
+    options.screenshotPath = dir.File("shot.png");
+    options.after = 0.2;
+    ASSERT_EQ(RunGame(options), 0);
+    ASSERT_TRUE(std::filesystem::exists(options.screenshotPath));
+
+    SDL_Surface* loaded = IMG_Load(options.screenshotPath.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    auto at = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto sky = at(2, 2);
+    const auto centre = at(picture->w / 2, picture->h / 2);
+    EXPECT_GT(sky[2], 150) << "blue sky at the top";
+    EXPECT_LT(sky[0], 100);
+    EXPECT_GT(centre[0], 100) << "the red box in the middle";
+    EXPECT_LT(centre[2], 80);
+    SDL_FreeSurface(picture);
+}

@@ -1,0 +1,183 @@
+// boot --seconds T: the long-lived objects of the first scene (tables, game server client, store,
+// profile hub with its web account client, bridge with the desktop native host, main-thread queue,
+// pool, ticker), the frame loop in real time at 60 frames a second for T seconds, and the loading
+// screen's start-up requests ("/init", then "/getRank", whose ranking goes to the hub). Then one JSON
+// object on stdout: every profile key with its field's value, the language, the server time, whether
+// the login finished and the ranking.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SimCommands.h"
+#include "scenes/AppServices.h"
+#include "bridge/AllSdkManager.h"
+#include "config/CfgMgr.h"
+#include "framework/ClassObjectPool.h"
+#include "framework/PoolManager.h"
+#include "framework/TimeSystem.h"
+#include "online/HttpManager.h"
+#include "online/RetValue.h"
+#include "online/ServerDataMgr.h"
+#include "platform/Device.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
+#include "platform/http/HttpClient.h"
+#include "platform/native/DesktopNativeHost.h"
+#include "profile/UserManager.h"
+#include "storage/DataSaveManager.h"
+
+namespace {
+
+// The loading screen's requests, as it sends them when it starts.
+void SendInit(UserManager& hub);
+
+void SendGetRank(UserManager& hub) {
+    auto dic = HttpManager::Pool().Dequeue<HttpParams>();
+    dic->Clear();
+    dic->Set("ChannelId", 0);
+    dic->Set("InnerVersion", 1001);
+    hub.Http->SendData(
+        hub.Http->RealWebAccountUrl() + "/getRank",
+        [](HttpCallBackArgs& args) {
+            if (UserManager::Ins != nullptr) {
+                UserManager::Ins->SetRankList(UserManager::BuildRankList(args, false));
+            }
+        },
+        true, false, std::move(dic));
+}
+
+void SendInit(UserManager& hub) {
+    auto dic = HttpManager::Pool().Dequeue<HttpParams>();
+    dic->Clear();
+    dic->Set("ChannelId", 0);
+    dic->Set("InnerVersion", 1001);
+    hub.Http->SendData(
+        hub.Http->RealWebAccountUrl() + "/init",
+        [](HttpCallBackArgs& args) {
+            UserManager* hub = UserManager::Ins;
+            if (hub == nullptr) {
+                return;
+            }
+            // A failed or unreadable "/init" leaves the server time at 0; the ranking is asked for anyway.
+            const auto reply = args.HasError ? std::nullopt : RetValue::Parse(args.Value);
+            if (reply && !reply->HasError) {
+                const auto value = engine::ParseJson(
+                    reply->Value.is_string() ? reply->Value.get<std::string>() : reply->Value.dump());
+                int64_t serverTime = 0;
+                if (value && value->is_object() && value->contains("ServerTime")) {
+                    const engine::Json& time = (*value)["ServerTime"];
+                    const std::string text = time.is_string() ? time.get<std::string>() : time.dump();
+                    try {
+                        size_t used = 0;
+                        serverTime = std::stoll(text, &used);
+                        if (used != text.size()) {
+                            serverTime = 0;
+                        }
+                    } catch (const std::exception&) {
+                        serverTime = 0;
+                    }
+                }
+                hub->serverTime = serverTime;
+                engine::Log::Info("serverTime ===" + std::to_string(serverTime));
+            }
+            SendGetRank(*hub);
+        },
+        true, false, std::move(dic));
+}
+
+engine::Json Profile(const UserManager& hub) {
+    engine::Json out = engine::Json::object();
+    out["curLevelID"] = hub.curLevelID;
+    out["myCountryID"] = hub.myCountryID();
+    out["musicProgress"] = hub.musicProgress;
+    out["isEffectOn"] = hub.isEffectOn;
+    out["isShakeOn"] = hub.isShakeOn;
+    out["usingBallSkinID"] = hub.usingBallSkinID;
+    out["goldCnt"] = hub.goldCnt;
+    out["haveMallItemIDList"] = hub.haveMallItemIDList;
+    out["usingRoadSkinID"] = hub.usingRoadSkinID;
+    out["contributionScore"] = hub.contributionScore;
+    out["haveVoteCnt"] = hub.haveVoteCnt;
+    out["tryPlayBallSkin"] = hub.tryPlayBallSkin;
+    out["tryPlayRoadSkin"] = hub.tryPlayRoadSkin;
+    out["shieldCnt"] = hub.shieldCnt;
+    out["recoverCntInGame"] = hub.recoverCntInGame;
+    out["noADStopTime"] = hub.noADStopTime;
+    out["recoverLimitlessStopTime"] = hub.recoverLimitlessStopTime;
+    out["playGameTime"] = hub.playGameTime;
+    out["haveShowItemIDList"] = hub.haveShowItemIDList;
+    out["shareCnt"] = hub.shareCnt;
+    out["watchADItemCntList"] = hub.watchADItemCntList;
+    out["haveBackMain"] = hub.haveBackMain;
+    out["haveVoteInGame"] = hub.haveVoteInGame;
+    out["haveVoteInMain"] = hub.haveVoteInMain;
+    out["maxGoldCnt"] = hub.maxGoldCnt;
+    out["noInterstitialADCnt"] = hub.noInterstitialADCnt;
+    out["languageID"] = static_cast<int>(hub.languageID);
+    out["serverTime"] = hub.serverTime;
+    out["isLoginFinish"] = hub.isLoginFinish;
+    engine::Json ranks = engine::Json::array();
+    for (const RankItemData& row : hub.rankDataList) {
+        ranks.push_back({{"rank", row.rank}, {"countryID", row.countryID}, {"vote", row.vote}});
+    }
+    out["rankDataList"] = std::move(ranks);
+    return out;
+}
+
+} // namespace
+
+int BootCommand(const std::vector<std::string>& args) {
+    double seconds = 3.0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--seconds" && i + 1 < args.size()) {
+            try {
+                seconds = std::stod(args[++i]);
+            } catch (const std::exception&) {
+                seconds = -1.0;
+            }
+        } else {
+            seconds = -1.0;
+        }
+    }
+    if (!(seconds >= 0.0)) {
+        std::fprintf(stderr, "usage: rollway-sim [options] boot --seconds T\n");
+        return 2;
+    }
+
+    engine::Settings& settings = engine::Settings::Global();
+    // The player's store of the data folder (--data DIR), as the game opens it.
+    engine::PlayerPrefs::Install(nullptr);
+    if (!engine::PlayerPrefs::Open(settings.StoreFilePath())) {
+        engine::Log::Error("boot: cannot open the store " + settings.StoreFilePath());
+        return 1;
+    }
+    engine::Device::Global().SetDataFolder(settings.GetString("prefs.path"));
+
+    int code = 0;
+    {
+        engine::Engine engine;
+        AppServices services(engine);
+        UserManager* hub = &services.Hub();
+
+        if (!services.TablesLoaded()) {
+            engine::Log::Error("boot: the tables did not load");
+            code = 1;
+        } else {
+            SendInit(*hub);
+            engine::SystemClock clock;
+            engine.targetFrameRate = 60;
+            const double start = clock.Now();
+            engine.Run(clock, [&] { return clock.Now() - start >= seconds; });
+            std::printf("%s\n", Profile(*hub).dump().c_str());
+        }
+    }
+    engine::PlayerPrefs::Close();
+    return code;
+}
