@@ -28,6 +28,17 @@ TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheF1ThemeWithTheProfilesSki
     EXPECT_EQ(AIMgr::Ins->aiCreateNum, 5);
 }
 
+// Every skin a ball can wear, and every badge digit, is a picture the build generates.
+TEST(RacePicturesTest, SkinsAndDigitsResolveToFiles) {
+    const auto& resources = engine::Resources::Global();
+    for (int id = 101; id <= 122; ++id) {
+        EXPECT_TRUE(resources.ResolveFile(PlayerBall::SkinTexturePath(id), {".png"}).has_value()) << id;
+    }
+    for (int d = 0; d <= 9; ++d) {
+        EXPECT_TRUE(resources.ResolveFile("UI/SortNum/" + std::to_string(d), {".png"}).has_value()) << d;
+    }
+}
+
 TEST_F(RaceFlowTest, TheCameraSettlesAtTenAndAHalfDegreesAtTheRightEdge) {
     UseOpenRoad();
     StartRace();
