@@ -84,6 +84,33 @@ TEST_F(RaceFlowTest, TheFourthCrashOffLevelOneGoesToTheFailBox) {
     }
 }
 
+// A tool answers every offer after answerDelay: reviving raises the hub's revive, declining opens
+// the fail box.
+TEST_F(RaceFlowTest, TheStandInAnswersOffersAfterItsDelay) {
+    for (const bool revive : {true, false}) {
+        SCOPED_TRACE(revive);
+        hub->Clear();
+        auto* boxes = engine::Node::Create("Boxes", nullptr)->AddComponent<RaceBoxStandIn>();
+        boxes->answer = [revive] { return revive; };
+        int revives = 0;
+        int fails = 0;
+        auto c1 = hub->OnRecoverEvent.Connect([&] { ++revives; });
+        auto c2 = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
+        hub->ShowRecoverBox();
+        Run(0.9);
+        EXPECT_EQ(revives + fails, 0);
+        Run(0.2);
+        EXPECT_EQ(revives, revive ? 1 : 0);
+        EXPECT_EQ(fails, revive ? 0 : 1);
+        EXPECT_EQ(boxes->isFailed, !revive);
+        EXPECT_FALSE(boxes->isOfferOpen);
+        engine::Destroy(&boxes->node());
+        c1.Disconnect();
+        c2.Disconnect();
+        engine.Step(kFrame);
+    }
+}
+
 // Every shipped level, from the first touch to the success box, with the autopilot.
 class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<int> {};
 
