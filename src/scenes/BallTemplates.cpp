@@ -107,7 +107,7 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     marker->player = ball;
     ball->sortItem = marker;
 
-    // The finish target stands ahead of where the ball stops; the fireworks go off over it.
+    // The finish target (the Game scene moves it into the goal gate); the fireworks go off over it.
     engine::Node* target = engine::Node::Create("TargetShoot", root);
     target->SetLocalPosition({0.0f, 0.35f, 12.0f});
     parts::Add(*target, "Ring", engine::Mesh::Cylinder, {}, {1.6f, 0.1f, 1.6f}, {1.0f, 0.2f, 0.2f, 1.0f},

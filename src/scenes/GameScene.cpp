@@ -68,6 +68,11 @@ void BuildGameScene(engine::Scene& scene) {
     road->sideCubesMgr = sides;
     road->player = player;
     road->aiMgr = ai;
+    // The finish target stands in the goal gate, which the track puts at the level's DoorPos.
+    if (engine::Node* target = player->targetShootNode.Get()) {
+        target->SetParent(road->doorTrans.Get(), false);
+        target->SetLocalPosition({0.0f, 0.35f, 0.0f});
+    }
 
     if (engine::Node* cam = player->mainCamTrans.Get()) {
         cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
