@@ -94,6 +94,14 @@ TEST_F(AudioMgrTest, EachRacePlaysTheNextTrackAndWraps) {
     EXPECT_EQ(tracks, (std::vector<std::string>{"Audio/Music/Track1", "Audio/Music/Track2",
                                                 "Audio/Music/Track3", "Audio/Music/Track1"}));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GameAudioMgr::GameMusicIndex), 1);
+
+    // An index stored when there were more tracks starts the rotation again rather than reading
+    // past the list.
+    engine::PlayerPrefs::SetInt(GameAudioMgr::GameMusicIndex, 7);
+    MakeGameMgr();
+    engine.Step(0.02);
+    EXPECT_EQ(sound->music()->clip, "Audio/Music/Track1");
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameAudioMgr::GameMusicIndex), 1);
 }
 
 TEST_F(AudioMgrTest, ButtonClickSoundFollowsTheSceneAndSurvivesReEnabling) {
