@@ -1,11 +1,17 @@
 #include "app/GameApp.h"
 
+#include "app/KeyboardSteering.h"
+#include "race/Autopilot.h"
+#include "race/GameMgr.h"
+#include "race/PlayerBall.h"
+
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/Quality.h"
@@ -34,6 +40,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
         auto value = [&]() -> const std::string* { return i + 1 < args.size() ? &args[++i] : nullptr; };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
         } else if (arg == "--fps-report") {
             options.fpsReport = true;
         } else if (arg == "--quality") {
@@ -81,6 +89,7 @@ const char* GameAppOptions::Usage() {
            "  --scene NAME          the first scene (default Game)\n"
            "  --screenshot PATH     write a PNG of a frame and quit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot, or when a headless run stops\n"
+           "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --fps-report          print frames per second and update/render time per frame";
 }
@@ -131,6 +140,12 @@ int RunGame(const GameAppOptions& options) {
         return 1;
     }
     engine::SceneManager::LoadScene(options.scene);
+    if (window) {
+        engine::Node* desktop = engine::Node::Create("Desktop");
+        engine::DontDestroyOnLoad(desktop);
+        desktop->AddComponent<KeyboardSteering>();
+    }
+    bool autopilotPending = options.autopilot;
 
     engine::SystemClock clock;
     const double start = clock.Now();
@@ -149,6 +164,10 @@ int RunGame(const GameAppOptions& options) {
         engine.Step(now - last);
         last = now;
         updateSeconds += SecondsSince(updateStart);
+        if (autopilotPending && GameMgr::Ins && GameMgr::Ins->player) {
+            autopilotPending = false;
+            GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
+        }
         auto renderStart = SteadyClock::now();
         renderer->Render();
         renderSeconds += SecondsSince(renderStart);

@@ -7,6 +7,7 @@
 //   --scene NAME            the scene to start in (default "Game")
 //   --screenshot PATH       write a PNG of the frame drawn at --after seconds, then quit
 //   --after SECONDS         when to take the screenshot, or (headless) when to quit
+//   --autopilot             the race steers itself (for demos, screenshots and frame-rate reports)
 //   --quality N             force graphics quality level N (0-6) for this run, not stored
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
@@ -22,6 +23,7 @@ struct GameAppOptions {
     std::optional<double> after;
     bool fpsReport = false;
     std::optional<int> quality;
+    bool autopilot = false;
 
     // Nothing, with the reason in *error, for an unknown or malformed option.
     static std::optional<GameAppOptions> Parse(const std::vector<std::string>& args, std::string* error);

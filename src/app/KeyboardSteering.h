@@ -1,0 +1,23 @@
+#pragma once
+// Keyboard extras of the desktop game, on top of the pointer (never instead of it): the arrow keys
+// or A and D steer by moving the pointer as a finger would, Space taps (the first touch starts the
+// run), Escape pauses and resumes the game clock.
+
+#include "platform/core/Component.h"
+
+class KeyboardSteering : public engine::Component {
+public:
+    // How fast a held key moves the pointer, in screen widths per second.
+    float widthsPerSecond = 0.9f;
+
+    void Update() override;
+
+    bool paused() const { return paused_; }
+
+private:
+    bool steering_ = false;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+    bool paused_ = false;
+    float savedTimeScale_ = 1.0f;
+};

@@ -1,0 +1,61 @@
+#include "app/KeyboardSteering.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Node.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+
+#include <gtest/gtest.h>
+
+using engine::Input;
+using engine::Key;
+
+namespace {
+// Reads the pointer as the player ball would, each frame after the keys are handled.
+struct PointerProbe : engine::Component {
+    std::vector<std::string> seen;
+    std::vector<float> xs;
+    void Update() override {
+        if (Input::GetMouseButtonDown(0)) {
+            seen.push_back("down");
+        }
+        if (Input::GetMouseButtonUp(0)) {
+            seen.push_back("up");
+        }
+        if (Input::GetMouseButton(0)) {
+            xs.push_back(Input::mousePosition().x);
+        }
+    }
+};
+} // namespace
+
+TEST(KeyboardSteering, HeldKeysMoveThePointerLikeAFingerAndEscapePausesTheClock) {
+    engine::Engine engine;
+    engine::Screen::SetSize(540, 960);
+    engine::Node* node = engine::Node::Create("Desktop");
+    auto* steering = node->AddComponent<KeyboardSteering>();
+    auto* probe = node->AddComponent<PointerProbe>();
+    engine.Step(0.016);
+
+    Input::PushKeyDown(Key::Right);
+    for (int i = 0; i < 10; ++i) {
+        engine.Step(0.1);
+    }
+    Input::PushKeyUp(Key::Right);
+    engine.Step(0.1);
+    engine.Step(0.1);
+    ASSERT_EQ(probe->seen, (std::vector<std::string>{"down", "up"}));
+    ASSERT_GE(probe->xs.size(), 5u);
+    EXPECT_GT(probe->xs.back(), probe->xs.front() + 200.0f) << "about 0.9 screen widths a second to the right";
+
+    Input::PushKeyDown(Key::Escape);
+    engine.Step(0.016);
+    EXPECT_TRUE(steering->paused());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    Input::PushKeyUp(Key::Escape);
+    engine.Step(0.016);
+    Input::PushKeyDown(Key::Escape);
+    engine.Step(0.016);
+    EXPECT_FALSE(steering->paused());
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
