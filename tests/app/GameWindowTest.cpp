@@ -33,6 +33,54 @@ void BuildBoxUnderSky(engine::Scene&) {
 
 } // namespace
 
+namespace {
+
+struct Picture {
+    SDL_Surface* surface = nullptr;
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(surface); }
+    std::array<int, 3> At(int x, int y) const {
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+} // namespace
+
+TEST(GameWindow, TheRaceSceneDrawsRoadUnderSkyWithTheAutopilotRunning) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("window.width", "180");
+    engine::Settings::Global().Set("window.height", "320");
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+
+    GameAppOptions options;
+    options.autopilot = true;
+    options.screenshotPath = dir.File("race.png");
+    options.after = 2.0;
+    ASSERT_EQ(RunGame(options), 0);
+    Picture picture(options.screenshotPath);
+    ASSERT_NE(picture.surface, nullptr);
+    const auto sky = picture.At(picture.surface->w / 2, 2);
+    EXPECT_GT(sky[2], sky[0]) << "a sky at the top";
+    // The road runs down the middle of the lower half: dark asphalt between the lanes' lines.
+    int dark = 0;
+    for (int y = picture.surface->h / 2; y < picture.surface->h * 3 / 4; ++y) {
+        const auto c = picture.At(picture.surface->w / 2 - picture.surface->w / 8, y);
+        dark += (c[0] < 70 && c[1] < 70 && c[2] < 70) ? 1 : 0;
+    }
+    EXPECT_GT(dark, picture.surface->h / 16) << "road below the horizon";
+}
+
 TEST(GameWindow, ScreenshotAfterATimeShowsTheFirstSceneThenQuits) {
     testsupport::IgnoreSystemLeaks ignoreLeaks;
     test::HeadlessDisplay display;
