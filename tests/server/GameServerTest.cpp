@@ -35,7 +35,7 @@ protected:
         mgr->ipPort = server->Url();
         mgr->signForward = kPrefix;
         mgr->sign = "sign";
-        mgr->gameId = "1";
+        mgr->gameId = std::to_string(1); // (a one-letter literal trips a false GCC 12 restrict warning)
         mgr->InitUid("u1");
     }
     ~GameServerTest() override { engine.RemoveHook(client); }
