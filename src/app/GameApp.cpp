@@ -161,7 +161,10 @@ int RunGame(const GameAppOptions& options) {
         }
         const double now = clock.Now();
         auto updateStart = SteadyClock::now();
-        engine.Step(now - last);
+        // In the background (focus lost, minimised) the game stands still, as on the phone; the
+        // frame still runs so the foreground notice and window events are seen.
+        const bool background = engine.applicationPaused();
+        engine.Step(background ? 0.0 : now - last);
         last = now;
         updateSeconds += SecondsSince(updateStart);
         if (autopilotPending && GameMgr::Ins && GameMgr::Ins->player) {
@@ -185,7 +188,9 @@ int RunGame(const GameAppOptions& options) {
         } else if (due && options.screenshotPath.empty()) {
             engine.Quit();
         }
-        if (engine.targetFrameRate > 0) {
+        if (background) {
+            clock.Sleep(0.05);
+        } else if (engine.targetFrameRate > 0) {
             const double rest = 1.0 / engine.targetFrameRate - (clock.Now() - now);
             if (rest > 0) {
                 clock.Sleep(rest);
