@@ -1,0 +1,34 @@
+#include "platform/ui/HorizontalLayoutGroup.h"
+
+#include <algorithm>
+
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+void HorizontalLayoutGroup::Apply() {
+    const auto children = LaidOutChildren();
+    if (children.empty()) {
+        return;
+    }
+    std::vector<glm::vec2> sizes;
+    float width = 0.0f;
+    float height = 0.0f;
+    for (RectTransform* c : children) {
+        sizes.push_back(c->size());
+        width += sizes.back().x;
+        height = std::max(height, sizes.back().y);
+    }
+    width += spacing * static_cast<float>(children.size() - 1);
+    const glm::vec2 own = OwnSize();
+    const float innerW = own.x - padding.left - padding.right;
+    const float innerH = own.y - padding.top - padding.bottom;
+    float left = padding.left + (innerW - width) * AnchorX(childAlignment);
+    for (size_t i = 0; i < children.size(); ++i) {
+        const float top = padding.top + (innerH - sizes[i].y) * (1.0f - AnchorY(childAlignment));
+        Place(*children[i], left, top, sizes[i]);
+        left += sizes[i].x + spacing;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// A column of children, top to bottom, `spacing` apart; each keeps its size.
+
+#include "platform/ui/LayoutGroup.h"
+
+namespace engine {
+
+class VerticalLayoutGroup : public LayoutGroup {
+public:
+    float spacing = 0.0f;
+    void Apply() override;
+};
+
+} // namespace engine
