@@ -8,6 +8,7 @@ namespace engine {
 void NullRenderer::Render(const Engine& engine, const Camera& camera) {
     list_.Gather(engine, camera, Quality::Current().drawDistance);
     lastDrawCount_ = static_cast<int>(list_.items().size());
+    ui_.Gather(engine);
     ++frameCount_;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 
 namespace engine {
 
@@ -19,9 +20,13 @@ public:
     int lastDrawCount() const { return lastDrawCount_; }
     int frameCount() const { return frameCount_; }
     const DrawList& lastDrawList() const { return list_; }
+    // UI items (image parts and glyphs) the last frame's UI pass would draw.
+    int lastUiDrawCount() const { return static_cast<int>(ui_.items().size()); }
+    const UiDrawList& lastUiDrawList() const { return ui_; }
 
 private:
     DrawList list_;
+    UiDrawList ui_;
     int lastDrawCount_ = 0;
     int frameCount_ = 0;
 };
