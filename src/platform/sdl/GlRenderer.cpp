@@ -21,8 +21,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
+#include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/TextureCache.h"
+#include "platform/ui/FontSource.h"
 #include "platform/sdl/Window.h"
 
 namespace engine {
@@ -92,6 +95,28 @@ void main() {
 }
 )";
 
+// The UI pass: screen pixels (origin bottom-left) to the target, a picture or glyph times a colour.
+constexpr const char* kUiVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
 GLuint Compile(GLenum type, const char* version, const char* body) {
     const GLuint shader = glCreateShader(type);
     const std::array<const char*, 2> sources = {version, body};
@@ -107,6 +132,32 @@ GLuint Compile(GLenum type, const char* version, const char* body) {
         return 0;
     }
     return shader;
+}
+
+GLuint Link(const char* version, const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        std::array<char, 1024> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        Log::Error(std::string("Shaders do not link: ") + log.data());
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 struct GpuMesh {
@@ -150,6 +201,18 @@ struct GlRenderer::Impl {
     std::array<GpuMesh, kMeshKindCount> meshes{};
     Target target;
     DrawList list;
+    UiDrawList ui;
+    GlyphAtlas glyphs;
+    std::vector<UiVertex> uiVertices;
+    std::vector<GLuint> uiTextures;
+    GLuint uiProgram = 0;
+    GLuint uiVao = 0;
+    GLuint uiVbo = 0;
+    GLuint whiteTexture = 0;
+    GLint uiScreen = -1;
+    GLint uiColor = -1;
+    GLint uiTexture = -1;
+    int lastUiDraws = 0;
     bool ready = false;
     bool drawn = false;
     int lastDraws = 0;
@@ -161,25 +224,8 @@ struct GlRenderer::Impl {
 
     bool Build() {
         const char* version = window.isGles() ? kGlesVersion : kDesktopVersion;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexShader);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentShader);
-        if (vs == 0 || fs == 0) {
-            glDeleteShader(vs);
-            glDeleteShader(fs);
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok == 0) {
-            std::array<char, 1024> log{};
-            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            Log::Error(std::string("Shaders do not link: ") + log.data());
+        program = Link(version, kVertexShader, kFragmentShader);
+        if (program == 0) {
             return false;
         }
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
@@ -189,7 +235,109 @@ struct GlRenderer::Impl {
         for (int k = 0; k < kMeshKindCount; ++k) {
             Upload(static_cast<Mesh>(k));
         }
+        return BuildUi(version);
+    }
+
+    bool BuildUi(const char* version) {
+        uiProgram = Link(version, kUiVertexShader, kUiFragmentShader);
+        if (uiProgram == 0) {
+            return false;
+        }
+        uiScreen = glGetUniformLocation(uiProgram, "uScreen");
+        uiColor = glGetUniformLocation(uiProgram, "uColor");
+        uiTexture = glGetUniformLocation(uiProgram, "uTexture");
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+        glBindVertexArray(0);
+        // Plain-colour images sample a white texel.
+        const std::uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return true;
+    }
+
+    // Over the resolved picture, in canvas order, alpha blended, clipped by the scissor test.
+    void DrawUi(const Engine& engine, int w, int h) {
+        ui.Gather(engine);
+        lastUiDraws = 0;
+        if (ui.items().empty()) {
+            return;
+        }
+        // Glyph quads take their atlas place; everything goes up in one buffer.
+        uiVertices.assign(ui.vertices().begin(), ui.vertices().end());
+        uiTextures.assign(ui.items().size(), 0);
+        FontSource* font = FontSource::Global();
+        for (size_t i = 0; i < ui.items().size(); ++i) {
+            const UiDrawList::Item& item = ui.items()[i];
+            if (item.kind == UiDrawList::Kind::Image) {
+                uiTextures[i] = item.texture == nullptr || item.texture->empty() ? whiteTexture
+                                                                                 : textures.Get(*item.texture);
+                continue;
+            }
+            const auto glyph = font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
+            if (!glyph) {
+                continue; // uiTextures[i] stays 0: not drawn
+            }
+            uiTextures[i] = glyph->texture;
+            for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+                UiVertex& vx = uiVertices[static_cast<size_t>(v)];
+                vx.uv = glyph->uvMin + vx.uv * (glyph->uvMax - glyph->uvMin);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        const float screenW = static_cast<float>(std::max(1, engine.screen().width));
+        const float screenH = static_cast<float>(std::max(1, engine.screen().height));
+        glUniform2f(uiScreen, screenW, screenH);
+        glUniform1i(uiTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+                     uiVertices.data(), GL_STREAM_DRAW);
+        const float sx = static_cast<float>(w) / screenW;
+        const float sy = static_cast<float>(h) / screenH;
+        bool scissor = false;
+        for (size_t i = 0; i < ui.items().size(); ++i) {
+            const UiDrawList::Item& item = ui.items()[i];
+            if (uiTextures[i] == 0 || item.color.a <= 0.0f) {
+                continue;
+            }
+            if (item.clipped != scissor) {
+                scissor = item.clipped;
+                scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+            }
+            if (scissor) {
+                const auto x0 = static_cast<GLint>(std::floor(item.clip.x * sx));
+                const auto y0 = static_cast<GLint>(std::floor(item.clip.y * sy));
+                const auto x1 = static_cast<GLint>(std::ceil(item.clip.xMax() * sx));
+                const auto y1 = static_cast<GLint>(std::ceil(item.clip.yMax() * sy));
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            }
+            glBindTexture(GL_TEXTURE_2D, uiTextures[i]);
+            glUniform4f(uiColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            glDrawArrays(GL_TRIANGLES, item.firstVertex, item.vertexCount);
+            ++lastUiDraws;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
 
     void Upload(Mesh kind) {
@@ -357,6 +505,7 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+        DrawUi(engine, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
@@ -381,6 +530,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteProgram(impl_->program);
+    glDeleteProgram(impl_->uiProgram);
+    glDeleteVertexArrays(1, &impl_->uiVao);
+    glDeleteBuffers(1, &impl_->uiVbo);
+    glDeleteTextures(1, &impl_->whiteTexture);
 }
 
 bool GlRenderer::IsReady() const {
@@ -389,6 +542,10 @@ bool GlRenderer::IsReady() const {
 
 int GlRenderer::lastDrawCount() const {
     return impl_->lastDraws;
+}
+
+int GlRenderer::lastUiDrawCount() const {
+    return impl_->lastUiDraws;
 }
 
 void GlRenderer::Render(const Engine& engine, const Camera& camera) {

@@ -5,7 +5,10 @@
 // window (multisampled when the level asks), resolved, then stretched onto the window and
 // presented. The resolved picture is kept, so Screenshot can read the last frame at any time.
 // Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
-// line and draws as a magenta checker). No GL or SDL header is included here.
+// line and draws as a magenta checker). After the 3D scene the UI pass draws the canvases over
+// the resolved picture (see UiDrawList): orthographic in screen pixels, alpha blended, clipped to
+// masks with the scissor test, pictures from the texture cache and text from glyph atlases of
+// the global FontSource. No GL or SDL header is included here.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +40,8 @@ public:
 
     // Draws issued by the last frame.
     int lastDrawCount() const;
+    // UI items (image parts and glyphs) drawn by the last frame.
+    int lastUiDrawCount() const;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 
