@@ -24,19 +24,42 @@ struct Walker {
         items.push_back(item);
     }
 
-    void Visit(Node& n, bool clipped, Rect clip) {
+    // `parent` is the frame of the nearest rect above; `between` the plain nodes since it.
+    void Visit(Node& n, const RectTransform::Frame& parent, const glm::mat4& between, bool clipped,
+               Rect clip) {
         if (!n.activeInHierarchy()) {
             return;
         }
-        if (n.GetComponent<RectMask>() != nullptr && n.GetComponent<RectMask>()->enabled()) {
-            if (auto* rt = n.GetComponent<RectTransform>()) {
-                const Rect box = rt->ScreenRect();
-                clip = clipped ? clip.Intersect(box) : box;
-                clipped = true;
-            }
+        RectTransform* rt = n.GetComponent<RectTransform>();
+        const RectTransform::Frame frame = rt != nullptr ? rt->FrameIn(parent, between) : parent;
+        const glm::mat4 nextBetween =
+            rt != nullptr ? glm::mat4(1.0f) : between * RectTransform::LocalMatrix(n);
+        if (rt != nullptr) {
+            VisitOwn(*rt, frame, clipped, clip);
         }
-        for (Graphic* g : n.GetComponents<Graphic>()) {
-            if (!g->enabled() || (clipped && (clip.width <= 0.0f || clip.height <= 0.0f))) {
+        for (int i = 0; i < n.ChildCount(); ++i) {
+            Visit(*n.GetChild(i), frame, nextBetween, clipped, clip);
+        }
+    }
+
+    // The node's mask and graphics; updates the clip its children inherit.
+    void VisitOwn(RectTransform& rt, const RectTransform::Frame& frame, bool& clipped, Rect& clip) {
+        if (rt.activeMask() != nullptr) {
+            const Rect box = frame.ScreenBox();
+            clip = clipped ? clip.Intersect(box) : box;
+            clipped = true;
+        }
+        if (clipped && (clip.width <= 0.0f || clip.height <= 0.0f)) {
+            return;
+        }
+        const Rect r = frame.rect();
+        const auto graphics = rt.graphics();
+        for (Graphic* g : graphics) {
+            if (!g->IsAlive() || !g->enabled()) {
+                continue;
+            }
+            // Wholly outside its mask: nothing to draw.
+            if (clipped && !frame.ScreenBox().Overlaps(clip)) {
                 continue;
             }
             UiDrawList::Item item;
@@ -44,18 +67,16 @@ struct Walker {
             item.color = g->color;
             item.clipped = clipped;
             item.clip = clip;
-            const glm::mat4 m = g->rectTransform().LocalToScreenMatrix();
             if (auto* image = dynamic_cast<Image*>(g)) {
                 scratch.clear();
-                image->BuildMesh(scratch);
+                image->BuildMesh(scratch, r);
                 if (!scratch.empty()) {
                     item.kind = UiDrawList::Kind::Image;
                     item.texture = &image->sprite();
-                    Emit(item, scratch, m);
+                    Emit(item, scratch, frame.matrix);
                 }
             } else if (auto* text = dynamic_cast<Text*>(g)) {
-                const Rect r = text->rectTransform().rect();
-                const TextLayoutResult layout = text->Layout();
+                const TextLayoutResult layout = text->Layout(frame.size);
                 item.kind = UiDrawList::Kind::Glyph;
                 item.fontSize = text->fontSize;
                 for (const PlacedGlyph& pg : layout.glyphs) {
@@ -68,12 +89,9 @@ struct Walker {
                                     {hi, {1, 1}},
                                     {{lo.x, hi.y}, {0, 1}}});
                     item.codepoint = pg.codepoint;
-                    Emit(item, scratch, m);
+                    Emit(item, scratch, frame.matrix);
                 }
             }
-        }
-        for (int i = 0; i < n.ChildCount(); ++i) {
-            Visit(*n.GetChild(i), clipped, clip);
         }
     }
 };
@@ -86,7 +104,14 @@ void UiDrawList::Gather(const Engine& engine) {
     Walker walker{items_, vertices_, scratch_};
     for (Canvas* canvas : Canvas::RootCanvases(engine)) {
         canvas->UpdateLayout();
-        walker.Visit(canvas->node(), false, Rect{});
+        Node& root = canvas->node();
+        bool clipped = false;
+        Rect clip;
+        const RectTransform::Frame frame = RectTransform::CanvasFrame(*canvas);
+        walker.VisitOwn(canvas->rectTransform(), frame, clipped, clip);
+        for (int i = 0; i < root.ChildCount(); ++i) {
+            walker.Visit(*root.GetChild(i), frame, glm::mat4(1.0f), clipped, clip);
+        }
     }
 }
 

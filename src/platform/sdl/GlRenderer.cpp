@@ -25,8 +25,9 @@
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/TextureCache.h"
-#include "platform/ui/FontSource.h"
+#include "platform/sdl/TtfFontSource.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/FontSource.h"
 
 namespace engine {
 
@@ -255,7 +256,8 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(UiVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
         glBindVertexArray(0);
         // Plain-colour images sample a white texel.
         const std::uint32_t white = 0xFFFFFFFFu;
@@ -281,11 +283,13 @@ struct GlRenderer::Impl {
         for (size_t i = 0; i < ui.items().size(); ++i) {
             const UiDrawList::Item& item = ui.items()[i];
             if (item.kind == UiDrawList::Kind::Image) {
-                uiTextures[i] = item.texture == nullptr || item.texture->empty() ? whiteTexture
-                                                                                 : textures.Get(*item.texture);
+                uiTextures[i] = item.texture == nullptr || item.texture->empty()
+                                    ? whiteTexture
+                                    : textures.Get(*item.texture);
                 continue;
             }
-            const auto glyph = font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
+            const auto glyph =
+                font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
             if (!glyph) {
                 continue; // uiTextures[i] stays 0: not drawn
             }
@@ -517,6 +521,9 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     impl_->ready = window.IsOpen() && impl_->Build();
+    if (impl_->ready && FontSource::Global() == nullptr) {
+        FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
+    }
 }
 
 GlRenderer::~GlRenderer() {

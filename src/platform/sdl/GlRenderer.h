@@ -23,7 +23,8 @@ class Window;
 
 class GlRenderer : public Renderer {
 public:
-    // Needs the window's context to be current; check IsReady().
+    // Needs the window's context to be current; check IsReady(). Installs the default font chain
+    // (TtfFontSource::CreateDefault) as the global FontSource when none is installed yet.
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;

@@ -43,7 +43,8 @@ TtfFontSource::TtfFontSource(const std::vector<std::vector<std::string>>& faceCa
             return std::filesystem::is_regular_file(p, ec);
         });
         if (found == candidates.end()) {
-            Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
+            Log::Error("Font not found: " +
+                       (candidates.empty() ? std::string("(none)") : candidates.front()));
             continue;
         }
         paths_.push_back(*found);
@@ -113,13 +114,16 @@ const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, int pixelS
                 continue;
             }
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) != 0) {
+            if (TTF_GlyphMetrics32(f, static_cast<Uint32>(codepoint), &minx, &maxx, &miny, &maxy, &advance) !=
+                0) {
                 continue;
             }
             entry.found = true;
             entry.metrics.advance = static_cast<float>(advance);
-            SDL_Surface* s = TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* argb = s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            SDL_Surface* s =
+                TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* argb =
+                s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (s != nullptr) {
                 SDL_FreeSurface(s);
             }
@@ -130,8 +134,8 @@ const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, int pixelS
                 b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
                 bool any = false;
                 for (int y = 0; y < b.height; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                                      static_cast<size_t>(y) * argb->pitch);
+                    const auto* row = reinterpret_cast<const Uint32*>(
+                        static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
                     for (int x = 0; x < b.width; ++x) {
                         const auto a = static_cast<std::uint8_t>(row[x] >> 24);
                         b.coverage[static_cast<size_t>(y) * b.width + x] = a;

@@ -28,8 +28,8 @@ glm::vec3 AnimationClip::Sample(const Curve& curve, float time) {
     if (time >= keys.back().time) {
         return keys.back().value;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;

@@ -26,9 +26,12 @@ void LayoutSubtree(Node& n) {
     if (!n.activeInHierarchy()) {
         return;
     }
-    for (LayoutGroup* g : n.GetComponents<LayoutGroup>()) {
-        if (g->isActiveAndEnabled()) {
-            g->Apply();
+    if (auto* rt = n.GetComponent<RectTransform>()) {
+        const auto groups = rt->layoutGroups(); // a group may add or remove others
+        for (LayoutGroup* g : groups) {
+            if (g->IsAlive() && g->isActiveAndEnabled()) {
+                g->Apply();
+            }
         }
     }
     for (int i = 0; i < n.ChildCount(); ++i) {
@@ -39,8 +42,17 @@ void LayoutSubtree(Node& n) {
 } // namespace
 
 Canvas::Canvas() {
-    if (node().GetComponent<RectTransform>() == nullptr) {
-        node().AddComponent<RectTransform>();
+    auto* rt = node().GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        rt = node().AddComponent<RectTransform>();
+    }
+    rt->canvas_ = this;
+    rect_ = rt;
+}
+
+Canvas::~Canvas() {
+    if (RectTransform* rt = rect_.Get(); rt != nullptr && rt->canvas_ == this) {
+        rt->canvas_ = nullptr;
     }
 }
 
@@ -62,7 +74,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 RectTransform& Canvas::rectTransform() const {
-    return *node().GetComponent<RectTransform>();
+    return *rect_.Get();
 }
 
 void Canvas::UpdateLayout() {

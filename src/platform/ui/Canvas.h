@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/Handle.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class Engine;
 class Canvas : public Component {
 public:
     Canvas();
+    ~Canvas() override;
 
     int sortOrder = 0;
 
@@ -41,6 +43,7 @@ public:
     void OnDisable() override;
 
 private:
+    Handle<RectTransform> rect_;
     float scaleFactor_ = 1.0f;
     long long enableOrder_ = 0;
 };

@@ -26,7 +26,8 @@ void Dropdown::SetValue(int v, bool notify) {
 
 void Dropdown::RefreshShownValue() {
     if (Text* caption = captionText.Get()) {
-        caption->SetText(value_ < static_cast<int>(options.size()) ? options[static_cast<size_t>(value_)] : "");
+        caption->SetText(value_ < static_cast<int>(options.size()) ? options[static_cast<size_t>(value_)]
+                                                                   : "");
     }
 }
 
@@ -38,15 +39,16 @@ void Dropdown::OnPointerClick(PointerEventData& /*e*/) {
 
 void Dropdown::Show() {
     auto* self = GetComponent<RectTransform>();
-    auto* rootRt = self != nullptr ? self->rootCanvas() : nullptr;
-    if (IsExpanded() || rootRt == nullptr || options.empty()) {
+    Canvas* rootCanvas = self != nullptr ? self->rootCanvas() : nullptr;
+    if (IsExpanded() || rootCanvas == nullptr || options.empty()) {
         return;
     }
-    Canvas& canvas = *rootRt;
+    Canvas& canvas = *rootCanvas;
     Node& root = canvas.node();
     const float scale = canvas.scaleFactor();
     const Screen& screen = node().engine().screen();
-    const glm::vec2 centre = glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)) * 0.5f;
+    const glm::vec2 centre =
+        glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)) * 0.5f;
 
     // The blocker covers the canvas behind the list: a click anywhere else closes it.
     Node* blocker = Node::Create("Blocker", &root);

@@ -54,24 +54,52 @@ template <class H> Node* FindHandler(Node* start) {
     return nullptr;
 }
 
-void CollectHits(Node& n, const glm::vec2& p, bool clipped, std::vector<RaycastResult>& out) {
+bool Inside(const RectTransform::Frame& frame, const glm::vec2& p) {
+    // A zero scale leaves nothing to hit (and no inverse).
+    if (glm::determinant(glm::mat2(frame.matrix)) == 0.0f) {
+        return false;
+    }
+    const glm::vec2 local(glm::inverse(frame.matrix) * glm::vec4(p, 0.0f, 1.0f));
+    return frame.rect().Contains(local);
+}
+
+void CollectOwn(RectTransform& rt, const RectTransform::Frame& frame, const glm::vec2& p, bool& clipped,
+                std::vector<RaycastResult>& out) {
+    if (rt.activeMask() != nullptr && !frame.ScreenBox().Contains(p)) {
+        clipped = true;
+    }
+    if (clipped) {
+        return;
+    }
+    bool inside = false;
+    bool tested = false;
+    for (Graphic* g : rt.graphics()) {
+        if (!g->IsAlive() || !g->enabled() || !g->raycastTarget) {
+            continue;
+        }
+        if (!tested) {
+            inside = Inside(frame, p);
+            tested = true;
+        }
+        if (inside) {
+            out.push_back({g, &rt.node()});
+        }
+    }
+}
+
+void CollectHits(Node& n, const RectTransform::Frame& parent, const glm::mat4& between, const glm::vec2& p,
+                 bool clipped, std::vector<RaycastResult>& out) {
     if (!n.activeInHierarchy()) {
         return;
     }
-    if (auto* mask = n.GetComponent<RectMask>(); mask != nullptr && mask->enabled()) {
-        if (auto* rt = n.GetComponent<RectTransform>(); rt != nullptr && !rt->ScreenRect().Contains(p)) {
-            clipped = true;
-        }
-    }
-    if (!clipped) {
-        for (Graphic* g : n.GetComponents<Graphic>()) {
-            if (g->enabled() && g->raycastTarget && g->rectTransform().ContainsScreenPoint(p)) {
-                out.push_back({g, &n});
-            }
-        }
+    RectTransform* rt = n.GetComponent<RectTransform>();
+    const RectTransform::Frame frame = rt != nullptr ? rt->FrameIn(parent, between) : parent;
+    const glm::mat4 nextBetween = rt != nullptr ? glm::mat4(1.0f) : between * RectTransform::LocalMatrix(n);
+    if (rt != nullptr) {
+        CollectOwn(*rt, frame, p, clipped, out);
     }
     for (int i = 0; i < n.ChildCount(); ++i) {
-        CollectHits(*n.GetChild(i), p, clipped, out);
+        CollectHits(*n.GetChild(i), frame, nextBetween, p, clipped, out);
     }
 }
 
@@ -103,7 +131,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Engine& engine, const g
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         (*it)->UpdateLayout();
         std::vector<RaycastResult> hits;
-        CollectHits((*it)->node(), screenPoint, false, hits);
+        Node& root = (*it)->node();
+        const RectTransform::Frame frame = RectTransform::CanvasFrame(**it);
+        bool clipped = false;
+        CollectOwn((*it)->rectTransform(), frame, screenPoint, clipped, hits);
+        for (int i = 0; i < root.ChildCount(); ++i) {
+            CollectHits(*root.GetChild(i), frame, glm::mat4(1.0f), screenPoint, clipped, hits);
+        }
         out.insert(out.end(), hits.rbegin(), hits.rend());
     }
     return out;
@@ -156,7 +190,8 @@ void EventSystem::ProcessHover(Node* hit) {
     // Outermost first, as the pointer comes in from outside.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (*it && !contains(old, *it)) {
-            SendTo<IPointerEnterHandler>(it->Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+            SendTo<IPointerEnterHandler>(it->Get(),
+                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
         }
     }
 }
@@ -212,7 +247,8 @@ void EventSystem::ProcessRelease(Node* hit) {
     if (Node* p = press_.Get()) {
         SendTo<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         if (data_.eligibleForClick && press_ && FindHandler<IPointerClickHandler>(hit) == press_.Get()) {
-            SendTo<IPointerClickHandler>(press_.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+            SendTo<IPointerClickHandler>(press_.Get(),
+                                         [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
         }
     }
     if (data_.dragging && drag_) {

@@ -15,8 +15,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
 #include "platform/Handle.h"
+#include "platform/core/Component.h"
 #include "platform/ui/PointerEventData.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 // order (later ones on top) and, when raycastTarget is set, can be hit by the pointer.
 
 #include "platform/Color.h"
+#include "platform/Handle.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ class RectTransform;
 class Graphic : public Component {
 public:
     Graphic();
+    ~Graphic() override;
 
     Color color = Color::White();
     bool raycastTarget = true;
@@ -22,6 +24,9 @@ public:
     void SetAlpha(float a) { color.a = a; }
 
     RectTransform& rectTransform() const;
+
+private:
+    Handle<RectTransform> rect_;
 };
 
 } // namespace engine

@@ -33,7 +33,8 @@ void GridLayoutGroup::Apply() {
     const int n = static_cast<int>(children.size());
     const int columns = std::min(ColumnsFor(n), n);
     const int rows = (n + columns - 1) / columns;
-    const float blockW = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
+    const float blockW =
+        static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
     const float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
     const glm::vec2 own = OwnSize();
     const float innerW = own.x - padding.left - padding.right;
@@ -43,7 +44,8 @@ void GridLayoutGroup::Apply() {
     for (int i = 0; i < n; ++i) {
         const int col = i % columns;
         const int row = i / columns;
-        Place(*children[static_cast<size_t>(i)], startLeft + static_cast<float>(col) * (cellSize.x + spacing.x),
+        Place(*children[static_cast<size_t>(i)],
+              startLeft + static_cast<float>(col) * (cellSize.x + spacing.x),
               startTop + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
     }
 }

@@ -40,7 +40,10 @@ bool Image::SetNativeSize() {
 }
 
 void Image::BuildMesh(std::vector<UiVertex>& out) {
-    const Rect r = rectTransform().rect();
+    BuildMesh(out, rectTransform().rect());
+}
+
+void Image::BuildMesh(std::vector<UiVertex>& out, const Rect& r) const {
     auto at = [&](glm::vec2 uv) { return UiVertex{r.min() + uv * r.size(), uv}; };
     auto quad = [&](glm::vec2 lo, glm::vec2 hi) {
         const UiVertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});

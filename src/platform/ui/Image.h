@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ public:
     // The triangles to draw, in the element's local space: two for a simple image, the shown part
     // for a filled one (none at fill 0).
     void BuildMesh(std::vector<UiVertex>& out);
+    // The same for a rect already worked out (element-local, pivot at the origin).
+    void BuildMesh(std::vector<UiVertex>& out, const Rect& rect) const;
 
 private:
     std::string sprite_;

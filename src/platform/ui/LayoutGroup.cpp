@@ -5,6 +5,21 @@
 
 namespace engine {
 
+LayoutGroup::LayoutGroup() {
+    auto* rt = node().GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        rt = node().AddComponent<RectTransform>();
+    }
+    rt->groups_.push_back(this);
+    rect_ = rt;
+}
+
+LayoutGroup::~LayoutGroup() {
+    if (RectTransform* rt = rect_.Get()) {
+        std::erase(rt->groups_, this);
+    }
+}
+
 std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
     std::vector<RectTransform*> out;
     for (int i = 0; i < node().ChildCount(); ++i) {
@@ -20,7 +35,7 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
 }
 
 glm::vec2 LayoutGroup::OwnSize() const {
-    auto* rt = GetComponent<RectTransform>();
+    RectTransform* rt = rect_.Get();
     return rt != nullptr ? rt->size() : glm::vec2(0.0f);
 }
 

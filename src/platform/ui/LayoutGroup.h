@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Handle.h"
 #include "platform/core/Component.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -24,6 +25,9 @@ struct Padding {
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup();
+    ~LayoutGroup() override;
+
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -37,6 +41,9 @@ protected:
     static void Place(RectTransform& child, float left, float top, const glm::vec2& size);
     // The group's own rect size.
     glm::vec2 OwnSize() const;
+
+private:
+    Handle<RectTransform> rect_;
 };
 
 } // namespace engine

@@ -18,13 +18,14 @@ std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_vi
         return std::nullopt;
     }
     static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) || head[12] != 'I' || head[13] != 'H' ||
-        head[14] != 'D' || head[15] != 'R') {
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) || head[12] != 'I' ||
+        head[13] != 'H' || head[14] != 'D' || head[15] != 'R') {
         return std::nullopt;
     }
     auto be32 = [&](size_t at) {
-        return static_cast<int>((static_cast<unsigned>(head[at]) << 24) | (static_cast<unsigned>(head[at + 1]) << 16) |
-                                (static_cast<unsigned>(head[at + 2]) << 8) | static_cast<unsigned>(head[at + 3]));
+        return static_cast<int>(
+            (static_cast<unsigned>(head[at]) << 24) | (static_cast<unsigned>(head[at + 1]) << 16) |
+            (static_cast<unsigned>(head[at + 2]) << 8) | static_cast<unsigned>(head[at + 3]));
     };
     return glm::ivec2(be32(16), be32(20));
 }

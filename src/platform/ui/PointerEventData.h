@@ -9,7 +9,7 @@ class Node;
 
 struct PointerEventData {
     glm::vec2 position{0.0f};
-    glm::vec2 delta{0.0f};        // since the last frame
+    glm::vec2 delta{0.0f}; // since the last frame
     glm::vec2 pressPosition{0.0f};
     Node* pointerEnter = nullptr; // the topmost element under the pointer
     Node* pointerPress = nullptr; // the element that took the press

@@ -3,10 +3,20 @@
 // A scroll view's viewport carries one. Clips are axis-aligned screen boxes (the renderer's
 // scissor test), so a rotated mask clips to the box around it.
 
+#include "platform/Handle.h"
 #include "platform/core/Component.h"
 
 namespace engine {
 
-class RectMask : public Component {};
+class RectTransform;
+
+class RectMask : public Component {
+public:
+    RectMask();
+    ~RectMask() override;
+
+private:
+    Handle<RectTransform> rect_;
+};
 
 } // namespace engine

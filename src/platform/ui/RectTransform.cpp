@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectMask.h"
 
 namespace engine {
 
@@ -18,15 +19,13 @@ Rect Rect::Intersect(const Rect& o) const {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-namespace {
-
-// The canvas on this very node when it is a root canvas.
-Canvas* RootCanvasOn(const Node& node) {
-    Canvas* c = node.GetComponent<Canvas>();
-    return c != nullptr && c->isRootCanvas() ? c : nullptr;
+Canvas* RectTransform::OwnRootCanvas() const {
+    return canvas_ != nullptr && canvas_->IsAlive() && canvas_->isRootCanvas() ? canvas_ : nullptr;
 }
 
-} // namespace
+RectMask* RectTransform::activeMask() const {
+    return mask_ != nullptr && mask_->IsAlive() && mask_->enabled() ? mask_ : nullptr;
+}
 
 RectTransform* RectTransform::parentRect() const {
     for (Node* n = node().parent(); n != nullptr; n = n->parent()) {
@@ -52,30 +51,51 @@ glm::vec2 RectTransform::ParentSize() {
     return p != nullptr ? p->size() : glm::vec2(0.0f);
 }
 
-glm::vec2 RectTransform::ParentPivotOffset() {
-    RectTransform* p = parentRect();
-    return p != nullptr ? -p->pivot() * p->size() : glm::vec2(0.0f);
-}
-
-glm::vec2 RectTransform::AnchorReference() {
-    const glm::vec2 parentSize = ParentSize();
-    return ParentPivotOffset() + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
-}
-
 void RectTransform::Sync() {
-    if (RootCanvasOn(node()) != nullptr) {
+    if (OwnRootCanvas() != nullptr) {
         return; // the root canvas is placed on the screen, not in a parent
     }
+    RectTransform* p = parentRect();
+    if (p != nullptr) {
+        SyncIn(p->size(), p->pivot());
+    } else {
+        SyncIn(glm::vec2(0.0f), glm::vec2(0.0f));
+    }
+}
+
+void RectTransform::SyncIn(const glm::vec2& parentSize, const glm::vec2& parentPivot) {
     const glm::vec3 local = node().localPosition();
     const glm::vec2 current(local.x, local.y);
     if (current != written_) {
         anchoredPosition_ += current - written_;
     }
-    const glm::vec2 target = AnchorReference() + anchoredPosition_;
+    const glm::vec2 reference =
+        -parentPivot * parentSize + parentSize * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    const glm::vec2 target = reference + anchoredPosition_;
     if (target != current) {
         node().SetLocalPosition({target.x, target.y, local.z});
     }
     written_ = target;
+}
+
+glm::mat4 RectTransform::LocalMatrix(const Node& n) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), n.localPosition());
+    m *= glm::mat4_cast(n.localRotation());
+    return glm::scale(m, n.localScale());
+}
+
+RectTransform::Frame RectTransform::CanvasFrame(Canvas& canvas) {
+    RectTransform& rt = canvas.rectTransform();
+    return {rt.LocalToScreenMatrix(), rt.size(), rt.pivot()};
+}
+
+RectTransform::Frame RectTransform::FrameIn(const Frame& parent, const glm::mat4& between) {
+    if (OwnRootCanvas() != nullptr) {
+        return {LocalToScreenMatrix(), size(), pivot_};
+    }
+    SyncIn(parent.size, parent.pivot);
+    return {parent.matrix * between * LocalMatrix(node()),
+            parent.size * (anchorMax_ - anchorMin_) + sizeDelta_, pivot_};
 }
 
 glm::vec2 RectTransform::anchoredPosition() {
@@ -104,7 +124,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 glm::vec2 RectTransform::size() {
-    if (Canvas* c = RootCanvasOn(node())) {
+    if (Canvas* c = OwnRootCanvas()) {
         const Screen& s = node().engine().screen();
         return glm::vec2(static_cast<float>(s.width), static_cast<float>(s.height)) / c->scaleFactor();
     }
@@ -117,7 +137,7 @@ Rect RectTransform::rect() {
 }
 
 glm::mat4 RectTransform::LocalToScreenMatrix() {
-    if (Canvas* c = RootCanvasOn(node())) {
+    if (Canvas* c = OwnRootCanvas()) {
         const Screen& s = node().engine().screen();
         const glm::vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
         // The root canvas's pivot sits where its pivot fraction of the screen is.
@@ -126,25 +146,30 @@ glm::mat4 RectTransform::LocalToScreenMatrix() {
         return glm::scale(m, glm::vec3(c->scaleFactor(), c->scaleFactor(), 1.0f));
     }
     Sync();
-    const Node& n = node();
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), n.localPosition());
-    local *= glm::mat4_cast(n.localRotation());
-    local = glm::scale(local, n.localScale());
+    glm::mat4 local = LocalMatrix(node());
     RectTransform* p = parentRect();
+    // Plain nodes between this element and its parent rect still move, turn and scale it.
+    for (Node* n = node().parent(); n != nullptr && (p == nullptr || n != &p->node()); n = n->parent()) {
+        local = LocalMatrix(*n) * local;
+    }
     return p != nullptr ? p->LocalToScreenMatrix() * local : local;
 }
 
-Rect RectTransform::ScreenRect() {
-    const glm::mat4 m = LocalToScreenMatrix();
+Rect RectTransform::Frame::ScreenBox() const {
     const Rect r = rect();
     glm::vec2 lo(1e30f);
     glm::vec2 hi(-1e30f);
     for (const glm::vec2 corner : {r.min(), glm::vec2(r.xMax(), r.y), r.max(), glm::vec2(r.x, r.yMax())}) {
-        const glm::vec2 p(m * glm::vec4(corner, 0.0f, 1.0f));
+        const glm::vec2 p(matrix * glm::vec4(corner, 0.0f, 1.0f));
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect RectTransform::ScreenRect() {
+    const glm::mat4 m = LocalToScreenMatrix();
+    return Frame{m, size(), pivot_}.ScreenBox();
 }
 
 glm::vec2 RectTransform::ScreenToLocal(const glm::vec2& screenPoint) {

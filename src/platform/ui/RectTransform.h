@@ -13,11 +13,16 @@
 
 #include <glm/glm.hpp>
 
+#include <vector>
+
 #include "platform/core/Component.h"
 
 namespace engine {
 
 class Canvas;
+class Graphic;
+class LayoutGroup;
+class RectMask;
 
 // A rectangle: x, y of its lower-left corner, then its size.
 struct Rect {
@@ -37,6 +42,9 @@ struct Rect {
     bool Contains(const glm::vec2& p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
     // The overlap of two rects (empty size when they do not meet).
     Rect Intersect(const Rect& o) const;
+    bool Overlaps(const Rect& o) const {
+        return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
@@ -76,6 +84,31 @@ public:
     // A screen point in the element's local space (pivot at the origin).
     glm::vec2 ScreenToLocal(const glm::vec2& screenPoint);
 
+    // A rect's place for a walk down the tree (the renderers' and the hit test's), so a parent's
+    // size and matrix are worked out once, not again for every element under it.
+    struct Frame {
+        glm::mat4 matrix{1.0f}; // the element's local space (pivot at the origin) to screen pixels
+        glm::vec2 size{0.0f};
+        glm::vec2 pivot{0.5f};
+        Rect rect() const { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+        // The axis-aligned box around the rect on the screen.
+        Rect ScreenBox() const;
+    };
+    // The frame of a root canvas's own rect.
+    static Frame CanvasFrame(Canvas& canvas);
+    // This element's frame under its parent rect's frame; `between` is the transform of any plain
+    // nodes between them (identity when the parent rect is the node's parent).
+    Frame FrameIn(const Frame& parent, const glm::mat4& between = glm::mat4(1.0f));
+    // A node's local transform as a matrix.
+    static glm::mat4 LocalMatrix(const Node& node);
+
+    // The UI components on this node, kept here so walks over the tree need no component search.
+    // Entries may be destroyed already (check IsAlive()).
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
+    const std::vector<LayoutGroup*>& layoutGroups() const { return groups_; }
+    // The node's mask when it has a live, enabled one.
+    RectMask* activeMask() const;
+
     // The root canvas this element is drawn on (null when none is above it).
     Canvas* rootCanvas() const;
     // The nearest RectTransform on an ancestor node (null at a root).
@@ -83,11 +116,16 @@ public:
 
 private:
     friend class Canvas;
+    friend class Graphic;
+    friend class LayoutGroup;
+    friend class RectMask;
+    // The canvas on this node when it is a root canvas.
+    Canvas* OwnRootCanvas() const;
     // Puts the node at the place the layout gives it, taking in any direct move first.
     void Sync();
+    // Sync for a known parent size and pivot.
+    void SyncIn(const glm::vec2& parentSize, const glm::vec2& parentPivot);
     glm::vec2 ParentSize();
-    glm::vec2 ParentPivotOffset();
-    glm::vec2 AnchorReference();
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
@@ -96,6 +134,10 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     // The local x, y this component last gave the node; a difference is a direct move.
     glm::vec2 written_{0.0f};
+    std::vector<Graphic*> graphics_;
+    std::vector<LayoutGroup*> groups_;
+    RectMask* mask_ = nullptr;
+    Canvas* canvas_ = nullptr;
 };
 
 } // namespace engine

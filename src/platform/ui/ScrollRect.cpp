@@ -34,7 +34,8 @@ glm::vec2 ScrollRect::CalculateOffset(const glm::vec2& delta) {
     const glm::mat4 toView = glm::inverse(view->LocalToScreenMatrix()) * c->LocalToScreenMatrix();
     const Rect cr = c->rect();
     Bounds b{glm::vec2(1e30f), glm::vec2(-1e30f)};
-    for (const glm::vec2 corner : {cr.min(), glm::vec2(cr.xMax(), cr.y), cr.max(), glm::vec2(cr.x, cr.yMax())}) {
+    for (const glm::vec2 corner :
+         {cr.min(), glm::vec2(cr.xMax(), cr.y), cr.max(), glm::vec2(cr.x, cr.yMax())}) {
         const glm::vec2 p(toView * glm::vec4(corner, 0.0f, 1.0f));
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);

@@ -7,9 +7,14 @@ namespace engine {
 
 namespace {
 
+// Headless runs install no font source: their texts lay out empty without a word. A source
+// whose faces all failed is worth one line.
 FontSource* UsableFont() {
     FontSource* font = FontSource::Global();
-    if (font == nullptr || !font->IsReady()) {
+    if (font == nullptr) {
+        return nullptr;
+    }
+    if (!font->IsReady()) {
         if (FontSource::FirstMissingReport()) {
             Log::Error("Font not found: texts draw nothing");
         }
@@ -21,13 +26,17 @@ FontSource* UsableFont() {
 } // namespace
 
 TextLayoutResult Text::Layout() {
+    return Layout(rectTransform().size());
+}
+
+TextLayoutResult Text::Layout(const glm::vec2& rectSize) {
     FontSource* font = UsableFont();
     if (font == nullptr || text_.empty()) {
         return {};
     }
     TextSettings s;
     s.fontSize = fontSize;
-    s.size = rectTransform().size();
+    s.size = rectSize;
     s.alignment = alignment;
     s.wrap = wrap;
     s.lineSpacing = lineSpacing;

@@ -1,6 +1,7 @@
 #pragma once
 // A text label: a UTF-8 string laid out in the element's rect with the global FontSource (see
-// TextLayout for wrapping and alignment). Without a usable font it logs once and draws nothing.
+// TextLayout for wrapping and alignment). Without a font it draws nothing: silently when no
+// source is installed (headless runs), with one error line when the installed one has no face.
 
 #include <string>
 
@@ -23,9 +24,10 @@ public:
     bool wrap = true;
     float lineSpacing = 1.0f;
 
-    // The glyphs in the element's current rect (relative to its lower-left corner). Empty, with one
-    // error line for the process, when there is no font.
+    // The glyphs in the element's current rect (relative to its lower-left corner); empty without
+    // a font.
     TextLayoutResult Layout();
+    TextLayoutResult Layout(const glm::vec2& rectSize);
     // Width and height the text needs on one line per hard break.
     glm::vec2 PreferredSize();
 

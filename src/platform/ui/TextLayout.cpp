@@ -96,7 +96,8 @@ TextLayoutResult TextLayout::Build(std::string_view utf8, FontSource& font, cons
     const float blockHeight =
         lineHeight * static_cast<float>(lines.size() - 1) + metrics->ascent - metrics->descent;
     // The top of the first line.
-    const float top = settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment));
+    const float top =
+        settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment));
     for (size_t li = 0; li < lines.size(); ++li) {
         float width = 0.0f;
         for (const Measured& m : lines[li]) {

@@ -31,41 +31,44 @@ Tween& DOColor(Graphic& graphic, const Color& end, float duration) {
 
 Tween& DOFade(Graphic& graphic, float endAlpha, float duration) {
     Graphic* g = &graphic;
-    return Bound(graphic, ManagerOf(graphic).To<float>([g] { return g->color.a; },
-                                                       [g](const float& a) { g->color.a = a; }, endAlpha, duration));
+    return Bound(graphic,
+                 ManagerOf(graphic).To<float>([g] { return g->color.a; },
+                                              [g](const float& a) { g->color.a = a; }, endAlpha, duration));
 }
 
 Tween& DOFillAmount(Image& image, float end, float duration) {
     Image* i = &image;
-    return Bound(image, ManagerOf(image).To<float>([i] { return i->fillAmount(); },
-                                                   [i](const float& v) { i->SetFillAmount(v); }, end, duration));
+    return Bound(image,
+                 ManagerOf(image).To<float>([i] { return i->fillAmount(); },
+                                            [i](const float& v) { i->SetFillAmount(v); }, end, duration));
 }
 
 Tween& DOAnchorPos(RectTransform& rect, const glm::vec2& end, float duration) {
     RectTransform* r = &rect;
     return Bound(rect, ManagerOf(rect).To<glm::vec2>([r] { return r->anchoredPosition(); },
-                                                     [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, end,
-                                                     duration));
+                                                     [r](const glm::vec2& p) { r->SetAnchoredPosition(p); },
+                                                     end, duration));
 }
 
 Tween& DOAnchorPosX(RectTransform& rect, float end, float duration) {
     RectTransform* r = &rect;
-    return Bound(rect, ManagerOf(rect).ToAxis<glm::vec2>([r] { return r->anchoredPosition(); },
-                                                         [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, 0,
-                                                         end, duration));
+    return Bound(rect, ManagerOf(rect).ToAxis<glm::vec2>(
+                           [r] { return r->anchoredPosition(); },
+                           [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, 0, end, duration));
 }
 
 Tween& DOAnchorPosY(RectTransform& rect, float end, float duration) {
     RectTransform* r = &rect;
-    return Bound(rect, ManagerOf(rect).ToAxis<glm::vec2>([r] { return r->anchoredPosition(); },
-                                                         [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, 1,
-                                                         end, duration));
+    return Bound(rect, ManagerOf(rect).ToAxis<glm::vec2>(
+                           [r] { return r->anchoredPosition(); },
+                           [r](const glm::vec2& p) { r->SetAnchoredPosition(p); }, 1, end, duration));
 }
 
 Tween& DOSizeDelta(RectTransform& rect, const glm::vec2& end, float duration) {
     RectTransform* r = &rect;
     return Bound(rect, ManagerOf(rect).To<glm::vec2>([r] { return r->sizeDelta(); },
-                                                     [r](const glm::vec2& s) { r->SetSizeDelta(s); }, end, duration));
+                                                     [r](const glm::vec2& s) { r->SetSizeDelta(s); }, end,
+                                                     duration));
 }
 
 } // namespace engine

@@ -25,15 +25,17 @@ protected:
         // "Up": rises 100 over a second while fading in during the first half; an event half-way.
         AnimationClip up;
         up.name = "Up";
-        up.curves.push_back({"", AnimationClip::Property::LocalPosition, {{0.0f, {0, 0, 0}}, {1.0f, {0, 100, 0}}}});
+        up.curves.push_back(
+            {"", AnimationClip::Property::LocalPosition, {{0.0f, {0, 0, 0}}, {1.0f, {0, 100, 0}}}});
         up.curves.push_back({"", AnimationClip::Property::Alpha, {{0.0f, {0, 0, 0}}, {0.5f, {1, 0, 0}}}});
         up.events = {{0.5f, "half"}, {1.0f, "top"}};
         animator->AddClip(up);
         AnimationClip pulse;
         pulse.name = "Pulse";
         pulse.loop = true;
-        pulse.curves.push_back(
-            {"", AnimationClip::Property::LocalScale, {{0.0f, {1, 1, 1}}, {0.5f, {2, 2, 1}}, {1.0f, {1, 1, 1}}}});
+        pulse.curves.push_back({"",
+                                AnimationClip::Property::LocalScale,
+                                {{0.0f, {1, 1, 1}}, {0.5f, {2, 2, 1}}, {1.0f, {1, 1, 1}}}});
         pulse.events = {{0.0f, "beat"}};
         animator->AddClip(pulse);
         animator->onEvent += [this](const std::string& e) { log.push_back(e); };

@@ -28,7 +28,8 @@ class ControlsTest : public uitest::UiFixture {
 protected:
     ControlsTest() { engine::Node::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
 
-    template <class T> T* Control(const std::string& name, glm::vec2 at, glm::vec2 size, engine::Node* parent = nullptr) {
+    template <class T>
+    T* Control(const std::string& name, glm::vec2 at, glm::vec2 size, engine::Node* parent = nullptr) {
         engine::Node& n = Box(name, at, size, parent)->node();
         n.AddComponent<engine::Image>();
         return n.AddComponent<T>();
@@ -158,8 +159,8 @@ TEST_F(ControlsTest, DropdownOpensAListAndChoosingAnOptionClosesIt) {
     Click(200, 400);
     ASSERT_TRUE(dropdown->IsExpanded());
     // Rows of 40 under the drop-down's lower edge (y 380): the third is y 260 to 300.
-    ExpectRect(dropdown->list()->GetChild(2)->GetComponent<engine::RectTransform>()->ScreenRect(), 100, 260, 200,
-               40);
+    ExpectRect(dropdown->list()->GetChild(2)->GetComponent<engine::RectTransform>()->ScreenRect(), 100, 260,
+               200, 40);
     Click(200, 280);
     EXPECT_FALSE(dropdown->IsExpanded());
     EXPECT_EQ(chosen, (std::vector<int>{2}));
@@ -225,7 +226,8 @@ TEST_F(ScrollTest, DragListenersRunBeforeTheViewMoves) {
     std::vector<std::string> seen;
     auto note = [&](const char* what) {
         return [&, what](engine::PointerEventData&) {
-            seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(content->anchoredPosition().y)));
+            seen.push_back(std::string(what) + " " +
+                           std::to_string(static_cast<int>(content->anchoredPosition().y)));
         };
     };
     scroll->onBeginDrag += note("begin");

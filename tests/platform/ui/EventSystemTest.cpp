@@ -61,7 +61,8 @@ class EventSystemTest : public uitest::UiFixture {
 protected:
     EventSystemTest() { engine::Node::Create("EventSystem")->AddComponent<engine::EventSystem>(); }
 
-    engine::Image* Picture(const std::string& name, glm::vec2 at, glm::vec2 size, engine::Node* parent = nullptr) {
+    engine::Image* Picture(const std::string& name, glm::vec2 at, glm::vec2 size,
+                           engine::Node* parent = nullptr) {
         return Box(name, at, size, parent)->node().AddComponent<engine::Image>();
     }
     std::vector<std::string> HitNames(glm::vec2 p) {

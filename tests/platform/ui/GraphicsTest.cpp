@@ -107,8 +107,9 @@ TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize
     {
         // Only the header is read: signature and the image header chunk of a 37 x 12 picture.
         std::ofstream png(dir.File("Flag.png"), std::ios::binary);
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H',
-                                      'D',  'R', 0,   0,   0,    37,   0,    0,    0, 12, 8, 6, 0, 0, 0};
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
+                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 37,
+                                      0,    0,   0,   12,  8,    6,    0,    0,    0};
         png.write(reinterpret_cast<const char*>(head), sizeof head);
     }
     engine::Resources& res = engine::Resources::Global();
@@ -173,16 +174,22 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     engine.RemoveHook(renderer);
 }
 
-TEST_F(GraphicsTest, TextWithoutAFontLogsOnceAndDrawsNothing) {
-    engine::FontSource::SetGlobal(nullptr);
-    engine::LogCapture log;
+TEST_F(GraphicsTest, TextWithoutAFontDrawsNothingAndAFontWithoutFacesLogsOnce) {
+    struct NoFaces : uitest::FakeFont {
+        bool IsReady() const override { return false; }
+    };
     auto* label = Box("Label", {0, 0}, {100, 30})->node().AddComponent<engine::Text>("hello");
     engine::UiDrawList list;
-    list.Gather(engine);
-    list.Gather(engine);
-    EXPECT_TRUE(list.items().empty());
-    EXPECT_EQ(label->PreferredSize(), glm::vec2(0.0f));
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "a source without faces" : "no source (headless)");
+        engine::FontSource::SetGlobal(installed ? std::make_unique<NoFaces>() : nullptr);
+        engine::LogCapture log;
+        list.Gather(engine);
+        list.Gather(engine);
+        EXPECT_TRUE(list.items().empty());
+        EXPECT_EQ(label->PreferredSize(), glm::vec2(0.0f));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), installed ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -54,6 +54,15 @@ TEST_F(RectTransformTest, ScaleAndRotationApplyAboutThePivotToTheWholeSubtree) {
     EXPECT_FALSE(child->ContainsScreenPoint({210, 410}));
 }
 
+TEST_F(RectTransformTest, PlainNodesBetweenRectsStillMoveAndScaleTheirChildren) {
+    auto* parent = Box("Parent", {0, 0}, {200, 100});
+    engine::Node* group = engine::Node::Create("Group", &parent->node());
+    group->SetLocalPosition({10, 20, 0});
+    group->SetLocalScale({2, 2, 1});
+    auto* child = Box("Child", {0, 0}, {10, 10}, group);
+    ExpectRect(child->ScreenRect(), 200, 410, 20, 20);
+}
+
 TEST_F(RectTransformTest, ParentSizeChangesMoveAnchoredChildrenButKeepTheirAnchoredPosition) {
     auto* parent = Box("Parent", {0, 0}, {200, 100});
     auto* corner = Element("Corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {20, 20}, &parent->node());
@@ -83,7 +92,7 @@ TEST_F(RectTransformTest, ScalerMatchesWidthHeightOrABlendOnALogScale) {
         float width, height, match, expected;
     };
     const Case cases[] = {
-        {1080, 1920, 0, 1.0f},  {540, 960, 0, 0.5f},   {540, 1920, 0, 0.5f},        {540, 1920, 1, 1.0f},
+        {1080, 1920, 0, 1.0f},   {540, 960, 0, 0.5f},      {540, 1920, 0, 0.5f},  {540, 1920, 1, 1.0f},
         {2160, 960, 0.5f, 1.0f}, {1920, 1080, 1, 0.5625f}, {1080, 2400, 0, 1.0f}, {1080, 2400, 2, 1.25f},
     };
     for (const Case& c : cases) {

@@ -89,11 +89,15 @@ TEST(Utf8, DecodesEveryLengthAndReplacesBrokenBytes) {
     };
     const Case cases[] = {
         {"a\xC3\xA9\xE4\xBD\xA0\xF0\x9F\x8E\x89", U"a\u00E9\u4F60\U0001F389"},
-        {"\xFF" "a", U"\uFFFDa"},
-        {"\xE4\xBD", U"\uFFFD\uFFFD"},         // cut short at the end
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},         // overlong '/'
+        {"\xFF"
+         "a",
+         U"\uFFFDa"},
+        {"\xE4\xBD", U"\uFFFD\uFFFD"},           // cut short at the end
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
-        {"\xE4" "a", U"\uFFFDa"},               // a lead byte without its continuation
+        {"\xE4"
+         "a",
+         U"\uFFFDa"}, // a lead byte without its continuation
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::DecodeUtf8(c.bytes), c.expected);

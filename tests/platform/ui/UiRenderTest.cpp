@@ -90,7 +90,9 @@ protected:
         const std::uint8_t* p = &rgba_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
         return {p[0], p[1], p[2]};
     }
-    static bool IsSky(Rgb c) { return std::abs(c.r - 51) < 8 && std::abs(c.g - 102) < 8 && std::abs(c.b - 230) < 8; }
+    static bool IsSky(Rgb c) {
+        return std::abs(c.r - 51) < 8 && std::abs(c.g - 102) < 8 && std::abs(c.b - 230) < 8;
+    }
 
     void Frame() {
         engine_.Step(1.0 / 60.0);
