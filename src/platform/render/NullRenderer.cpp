@@ -12,6 +12,12 @@ void NullRenderer::Render(const Engine& engine, const Camera& camera) {
     ++frameCount_;
 }
 
+void NullRenderer::RenderWithoutCamera(const Engine& engine) {
+    list_.Clear();
+    lastDrawCount_ = 0;
+    ui_.Gather(engine);
+}
+
 bool NullRenderer::Screenshot(const std::string& path) {
     Log::Warning("Screenshot " + path + " not taken: nothing is drawn without a window");
     return false;

@@ -13,10 +13,11 @@ class NullRenderer : public Renderer {
 public:
     using Renderer::Render;
     void Render(const Engine& engine, const Camera& camera) override;
+    void RenderWithoutCamera(const Engine& engine) override;
     // There is no picture: logs a warning and returns false.
     bool Screenshot(const std::string& path) override;
 
-    // Draws issued by the last frame, and frames rendered so far.
+    // Draws issued by the last frame, and frames rendered through a camera so far.
     int lastDrawCount() const { return lastDrawCount_; }
     int frameCount() const { return frameCount_; }
     const DrawList& lastDrawList() const { return list_; }

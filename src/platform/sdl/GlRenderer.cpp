@@ -418,22 +418,7 @@ struct GlRenderer::Impl {
         return ok;
     }
 
-    void Draw(const Engine& engine, const Camera& camera) {
-        const QualityPreset quality = Quality::Current();
-        const int windowW = window.drawableWidth();
-        const int windowH = window.drawableHeight();
-        if (windowW <= 0 || windowH <= 0) {
-            return;
-        }
-        const int w =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
-        const int h =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
-        if (!EnsureTarget(w, h, quality.msaaSamples)) {
-            return;
-        }
-        const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    void DrawScene(const Engine& engine, const Camera& camera, int w, int h, const QualityPreset& quality) {
         const glm::vec4 r = camera.pixelRect();
         const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
         const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, engine.screen().height));
@@ -503,6 +488,33 @@ struct GlRenderer::Impl {
         }
         glBindVertexArray(0);
         lastDraws = static_cast<int>(list.items().size());
+    }
+
+    void Draw(const Engine& engine, const Camera* camera) {
+        const QualityPreset quality = Quality::Current();
+        const int windowW = window.drawableWidth();
+        const int windowH = window.drawableHeight();
+        if (windowW <= 0 || windowH <= 0) {
+            return;
+        }
+        const int w =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
+        if (!EnsureTarget(w, h, quality.msaaSamples)) {
+            return;
+        }
+        const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        if (camera != nullptr) {
+            DrawScene(engine, *camera, w, h, quality);
+        } else {
+            // A screen with only UI: a black picture under it.
+            glViewport(0, 0, w, h);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            lastDraws = 0;
+        }
 
         if (target.msaaFbo != 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
@@ -559,7 +571,17 @@ void GlRenderer::Render(const Engine& engine, const Camera& camera) {
     if (!impl_->ready) {
         return;
     }
-    impl_->Draw(engine, camera);
+    impl_->Draw(engine, &camera);
+    if (present) {
+        impl_->window.Swap();
+    }
+}
+
+void GlRenderer::RenderWithoutCamera(const Engine& engine) {
+    if (!impl_->ready) {
+        return;
+    }
+    impl_->Draw(engine, nullptr);
     if (present) {
         impl_->window.Swap();
     }

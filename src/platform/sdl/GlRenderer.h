@@ -34,6 +34,8 @@ public:
 
     using Renderer::Render;
     void Render(const Engine& engine, const Camera& camera) override;
+    // Black under the UI.
+    void RenderWithoutCamera(const Engine& engine) override;
     bool Screenshot(const std::string& path) override;
 
     // The last frame, RGBA rows from the top; false before the first frame.

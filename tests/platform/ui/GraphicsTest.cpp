@@ -137,7 +137,7 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     engine::FontSource::SetGlobal(std::make_unique<uitest::FakeFont>());
     engine::NullRenderer renderer;
     engine.AddHook(renderer);
-    engine::Node::Create("Camera")->AddComponent<engine::Camera>();
+    auto* camera = engine::Node::Create("Camera")->AddComponent<engine::Camera>();
 
     auto* panel = Box("Panel", {0, 0}, {100, 100});
     panel->node().AddComponent<engine::RectMask>();
@@ -169,6 +169,10 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     // Inactive and disabled graphics are left out.
     label->SetEnabled(false);
     under->SetActive(false);
+    Step();
+    EXPECT_EQ(renderer.lastUiDrawCount(), 1);
+    // A screen without a camera still has its UI.
+    camera->SetEnabled(false);
     Step();
     EXPECT_EQ(renderer.lastUiDrawCount(), 1);
     engine.RemoveHook(renderer);

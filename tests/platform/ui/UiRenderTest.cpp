@@ -183,5 +183,18 @@ TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
     EXPECT_TRUE(IsSky(At(95, 60)));
 }
 
+TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
+    Camera::main()->SetEnabled(false);
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("Logo", canvas, 60, 40, 40, 40)->node().AddComponent<Image>()->color = Color{1, 0, 0, 1};
+    Frame();
+    EXPECT_EQ(renderer_->lastDrawCount(), 0);
+    EXPECT_EQ(renderer_->lastUiDrawCount(), 1);
+    EXPECT_GT(At(80, 60).r, 240);
+    const Rgb outside = At(10, 10);
+    EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+}
+
 } // namespace
 } // namespace engine
