@@ -53,8 +53,7 @@ struct Walker {
             return;
         }
         const Rect r = frame.rect();
-        const auto graphics = rt.graphics();
-        for (Graphic* g : graphics) {
+        for (Graphic* g : rt.graphics()) {
             if (!g->IsAlive() || !g->enabled()) {
                 continue;
             }

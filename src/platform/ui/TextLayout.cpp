@@ -37,9 +37,7 @@ void Wrap(const Line& para, float limit, bool wrap, std::vector<Line>& out) {
         for (; i < n; ++i) {
             const Measured& g = para[i];
             const bool space = g.c == U' ';
-            if (space) {
-                candidate = i;
-            } else if (i > start && (IsCjk(g.c) || IsCjk(para[i - 1].c))) {
+            if (space || (i > start && (IsCjk(g.c) || IsCjk(para[i - 1].c)))) {
                 candidate = i;
             }
             if (!space && i > start && width + g.m.advance > limit + 0.01f) {
