@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/Node.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -27,6 +28,9 @@ void LayoutSubtree(Node& n) {
         return;
     }
     if (auto* rt = n.GetComponent<RectTransform>()) {
+        if (ContentSizeFitter* f = rt->fitter(); f != nullptr && f->IsAlive() && f->isActiveAndEnabled()) {
+            f->Fit();
+        }
         const auto groups = rt->layoutGroups(); // a group may add or remove others
         for (LayoutGroup* g : groups) {
             if (g->IsAlive() && g->isActiveAndEnabled()) {

@@ -50,4 +50,17 @@ void GridLayoutGroup::Apply() {
     }
 }
 
+glm::vec2 GridLayoutGroup::PreferredSize() const {
+    const int n = static_cast<int>(LaidOutChildren().size());
+    const glm::vec2 pad(padding.left + padding.right, padding.top + padding.bottom);
+    if (n == 0) {
+        return pad;
+    }
+    const int columns = std::min(ColumnsFor(n), n);
+    const int rows = (n + columns - 1) / columns;
+    return pad +
+           glm::vec2(static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x,
+                     static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y);
+}
+
 } // namespace engine

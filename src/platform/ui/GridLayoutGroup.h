@@ -20,6 +20,7 @@ public:
     // Columns used for this many children in the current rect.
     int ColumnsFor(int childCount) const;
     void Apply() override;
+    glm::vec2 PreferredSize() const override;
 };
 
 } // namespace engine

@@ -31,4 +31,18 @@ void HorizontalLayoutGroup::Apply() {
     }
 }
 
+glm::vec2 HorizontalLayoutGroup::PreferredSize() const {
+    const auto children = LaidOutChildren();
+    glm::vec2 size(0.0f);
+    for (RectTransform* c : children) {
+        const glm::vec2 s = c->size();
+        size.x += s.x;
+        size.y = std::max(size.y, s.y);
+    }
+    if (!children.empty()) {
+        size.x += spacing * static_cast<float>(children.size() - 1);
+    }
+    return size + glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
+}
+
 } // namespace engine

@@ -9,6 +9,7 @@ class HorizontalLayoutGroup : public LayoutGroup {
 public:
     float spacing = 0.0f;
     void Apply() override;
+    glm::vec2 PreferredSize() const override;
 };
 
 } // namespace engine

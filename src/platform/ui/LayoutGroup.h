@@ -33,6 +33,8 @@ public:
 
     // Places the children now.
     virtual void Apply() = 0;
+    // The size the group needs for its active children, padding included.
+    virtual glm::vec2 PreferredSize() const = 0;
 
 protected:
     std::vector<RectTransform*> LaidOutChildren() const;

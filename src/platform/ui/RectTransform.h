@@ -20,6 +20,7 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
 class Graphic;
 class LayoutGroup;
 class RectMask;
@@ -106,6 +107,7 @@ public:
     // Entries may be destroyed already (check IsAlive()).
     const std::vector<Graphic*>& graphics() const { return graphics_; }
     const std::vector<LayoutGroup*>& layoutGroups() const { return groups_; }
+    ContentSizeFitter* fitter() const { return fitter_; }
     // The node's mask when it has a live, enabled one.
     RectMask* activeMask() const;
 
@@ -116,6 +118,7 @@ public:
 
 private:
     friend class Canvas;
+    friend class ContentSizeFitter;
     friend class Graphic;
     friend class LayoutGroup;
     friend class RectMask;
@@ -137,6 +140,7 @@ private:
     std::vector<Graphic*> graphics_;
     std::vector<LayoutGroup*> groups_;
     RectMask* mask_ = nullptr;
+    ContentSizeFitter* fitter_ = nullptr;
     Canvas* canvas_ = nullptr;
 };
 

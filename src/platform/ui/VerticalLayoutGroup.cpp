@@ -29,4 +29,18 @@ void VerticalLayoutGroup::Apply() {
     }
 }
 
+glm::vec2 VerticalLayoutGroup::PreferredSize() const {
+    const auto children = LaidOutChildren();
+    glm::vec2 size(0.0f);
+    for (RectTransform* c : children) {
+        const glm::vec2 s = c->size();
+        size.y += s.y;
+        size.x = std::max(size.x, s.x);
+    }
+    if (!children.empty()) {
+        size.y += spacing * static_cast<float>(children.size() - 1);
+    }
+    return size + glm::vec2(padding.left + padding.right, padding.top + padding.bottom);
+}
+
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -97,6 +98,26 @@ TEST_F(LayoutGroupTest, GridFillsRowsAndFitsColumnsToTheWidth) {
         ExpectRect(cells[static_cast<size_t>(cols)]->ScreenRect(), 100, 335, 40, 30);
         group->node().SetActive(false);
     }
+}
+
+TEST_F(LayoutGroupTest, ContentSizeFitterGrowsTheElementToItsGroup) {
+    // A list hanging from the group's top edge, as a scroll view's content does.
+    auto* list = Element("List", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10}, &Group()->node());
+    auto* column = list->node().AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 4;
+    column->padding = {0, 0, 6, 6};
+    auto* fitter = list->node().AddComponent<engine::ContentSizeFitter>();
+    for (int i = 0; i < 5; ++i) {
+        Child(list, {50, 20});
+    }
+    canvas->UpdateLayout();
+    // 5 rows of 20, 4 gaps of 4, 12 of padding: 128 high, the top edge kept; the width untouched.
+    ExpectRect(list->ScreenRect(), 100, 272, 200, 128);
+    EXPECT_EQ(column->PreferredSize(), glm::vec2(50, 128));
+
+    fitter->horizontalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+    canvas->UpdateLayout();
+    EXPECT_FLOAT_EQ(list->ScreenRect().width, 50);
 }
 
 } // namespace
