@@ -23,6 +23,7 @@ public:
     // drawDistance <= 0 means no limit beyond the camera's far plane.
     void Gather(const Engine& engine, const Camera& camera, float drawDistance);
     const std::vector<Item>& items() const { return items_; }
+    void Clear() { items_.clear(); }
 
 private:
     std::vector<Item> items_;

@@ -5,6 +5,7 @@
 
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
 
 namespace engine {
 
@@ -12,16 +13,21 @@ class NullRenderer : public Renderer {
 public:
     using Renderer::Render;
     void Render(const Engine& engine, const Camera& camera) override;
+    void RenderWithoutCamera(const Engine& engine) override;
     // There is no picture: logs a warning and returns false.
     bool Screenshot(const std::string& path) override;
 
-    // Draws issued by the last frame, and frames rendered so far.
+    // Draws issued by the last frame, and frames rendered through a camera so far.
     int lastDrawCount() const { return lastDrawCount_; }
     int frameCount() const { return frameCount_; }
     const DrawList& lastDrawList() const { return list_; }
+    // UI items (image parts and glyphs) the last frame's UI pass would draw.
+    int lastUiDrawCount() const { return static_cast<int>(ui_.items().size()); }
+    const UiDrawList& lastUiDrawList() const { return ui_; }
 
 private:
     DrawList list_;
+    UiDrawList ui_;
     int lastDrawCount_ = 0;
     int frameCount_ = 0;
 };

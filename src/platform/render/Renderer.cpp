@@ -16,6 +16,8 @@ void Renderer::Render() {
     }
     if (camera != nullptr) {
         Render(*engine, *camera);
+    } else {
+        RenderWithoutCamera(*engine);
     }
 }
 

@@ -19,11 +19,14 @@ class Camera;
 class Renderer : public FrameHook {
 public:
     virtual void Render(const Engine& engine, const Camera& camera) = 0;
+    // A frame without an enabled camera: only the UI is drawn (a screen of canvases alone).
+    virtual void RenderWithoutCamera(const Engine& engine) = 0;
     // Writes the last drawn frame as a PNG. False (with a log line) when there is no picture or
     // the file cannot be written.
     virtual bool Screenshot(const std::string& path) = 0;
 
-    // FrameHook: draws the current engine; nothing when it has no enabled camera.
+    // FrameHook: draws the current engine, through RenderWithoutCamera when it has no enabled
+    // camera.
     void Render() override;
 };
 

@@ -21,9 +21,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
+#include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/TextureCache.h"
+#include "platform/sdl/TtfFontSource.h"
 #include "platform/sdl/Window.h"
+#include "platform/ui/FontSource.h"
 
 namespace engine {
 
@@ -92,6 +96,28 @@ void main() {
 }
 )";
 
+// The UI pass: screen pixels (origin bottom-left) to the target, a picture or glyph times a colour.
+constexpr const char* kUiVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
 GLuint Compile(GLenum type, const char* version, const char* body) {
     const GLuint shader = glCreateShader(type);
     const std::array<const char*, 2> sources = {version, body};
@@ -107,6 +133,32 @@ GLuint Compile(GLenum type, const char* version, const char* body) {
         return 0;
     }
     return shader;
+}
+
+GLuint Link(const char* version, const char* vertex, const char* fragment) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        std::array<char, 1024> log{};
+        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        Log::Error(std::string("Shaders do not link: ") + log.data());
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
 }
 
 struct GpuMesh {
@@ -150,6 +202,18 @@ struct GlRenderer::Impl {
     std::array<GpuMesh, kMeshKindCount> meshes{};
     Target target;
     DrawList list;
+    UiDrawList ui;
+    GlyphAtlas glyphs;
+    std::vector<UiVertex> uiVertices;
+    std::vector<GLuint> uiTextures;
+    GLuint uiProgram = 0;
+    GLuint uiVao = 0;
+    GLuint uiVbo = 0;
+    GLuint whiteTexture = 0;
+    GLint uiScreen = -1;
+    GLint uiColor = -1;
+    GLint uiTexture = -1;
+    int lastUiDraws = 0;
     bool ready = false;
     bool drawn = false;
     int lastDraws = 0;
@@ -161,25 +225,8 @@ struct GlRenderer::Impl {
 
     bool Build() {
         const char* version = window.isGles() ? kGlesVersion : kDesktopVersion;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexShader);
-        const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentShader);
-        if (vs == 0 || fs == 0) {
-            glDeleteShader(vs);
-            glDeleteShader(fs);
-            return false;
-        }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok == 0) {
-            std::array<char, 1024> log{};
-            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            Log::Error(std::string("Shaders do not link: ") + log.data());
+        program = Link(version, kVertexShader, kFragmentShader);
+        if (program == 0) {
             return false;
         }
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
@@ -189,7 +236,112 @@ struct GlRenderer::Impl {
         for (int k = 0; k < kMeshKindCount; ++k) {
             Upload(static_cast<Mesh>(k));
         }
+        return BuildUi(version);
+    }
+
+    bool BuildUi(const char* version) {
+        uiProgram = Link(version, kUiVertexShader, kUiFragmentShader);
+        if (uiProgram == 0) {
+            return false;
+        }
+        uiScreen = glGetUniformLocation(uiProgram, "uScreen");
+        uiColor = glGetUniformLocation(uiProgram, "uColor");
+        uiTexture = glGetUniformLocation(uiProgram, "uTexture");
+        glGenVertexArrays(1, &uiVao);
+        glBindVertexArray(uiVao);
+        glGenBuffers(1, &uiVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+        glBindVertexArray(0);
+        // Plain-colour images sample a white texel.
+        const std::uint32_t white = 0xFFFFFFFFu;
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         return true;
+    }
+
+    // Over the resolved picture, in canvas order, alpha blended, clipped by the scissor test.
+    void DrawUi(const Engine& engine, int w, int h) {
+        ui.Gather(engine);
+        lastUiDraws = 0;
+        if (ui.items().empty()) {
+            return;
+        }
+        // Glyph quads take their atlas place; everything goes up in one buffer.
+        uiVertices.assign(ui.vertices().begin(), ui.vertices().end());
+        uiTextures.assign(ui.items().size(), 0);
+        FontSource* font = FontSource::Global();
+        for (size_t i = 0; i < ui.items().size(); ++i) {
+            const UiDrawList::Item& item = ui.items()[i];
+            if (item.kind == UiDrawList::Kind::Image) {
+                uiTextures[i] = item.texture == nullptr || item.texture->empty()
+                                    ? whiteTexture
+                                    : textures.Get(*item.texture);
+                continue;
+            }
+            const auto glyph =
+                font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
+            if (!glyph) {
+                continue; // uiTextures[i] stays 0: not drawn
+            }
+            uiTextures[i] = glyph->texture;
+            for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
+                UiVertex& vx = uiVertices[static_cast<size_t>(v)];
+                vx.uv = glyph->uvMin + vx.uv * (glyph->uvMax - glyph->uvMin);
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProgram);
+        const float screenW = static_cast<float>(std::max(1, engine.screen().width));
+        const float screenH = static_cast<float>(std::max(1, engine.screen().height));
+        glUniform2f(uiScreen, screenW, screenH);
+        glUniform1i(uiTexture, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+                     uiVertices.data(), GL_STREAM_DRAW);
+        const float sx = static_cast<float>(w) / screenW;
+        const float sy = static_cast<float>(h) / screenH;
+        bool scissor = false;
+        for (size_t i = 0; i < ui.items().size(); ++i) {
+            const UiDrawList::Item& item = ui.items()[i];
+            if (uiTextures[i] == 0 || item.color.a <= 0.0f) {
+                continue;
+            }
+            if (item.clipped != scissor) {
+                scissor = item.clipped;
+                scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+            }
+            if (scissor) {
+                const auto x0 = static_cast<GLint>(std::floor(item.clip.x * sx));
+                const auto y0 = static_cast<GLint>(std::floor(item.clip.y * sy));
+                const auto x1 = static_cast<GLint>(std::ceil(item.clip.xMax() * sx));
+                const auto y1 = static_cast<GLint>(std::ceil(item.clip.yMax() * sy));
+                glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+            }
+            glBindTexture(GL_TEXTURE_2D, uiTextures[i]);
+            glUniform4f(uiColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            glDrawArrays(GL_TRIANGLES, item.firstVertex, item.vertexCount);
+            ++lastUiDraws;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
     }
 
     void Upload(Mesh kind) {
@@ -266,22 +418,7 @@ struct GlRenderer::Impl {
         return ok;
     }
 
-    void Draw(const Engine& engine, const Camera& camera) {
-        const QualityPreset quality = Quality::Current();
-        const int windowW = window.drawableWidth();
-        const int windowH = window.drawableHeight();
-        if (windowW <= 0 || windowH <= 0) {
-            return;
-        }
-        const int w =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
-        const int h =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
-        if (!EnsureTarget(w, h, quality.msaaSamples)) {
-            return;
-        }
-        const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
-        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+    void DrawScene(const Engine& engine, const Camera& camera, int w, int h, const QualityPreset& quality) {
         const glm::vec4 r = camera.pixelRect();
         const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
         const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, engine.screen().height));
@@ -351,12 +488,40 @@ struct GlRenderer::Impl {
         }
         glBindVertexArray(0);
         lastDraws = static_cast<int>(list.items().size());
+    }
+
+    void Draw(const Engine& engine, const Camera* camera) {
+        const QualityPreset quality = Quality::Current();
+        const int windowW = window.drawableWidth();
+        const int windowH = window.drawableHeight();
+        if (windowW <= 0 || windowH <= 0) {
+            return;
+        }
+        const int w =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * quality.renderScale)));
+        const int h =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * quality.renderScale)));
+        if (!EnsureTarget(w, h, quality.msaaSamples)) {
+            return;
+        }
+        const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        if (camera != nullptr) {
+            DrawScene(engine, *camera, w, h, quality);
+        } else {
+            // A screen with only UI: a black picture under it.
+            glViewport(0, 0, w, h);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            lastDraws = 0;
+        }
 
         if (target.msaaFbo != 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
+        DrawUi(engine, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
@@ -368,6 +533,9 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
     impl_->ready = window.IsOpen() && impl_->Build();
+    if (impl_->ready && FontSource::Global() == nullptr) {
+        FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
+    }
 }
 
 GlRenderer::~GlRenderer() {
@@ -381,6 +549,10 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteProgram(impl_->program);
+    glDeleteProgram(impl_->uiProgram);
+    glDeleteVertexArrays(1, &impl_->uiVao);
+    glDeleteBuffers(1, &impl_->uiVbo);
+    glDeleteTextures(1, &impl_->whiteTexture);
 }
 
 bool GlRenderer::IsReady() const {
@@ -391,11 +563,25 @@ int GlRenderer::lastDrawCount() const {
     return impl_->lastDraws;
 }
 
+int GlRenderer::lastUiDrawCount() const {
+    return impl_->lastUiDraws;
+}
+
 void GlRenderer::Render(const Engine& engine, const Camera& camera) {
     if (!impl_->ready) {
         return;
     }
-    impl_->Draw(engine, camera);
+    impl_->Draw(engine, &camera);
+    if (present) {
+        impl_->window.Swap();
+    }
+}
+
+void GlRenderer::RenderWithoutCamera(const Engine& engine) {
+    if (!impl_->ready) {
+        return;
+    }
+    impl_->Draw(engine, nullptr);
     if (present) {
         impl_->window.Swap();
     }

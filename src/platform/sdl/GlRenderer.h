@@ -5,7 +5,10 @@
 // window (multisampled when the level asks), resolved, then stretched onto the window and
 // presented. The resolved picture is kept, so Screenshot can read the last frame at any time.
 // Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
-// line and draws as a magenta checker). No GL or SDL header is included here.
+// line and draws as a magenta checker). After the 3D scene the UI pass draws the canvases over
+// the resolved picture (see UiDrawList): orthographic in screen pixels, alpha blended, clipped to
+// masks with the scissor test, pictures from the texture cache and text from glyph atlases of
+// the global FontSource. No GL or SDL header is included here.
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +23,8 @@ class Window;
 
 class GlRenderer : public Renderer {
 public:
-    // Needs the window's context to be current; check IsReady().
+    // Needs the window's context to be current; check IsReady(). Installs the default font chain
+    // (TtfFontSource::CreateDefault) as the global FontSource when none is installed yet.
     explicit GlRenderer(Window& window);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -30,6 +34,8 @@ public:
 
     using Renderer::Render;
     void Render(const Engine& engine, const Camera& camera) override;
+    // Black under the UI.
+    void RenderWithoutCamera(const Engine& engine) override;
     bool Screenshot(const std::string& path) override;
 
     // The last frame, RGBA rows from the top; false before the first frame.
@@ -37,6 +43,8 @@ public:
 
     // Draws issued by the last frame.
     int lastDrawCount() const;
+    // UI items (image parts and glyphs) drawn by the last frame.
+    int lastUiDrawCount() const;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 

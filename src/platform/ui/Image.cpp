@@ -1,0 +1,95 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/core/Node.h"
+#include "platform/ui/PictureSize.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// The point where a ray from the centre at `angle` leaves the unit square [-1, 1]².
+glm::vec2 SquareEdge(float angle) {
+    const glm::vec2 d(std::cos(angle), std::sin(angle));
+    return d / std::max(std::abs(d.x), std::abs(d.y));
+}
+
+} // namespace
+
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
+
+bool Image::SetNativeSize() {
+    const auto size = PictureSize(Resources::Global(), sprite_);
+    if (!size) {
+        Log::Warning("Image '" + node().name() + "' has no picture size for: " + sprite_);
+        return false;
+    }
+    RectTransform& rt = rectTransform();
+    rt.SetSizeWithCurrentAnchors(0, static_cast<float>(size->x));
+    rt.SetSizeWithCurrentAnchors(1, static_cast<float>(size->y));
+    return true;
+}
+
+void Image::BuildMesh(std::vector<UiVertex>& out) {
+    BuildMesh(out, rectTransform().rect());
+}
+
+void Image::BuildMesh(std::vector<UiVertex>& out, const Rect& r) const {
+    auto at = [&](glm::vec2 uv) { return UiVertex{r.min() + uv * r.size(), uv}; };
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi) {
+        const UiVertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
+        out.insert(out.end(), {a, b, c, a, c, d});
+    };
+    const float amount = type == Type::Filled ? fillAmount_ : 1.0f;
+    if (amount <= 0.0f) {
+        return;
+    }
+    if (type == Type::Simple || amount >= 1.0f) {
+        quad({0, 0}, {1, 1});
+        return;
+    }
+    switch (fillMethod) {
+    case FillMethod::Horizontal:
+        fillOrigin == 1 ? quad({1 - amount, 0}, {1, 1}) : quad({0, 0}, {amount, 1});
+        return;
+    case FillMethod::Vertical:
+        fillOrigin == 1 ? quad({0, 1 - amount}, {1, 1}) : quad({0, 0}, {1, amount});
+        return;
+    case FillMethod::Radial360:
+        break;
+    }
+    // A fan round the centre from the origin edge's middle, sweeping amount × 360°, in the
+    // picture's square so that a quarter reaches a corner whatever the rect's shape.
+    static constexpr float kStart[] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi}; // bottom, right, top, left
+    const float start = kStart[std::clamp(fillOrigin, 0, 3)];
+    const float sweep = (fillClockwise ? -2.0f : 2.0f) * kPi * amount;
+    std::vector<float> angles{start};
+    // Corners lie at odd multiples of 45°; include those passed so the edges stay straight.
+    for (int k = -8; k <= 8; ++k) {
+        const float corner = (0.25f + 0.5f * static_cast<float>(k)) * kPi;
+        const float rel = (corner - start) / sweep;
+        if (rel > 0.0f && rel < 1.0f) {
+            angles.push_back(corner);
+        }
+    }
+    angles.push_back(start + sweep);
+    std::sort(angles.begin() + 1, angles.end() - 1,
+              [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+    const UiVertex centre = at({0.5f, 0.5f});
+    for (size_t i = 0; i + 1 < angles.size(); ++i) {
+        const glm::vec2 p = SquareEdge(angles[i]) * 0.5f + 0.5f;
+        const glm::vec2 q = SquareEdge(angles[i + 1]) * 0.5f + 0.5f;
+        out.insert(out.end(), {centre, at(p), at(q)});
+    }
+}
+
+} // namespace engine

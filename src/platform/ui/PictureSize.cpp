@@ -1,0 +1,33 @@
+#include "platform/ui/PictureSize.h"
+
+#include <array>
+#include <fstream>
+
+#include "platform/Resources.h"
+
+namespace engine {
+
+std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_view path) {
+    const auto file = resources.ResolveFile(path, {".png"});
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+        return std::nullopt;
+    }
+    static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) || head[12] != 'I' ||
+        head[13] != 'H' || head[14] != 'D' || head[15] != 'R') {
+        return std::nullopt;
+    }
+    auto be32 = [&](size_t at) {
+        return static_cast<int>(
+            (static_cast<unsigned>(head[at]) << 24) | (static_cast<unsigned>(head[at + 1]) << 16) |
+            (static_cast<unsigned>(head[at + 2]) << 8) | static_cast<unsigned>(head[at + 3]));
+    };
+    return glm::ivec2(be32(16), be32(20));
+}
+
+} // namespace engine

@@ -1,0 +1,199 @@
+// Images (fill shapes, native size) and texts on a canvas, as the UI pass gathers them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "FakeFont.h"
+#include "UiFixture.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/core/Camera.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/render/UiDrawList.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/Text.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using engine::Image;
+using engine::UiVertex;
+
+// Area covered by a triangle list, as a fraction of the picture (from the uvs).
+float UvArea(const std::vector<UiVertex>& v) {
+    float area = 0.0f;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        const glm::vec2 a = v[i + 1].uv - v[i].uv;
+        const glm::vec2 b = v[i + 2].uv - v[i].uv;
+        area += std::abs(a.x * b.y - a.y * b.x) * 0.5f;
+    }
+    return area;
+}
+
+bool Covers(const std::vector<UiVertex>& v, glm::vec2 uv) {
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        auto side = [](glm::vec2 p, glm::vec2 q, glm::vec2 r) {
+            return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+        };
+        const float d1 = side(v[i].uv, v[i + 1].uv, uv), d2 = side(v[i + 1].uv, v[i + 2].uv, uv),
+                    d3 = side(v[i + 2].uv, v[i].uv, uv);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class GraphicsTest : public uitest::UiFixture {
+protected:
+    void TearDown() override { engine::FontSource::SetGlobal(nullptr); }
+};
+
+TEST_F(GraphicsTest, FilledImagesShowTheirShareFromTheOrigin) {
+    auto* image = Box("Bar", {0, 0}, {200, 50})->node().AddComponent<Image>();
+    image->type = Image::Type::Filled;
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        glm::vec2 shown, hidden; // picture points inside and outside the filled part
+    };
+    using M = Image::FillMethod;
+    const Case cases[] = {
+        {"left to right", M::Horizontal, 0, true, 0.3f, {0.25f, 0.5f}, {0.35f, 0.5f}},
+        {"right to left", M::Horizontal, 1, true, 0.3f, {0.75f, 0.5f}, {0.65f, 0.5f}},
+        {"bottom up", M::Vertical, 0, true, 0.6f, {0.5f, 0.55f}, {0.5f, 0.65f}},
+        {"top down", M::Vertical, 1, true, 0.6f, {0.5f, 0.45f}, {0.5f, 0.35f}},
+        // Radial fills sweep an angle; at whole eighths the shown area is the same share.
+        // From the bottom's middle, clockwise: the first quarter is the lower-left quadrant.
+        {"radial quarter from the bottom", M::Radial360, 0, true, 0.25f, {0.2f, 0.2f}, {0.8f, 0.2f}},
+        {"radial quarter anticlockwise", M::Radial360, 0, false, 0.25f, {0.8f, 0.2f}, {0.2f, 0.2f}},
+        {"radial three quarters from the top", M::Radial360, 2, true, 0.75f, {0.2f, 0.2f}, {0.2f, 0.8f}},
+        {"radial an eighth from the right", M::Radial360, 1, true, 0.125f, {0.95f, 0.4f}, {0.95f, 0.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.amount);
+        std::vector<UiVertex> mesh;
+        image->BuildMesh(mesh);
+        EXPECT_NEAR(UvArea(mesh), c.amount, 1e-4f);
+        EXPECT_TRUE(Covers(mesh, c.shown));
+        EXPECT_FALSE(Covers(mesh, c.hidden));
+    }
+    // The ends: nothing at 0 (and amounts clamp), the whole rect at 1, in local units.
+    image->SetFillAmount(-1.0f);
+    std::vector<UiVertex> none;
+    image->BuildMesh(none);
+    EXPECT_TRUE(none.empty());
+    image->SetFillAmount(7.0f);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+    std::vector<UiVertex> full;
+    image->BuildMesh(full);
+    ASSERT_EQ(full.size(), 6u);
+    EXPECT_EQ(full[0].position, glm::vec2(-100, -25));
+    EXPECT_EQ(full[2].position, glm::vec2(100, 25));
+}
+
+TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize) {
+    testsupport::TempDir dir;
+    {
+        // Only the header is read: signature and the image header chunk of a 37 x 12 picture.
+        std::ofstream png(dir.File("Flag.png"), std::ios::binary);
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
+                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 37,
+                                      0,    0,   0,   12,  8,    6,    0,    0,    0};
+        png.write(reinterpret_cast<const char*>(head), sizeof head);
+    }
+    engine::Resources& res = engine::Resources::Global();
+    const auto oldRoot = res.Root();
+    res.SetRoot(dir.Path());
+    auto* rt = Box("Flag", {0, 0}, {5, 5});
+    auto* image = rt->node().AddComponent<Image>("Flag");
+    EXPECT_TRUE(image->SetNativeSize());
+    EXPECT_EQ(rt->size(), glm::vec2(37, 12));
+
+    // Stretched anchors: the size still comes out as the picture's.
+    rt->SetAnchors({0, 0}, {0.5f, 0});
+    EXPECT_TRUE(image->SetNativeSize());
+    EXPECT_EQ(rt->size(), glm::vec2(37, 12));
+
+    engine::LogCapture log;
+    image->SetSprite("Missing");
+    EXPECT_FALSE(image->SetNativeSize());
+    EXPECT_EQ(rt->size(), glm::vec2(37, 12));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    res.SetRoot(oldRoot);
+}
+
+TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnderMasks) {
+    engine::FontSource::SetGlobal(std::make_unique<uitest::FakeFont>());
+    engine::NullRenderer renderer;
+    engine.AddHook(renderer);
+    auto* camera = engine::Node::Create("Camera")->AddComponent<engine::Camera>();
+
+    auto* panel = Box("Panel", {0, 0}, {100, 100});
+    panel->node().AddComponent<engine::RectMask>();
+    auto* back = panel->node().AddComponent<Image>();
+    back->color = engine::Color{1, 0, 0, 1};
+    auto* label = Box("Label", {0, 0}, {100, 30}, &panel->node())->node().AddComponent<engine::Text>("ab c");
+    // A second canvas below the first: drawn first.
+    engine::Node* under = engine::Node::Create("Under");
+    under->AddComponent<engine::Canvas>()->sortOrder = -5;
+    auto* floor = Box("Floor", {0, 0}, {10, 10}, under)->node().AddComponent<Image>();
+    Step();
+
+    const auto& ui = renderer.lastUiDrawList();
+    ASSERT_EQ(renderer.lastUiDrawCount(), 5); // floor, panel, three glyphs (the space draws nothing)
+    EXPECT_EQ(ui.items()[0].graphic, floor);
+    EXPECT_FALSE(ui.items()[0].clipped);
+    EXPECT_EQ(ui.items()[1].graphic, back);
+    EXPECT_EQ(ui.items()[2].graphic, label);
+    EXPECT_EQ(ui.items()[4].codepoint, U'c');
+    EXPECT_TRUE(ui.items()[4].clipped);
+    uitest::ExpectRect(ui.items()[4].clip, 150, 350, 100, 100);
+    // The first glyph's box: the label's top-left corner is (150, 415); the box is 12 high and
+    // sits on a baseline 12 below that.
+    const auto& v = ui.vertices();
+    const int first = ui.items()[2].firstVertex;
+    EXPECT_EQ(v[static_cast<size_t>(first)].position, glm::vec2(150, 403));
+    EXPECT_EQ(v[static_cast<size_t>(first) + 2].position, glm::vec2(158, 415));
+
+    // Inactive and disabled graphics are left out.
+    label->SetEnabled(false);
+    under->SetActive(false);
+    Step();
+    EXPECT_EQ(renderer.lastUiDrawCount(), 1);
+    // A screen without a camera still has its UI.
+    camera->SetEnabled(false);
+    Step();
+    EXPECT_EQ(renderer.lastUiDrawCount(), 1);
+    engine.RemoveHook(renderer);
+}
+
+TEST_F(GraphicsTest, TextWithoutAFontDrawsNothingAndAFontWithoutFacesLogsOnce) {
+    struct NoFaces : uitest::FakeFont {
+        bool IsReady() const override { return false; }
+    };
+    auto* label = Box("Label", {0, 0}, {100, 30})->node().AddComponent<engine::Text>("hello");
+    engine::UiDrawList list;
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "a source without faces" : "no source (headless)");
+        engine::FontSource::SetGlobal(installed ? std::make_unique<NoFaces>() : nullptr);
+        engine::LogCapture log;
+        list.Gather(engine);
+        list.Gather(engine);
+        EXPECT_TRUE(list.items().empty());
+        EXPECT_EQ(label->PreferredSize(), glm::vec2(0.0f));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), installed ? 1u : 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// The UI pass of the GL renderer in a real window (a private Xvfb when there is no display):
+// a coloured image, a Chinese and Japanese text line, a button, and a masked image, checked by
+// the pixels of the picture. Skipped where no display can be made.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/Resources.h"
+#include "platform/core/Core.h"
+#include "platform/render/HeadlessDisplay.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/TtfFontSource.h"
+#include "platform/sdl/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "support/SystemLeaks.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class UiRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_ = std::make_unique<test::HeadlessDisplay>(); }
+    static void TearDownTestSuite() { display_.reset(); }
+
+    void SetUp() override {
+        ignoreLeaks_ = std::make_unique<testsupport::IgnoreSystemLeaks>();
+        if (!display_->available()) {
+            GTEST_SKIP() << display_->reason();
+        }
+        RenderSettings::Reset();
+        Quality::Reset();
+        WindowOptions options;
+        options.width = 160;
+        options.height = 120;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = std::make_unique<Window>(engine_, options);
+        if (!window_->IsOpen()) {
+            GTEST_SKIP() << "no OpenGL 3.3 window on this display";
+        }
+        renderer_ = std::make_unique<GlRenderer>(*window_);
+        ASSERT_TRUE(renderer_->IsReady());
+        renderer_->present = false;
+        engine_.AddHook(*renderer_);
+        RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
+        Node::Create("Main Camera")->AddComponent<Camera>()->node().SetTag("MainCamera");
+        FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
+    }
+
+    void TearDown() override {
+        if (renderer_) {
+            engine_.RemoveHook(*renderer_);
+        }
+        FontSource::SetGlobal(nullptr);
+        RenderSettings::Reset();
+        renderer_.reset();
+        window_.reset();
+        ignoreLeaks_.reset();
+    }
+
+    // An element under parent with its lower-left corner at (x, y) from the parent's, in pixels.
+    static RectTransform* Place(const char* name, Node* parent, float x, float y, float w, float h) {
+        Node* n = Node::Create(name, parent);
+        auto* rt = n->AddComponent<RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta({w, h});
+        rt->SetAnchoredPosition({x, y});
+        return rt;
+    }
+
+    // x, y in pixels from the bottom-left, as the UI counts them.
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = &rgba_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool IsSky(Rgb c) {
+        return std::abs(c.r - 51) < 8 && std::abs(c.g - 102) < 8 && std::abs(c.b - 230) < 8;
+    }
+
+    void Frame() {
+        engine_.Step(1.0 / 60.0);
+        ASSERT_TRUE(renderer_->ReadPixels(rgba_, width_, height_));
+        ASSERT_EQ(width_, 160);
+        ASSERT_EQ(height_, 120);
+    }
+
+    static inline std::unique_ptr<test::HeadlessDisplay> display_;
+    Engine engine_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<testsupport::IgnoreSystemLeaks> ignoreLeaks_;
+    std::vector<std::uint8_t> rgba_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("Red", canvas, 10, 10, 40, 30)->node().AddComponent<Image>()->color = Color{1, 0, 0, 1};
+    // A half-transparent white square over the red one blends with it.
+    Place("Veil", canvas, 40, 10, 20, 30)->node().AddComponent<Image>()->color = Color{1, 1, 1, 0.5f};
+
+    Text* line = Place("Line", canvas, 5, 80, 150, 36)->node().AddComponent<Text>("开始 スタート");
+    line->fontSize = 24;
+    line->color = Color::White();
+
+    RectTransform* buttonRt = Place("Button", canvas, 100, 10, 50, 30);
+    buttonRt->node().AddComponent<Image>()->color = Color{0, 0.8f, 0, 1};
+    buttonRt->node().AddComponent<Button>();
+    Text* label = Place("Label", &buttonRt->node(), 0, 0, 50, 30)->node().AddComponent<Text>("OK");
+    label->fontSize = 16;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color::Black();
+
+    // A 20 x 20 mask holds a 60 x 60 yellow square: only the mask's box shows.
+    RectTransform* mask = Place("Mask", canvas, 70, 50, 20, 20);
+    mask->node().AddComponent<RectMask>();
+    Place("Yellow", &mask->node(), -20, -20, 60, 60)->node().AddComponent<Image>()->color = Color{1, 1, 0, 1};
+
+    Frame();
+    EXPECT_GT(renderer_->lastUiDrawCount(), 10);
+
+    const Rgb red = At(20, 20);
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.g, 15);
+    const Rgb veiled = At(45, 20);
+    EXPECT_GT(veiled.r, 240);
+    EXPECT_NEAR(veiled.g, 128, 6);
+    EXPECT_TRUE(IsSky(At(5, 5)));
+
+    const Rgb green = At(102, 12);
+    EXPECT_LT(green.r, 15);
+    EXPECT_NEAR(green.g, 204, 4);
+    // The label's glyphs are dark on the button somewhere in its middle.
+    int dark = 0;
+    for (int y = 15; y < 35; ++y) {
+        for (int x = 110; x < 140; ++x) {
+            dark += At(x, y).g < 100 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 10);
+
+    // The CJK line leaves light pixels over the sky across its width.
+    int lit = 0;
+    int leftmost = 160;
+    int rightmost = -1;
+    for (int y = 80; y < 116; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const Rgb c = At(x, y);
+            if (c.r > 150 && c.g > 150) {
+                ++lit;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+        }
+    }
+    EXPECT_GT(lit, 40);
+    EXPECT_GT(rightmost - leftmost, 60);
+
+    const Rgb yellow = At(80, 60);
+    EXPECT_GT(yellow.r, 240);
+    EXPECT_GT(yellow.g, 240);
+    EXPECT_LT(yellow.b, 15);
+    EXPECT_TRUE(IsSky(At(80, 45)));
+    EXPECT_TRUE(IsSky(At(95, 60)));
+}
+
+TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
+    Camera::main()->SetEnabled(false);
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("Logo", canvas, 60, 40, 40, 40)->node().AddComponent<Image>()->color = Color{1, 0, 0, 1};
+    Frame();
+    EXPECT_EQ(renderer_->lastDrawCount(), 0);
+    EXPECT_EQ(renderer_->lastUiDrawCount(), 1);
+    EXPECT_GT(At(80, 60).r, 240);
+    const Rgb outside = At(10, 10);
+    EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+}
+
+} // namespace
+} // namespace engine
