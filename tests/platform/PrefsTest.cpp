@@ -1,6 +1,7 @@
 #include "platform/Prefs.h"
 #include "platform/Log.h"
 #include "platform/PrefsFile.h"
+#include "support/KilledChild.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -201,41 +202,20 @@ TEST_F(PrefsStore, KilledProcessKeepsFlushedValueAndLosesUnflushedOne) {
         ASSERT_TRUE(seed.Open(path));
         seed.SetInt("before", 1);
     }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child only touches the store, reports, and waits to be killed.
-        close(ready[0]);
-        char status = '0';
-        {
-            Prefs prefs;
-            if (prefs.Open(path)) {
-                prefs.SetInt("flushed", 7);
-                prefs.SetString("before", "changed");
-                if (prefs.Flush()) {
-                    prefs.SetInt("unflushed", 8);
-                    status = '1';
-                }
-            }
-            if (write(ready[1], &status, 1) != 1 || status != '1') {
-                _exit(1);
-            }
-            for (;;) {
-                pause();
-            }
+    // The child only touches the store, reports, and waits to be killed.
+    ASSERT_TRUE(testsupport::RunInChildThenKill([&](const testsupport::ChildReport& report) {
+        Prefs prefs;
+        if (!prefs.Open(path)) {
+            return;
         }
-    }
-    close(ready[1]);
-    char status = 0;
-    ASSERT_EQ(read(ready[0], &status, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int waitStatus = 0;
-    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
-    ASSERT_EQ(status, '1');
-    ASSERT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL);
+        prefs.SetInt("flushed", 7);
+        prefs.SetString("before", "changed");
+        if (!prefs.Flush()) {
+            return;
+        }
+        prefs.SetInt("unflushed", 8);
+        report(true); // killed here, with "unflushed" only in memory
+    }));
 
     Prefs prefs;
     ASSERT_TRUE(prefs.Open(path));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/KilledChild.h"
+
 #include <csignal>
 #include <map>
 #include <sys/wait.h>
@@ -278,36 +280,12 @@ TEST_F(UserManagerLoadTest, GoldChangeSurvivesAKilledProcess) {
         phone.SetInt("isNewInstall", 1);
         phone.SetInt("goldCnt", 100);
     });
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        char status = '0';
-        {
-            ProfileWorld world(Prefs(), "");
-            world.hub->GetData();
-            if (world.hub->goldCnt == 100 && world.hub->ChangeGold(25)) {
-                status = '1';
-            }
-            if (write(ready[1], &status, 1) != 1 || status != '1') {
-                _exit(1);
-            }
-            for (;;) {
-                pause();
-            }
-        }
-    }
-    close(ready[1]);
-    char status = 0;
-    ASSERT_EQ(read(ready[0], &status, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int waitStatus = 0;
-    ASSERT_EQ(waitpid(child, &waitStatus, 0), child);
-    ASSERT_EQ(status, '1');
-    ASSERT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL);
+    ASSERT_TRUE(testsupport::RunInChildThenKill([this](const testsupport::ChildReport& report) {
+        ProfileWorld world(Prefs(), "");
+        world.hub->GetData();
+        // Killed right after the change returns, with the hub and its store still open.
+        report(world.hub->goldCnt == 100 && world.hub->ChangeGold(25));
+    }));
 
     ProfileWorld next(Prefs(), "");
     next.Boot();
