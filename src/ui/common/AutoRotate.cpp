@@ -4,5 +4,6 @@
 #include "platform/core/Time.h"
 
 void AutoRotate::Update() {
-    node().SetLocalEulerAngles(node().localEulerAngles() + rotateVec * engine::Time::DeltaTime() * rotateSpeed);
+    node().SetLocalEulerAngles(node().localEulerAngles() +
+                               rotateVec * engine::Time::DeltaTime() * rotateSpeed);
 }

@@ -3,6 +3,8 @@
 // start scale) for ever. BreathFade and MoveAction add a fading and a swinging loop when a screen
 // starts them.
 
+#include <functional>
+
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
@@ -25,4 +27,7 @@ public:
     void BreathFade();
     // The position by moveOffsetPos × dir in half a breath, then back the other way.
     void MoveAction(int dir);
+
+private:
+    std::function<void()> Again(void (BreathAni::*step)());
 };

@@ -22,7 +22,8 @@ void ImgWordItem::RefreshInfo() {
     if (image == nullptr || sprList.empty()) {
         return;
     }
-    const LocalLanguage language = UserManager::Ins != nullptr ? UserManager::Ins->languageID : LocalLanguage::English;
+    const LocalLanguage language =
+        UserManager::Ins != nullptr ? UserManager::Ins->languageID : LocalLanguage::English;
     size_t index = static_cast<size_t>(static_cast<int>(language));
     if (index >= sprList.size()) {
         index = 0;

@@ -25,15 +25,21 @@ void NFLScrollRect::Run(const CallbackList& list, engine::PointerEventData& e) {
 NFLScrollRect::CallbackId NFLScrollRect::AddBegingDragCallback(DragCallback callback) {
     return Add(beginDrag_, std::move(callback));
 }
-void NFLScrollRect::RemoveBegingDragCallback(CallbackId id) { Remove(beginDrag_, id); }
+void NFLScrollRect::RemoveBegingDragCallback(CallbackId id) {
+    Remove(beginDrag_, id);
+}
 NFLScrollRect::CallbackId NFLScrollRect::AddDragCallback(DragCallback callback) {
     return Add(drag_, std::move(callback));
 }
-void NFLScrollRect::RemoveDragCallback(CallbackId id) { Remove(drag_, id); }
+void NFLScrollRect::RemoveDragCallback(CallbackId id) {
+    Remove(drag_, id);
+}
 NFLScrollRect::CallbackId NFLScrollRect::AddEndDragCallback(DragCallback callback) {
     return Add(endDrag_, std::move(callback));
 }
-void NFLScrollRect::RemoveEndDragCallback(CallbackId id) { Remove(endDrag_, id); }
+void NFLScrollRect::RemoveEndDragCallback(CallbackId id) {
+    Remove(endDrag_, id);
+}
 
 void NFLScrollRect::HandleBeginDrag(engine::PointerEventData& e) {
     Run(beginDrag_, e);

@@ -12,7 +12,8 @@ void Podium::Start() {
     std::vector<int> drawn;
     for (const auto& ball : ballList) {
         engine::Image* image = ball.Get();
-        oriBallPosList.push_back(image != nullptr ? glm::vec2(image->node().localPosition()) : glm::vec2(0.0f));
+        oriBallPosList.push_back(image != nullptr ? glm::vec2(image->node().localPosition())
+                                                  : glm::vec2(0.0f));
         // Three different balls out of the 21 pictures.
         int n = 0;
         do {

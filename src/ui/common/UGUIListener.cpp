@@ -1,5 +1,6 @@
 #include "ui/common/UGUIListener.h"
 
+#include "platform/Handle.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Ease.h"
@@ -75,12 +76,16 @@ void UGUIListener::OnPointerUp(engine::PointerEventData& e) {
         onUp(node());
     }
     if (onUpNormalAni && CanAnimate()) {
-        engine::DOScale(node(), glm::vec3(1.0f), 0.15f).SetEase(engine::Ease::Linear).OnComplete([this] {
-            // Read again: the callback may have been replaced while the element shrank.
-            if (onUpNormalAni) {
-                onUpNormalAni(node());
-            }
-        });
+        engine::DOScale(node(), glm::vec3(1.0f), 0.15f)
+            .SetEase(engine::Ease::Linear)
+            .OnComplete([self = engine::Handle<UGUIListener>(this)] {
+                // The tween lives with the node, so the listener may be gone; and the callback is read
+                // again, since it may have been replaced while the element shrank.
+                UGUIListener* listener = self.Get();
+                if (listener != nullptr && listener->onUpNormalAni) {
+                    listener->onUpNormalAni(listener->node());
+                }
+            });
     }
     if (onUpData) {
         onUpData(node(), e);

@@ -21,13 +21,33 @@ void UGUIListener2::Call(const PointerCallback& callback, engine::PointerEventDa
     }
 }
 
-void UGUIListener2::OnPointerClick(engine::PointerEventData&) { Call(onClick); }
-void UGUIListener2::OnPointerDown(engine::PointerEventData&) { Call(onDown); }
-void UGUIListener2::OnPointerUp(engine::PointerEventData&) { Call(onUp); }
-void UGUIListener2::OnPointerEnter(engine::PointerEventData&) { Call(onEnter); }
-void UGUIListener2::OnPointerExit(engine::PointerEventData&) { Call(onExit); }
-void UGUIListener2::OnBeginDrag(engine::PointerEventData& e) { Call(onBeginDrag, e); }
-void UGUIListener2::OnDrag(engine::PointerEventData& e) { Call(onDrag, e); }
-void UGUIListener2::OnEndDrag(engine::PointerEventData& e) { Call(onEndDrag, e); }
-void UGUIListener2::OnSelect() { Call(onSelect); }
-void UGUIListener2::OnUpdateSelected() { Call(onUpdateSelect); }
+void UGUIListener2::OnPointerClick(engine::PointerEventData&) {
+    Call(onClick);
+}
+void UGUIListener2::OnPointerDown(engine::PointerEventData&) {
+    Call(onDown);
+}
+void UGUIListener2::OnPointerUp(engine::PointerEventData&) {
+    Call(onUp);
+}
+void UGUIListener2::OnPointerEnter(engine::PointerEventData&) {
+    Call(onEnter);
+}
+void UGUIListener2::OnPointerExit(engine::PointerEventData&) {
+    Call(onExit);
+}
+void UGUIListener2::OnBeginDrag(engine::PointerEventData& e) {
+    Call(onBeginDrag, e);
+}
+void UGUIListener2::OnDrag(engine::PointerEventData& e) {
+    Call(onDrag, e);
+}
+void UGUIListener2::OnEndDrag(engine::PointerEventData& e) {
+    Call(onEndDrag, e);
+}
+void UGUIListener2::OnSelect() {
+    Call(onSelect);
+}
+void UGUIListener2::OnUpdateSelected() {
+    Call(onUpdateSelect);
+}

@@ -39,6 +39,6 @@ const std::any* UIContext::Get(engine::Node& element) {
 }
 
 void UIContext::WrongType(engine::Node& element, const std::type_info& held, const std::type_info& asked) {
-    engine::Log::Error(fmt::format("UIContext on '{}' holds {}, not {}", element.name(), FrameWork::DemangledTypeName(held),
-                                   FrameWork::DemangledTypeName(asked)));
+    engine::Log::Error(fmt::format("UIContext on '{}' holds {}, not {}", element.name(),
+                                   FrameWork::DemangledTypeName(held), FrameWork::DemangledTypeName(asked)));
 }

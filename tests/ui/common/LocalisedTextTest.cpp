@@ -141,7 +141,8 @@ TEST_F(LocalisedText, TipShowsTheTextAndPlaysUpFromTheStart) {
     auto* player = child->AddComponent<engine::Animator>();
     engine::AnimationClip up;
     up.name = "Up";
-    up.curves.push_back({"", engine::AnimationClip::Property::Alpha, {{0.0f, glm::vec3(0.0f)}, {1.0f, glm::vec3(1.0f)}}});
+    up.curves.push_back(
+        {"", engine::AnimationClip::Property::Alpha, {{0.0f, glm::vec3(0.0f)}, {1.0f, glm::vec3(1.0f)}}});
     player->AddClip(up);
     child->SetActive(false);
     auto* tip = tips->AddComponent<WordTips>();

@@ -89,7 +89,7 @@ TEST_F(UiAnimations, SquashKeepsTheAreaAndTheBottomEdgeAndCallsBackAtTheEnd) {
 
     ASSERT_GT(FramesUntil([&] { return squash->dir == 1; }), 0);
     const glm::vec2 size = image->rectTransform().size();
-    EXPECT_NEAR(size.y, 40.0f, 1e-2f); // 0.8 of the height
+    EXPECT_NEAR(size.y, 40.0f, 1e-2f);  // 0.8 of the height
     EXPECT_NEAR(size.x, 125.0f, 1e-1f); // 1.25 of the width
     EXPECT_NEAR(image->node().localPosition().y - size.y / 2.0f, bottom, 1e-3f);
     EXPECT_EQ(calls, 0);
@@ -153,6 +153,16 @@ TEST_F(UiAnimations, BreathingFadeAndSwingLoop) {
     EXPECT_NEAR(n->localPosition().y, 0.0f, 1e-3f);
 }
 
+TEST_F(UiAnimations, BreathingRemovedMidTweenStopsAfterThatTween) {
+    engine::Node* n = engine::Node::Create("Breath", root);
+    auto* breath = n->AddComponent<BreathAni>();
+    engine.Step(kFrame);
+    breath->MoveAction(1);
+    engine::DestroyImmediate(breath); // the node and its running tweens stay
+    Frames(120);
+    EXPECT_NEAR(n->localScale().x, 0.95f, 1e-3f); // the first half breath ended, no further one began
+}
+
 TEST_F(UiAnimations, FlipBookStepsThroughItsTexturesAndWraps) {
     engine::Node* n = engine::Node::Create("Ski");
     auto* renderer = n->AddComponent<engine::MeshRenderer>();
@@ -203,7 +213,8 @@ TEST_F(BallBounce, FallsLandsSquashesRisesAndFallsAgain) {
     EXPECT_EQ(podium->changeY, 33.0f);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(balls[static_cast<size_t>(i)]->node().localPosition().y, 233.0f, 1e-3f);
-        EXPECT_NEAR(balls[static_cast<size_t>(i)]->node().localPosition().x, 100.0f * static_cast<float>(i), 1e-3f);
+        EXPECT_NEAR(balls[static_cast<size_t>(i)]->node().localPosition().x, 100.0f * static_cast<float>(i),
+                    1e-3f);
     }
     Frames(1);
     EXPECT_LT(podium->changeY, 33.0f);

@@ -39,7 +39,8 @@ protected:
         engine::Audio::SetGlobal(std::move(audio));
         engine::Node* mgrNode = engine::Node::Create("AudioMgr");
         mgrNode->AddComponent<engine::AudioSource>(engine::AudioChannel::Music);
-        engine::Node::Create("Effects", mgrNode)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
+        engine::Node::Create("Effects", mgrNode)
+            ->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
         mgrNode->AddComponent<BaseAudioMgr>()->normalBtnClip = "Audio/Btn";
 
         canvasNode = engine::Node::Create("Canvas");
@@ -77,7 +78,9 @@ protected:
 
 // Every callback of the listener, each recording its name.
 void RecordAll(UGUIListener& l, std::vector<std::string>& calls) {
-    auto element = [&calls](const char* name) { return [&calls, name](engine::Node&) { calls.push_back(name); }; };
+    auto element = [&calls](const char* name) {
+        return [&calls, name](engine::Node&) { calls.push_back(name); };
+    };
     auto pointer = [&calls](const char* name) {
         return [&calls, name](engine::Node&, engine::PointerEventData&) { calls.push_back(name); };
     };
@@ -117,8 +120,8 @@ TEST_F(UiInput, PressHoldReleaseRunsCallbacksInOrderWithSoundAndPressAnimation) 
     calls.clear();
 
     Up();
-    EXPECT_EQ(calls, (std::vector<std::string>{"longPressUp", "longPressUpData", "up", "upData", "clickNoSound",
-                                               "clickNoAni", "clickData"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"longPressUp", "longPressUpData", "up", "upData",
+                                               "clickNoSound", "clickNoAni", "clickData"}));
     EXPECT_EQ(Effects(), 2u); // and the click sound
     EXPECT_FALSE(listener->isDown);
     EXPECT_FALSE(listener->isHolding);
@@ -240,14 +243,15 @@ TEST_F(UiInput, ScrollViewRunsItsDragCallbacksBeforeMovingAndRemovesOnlyTheOneAs
 
     std::vector<float> seenY;
     scroll->AddBegingDragCallback([&](engine::PointerEventData&) { calls.push_back("begin"); });
-    const auto removed = scroll->AddDragCallback([&](engine::PointerEventData&) { calls.push_back("removed"); });
+    const auto removed =
+        scroll->AddDragCallback([&](engine::PointerEventData&) { calls.push_back("removed"); });
     scroll->AddDragCallback([&](engine::PointerEventData&) {
         calls.push_back("drag");
         seenY.push_back(content->anchoredPosition().y);
     });
     scroll->AddEndDragCallback([&](engine::PointerEventData&) { calls.push_back("end"); });
     scroll->RemoveDragCallback(removed);
-    scroll->RemoveDragCallback(9999); // never added: the others stay
+    scroll->RemoveDragCallback(9999);          // never added: the others stay
     scroll->RemoveBegingDragCallback(removed); // another list's id: nothing there
 
     engine::Input::PushPointerDown(200, 300);
