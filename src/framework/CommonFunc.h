@@ -36,4 +36,9 @@ public:
     // The device's language as one of ours: any Chinese is Chinese, Japanese is Japanese, anything
     // else English. Reads and writes nothing.
     static LocalLanguage GetLocalLanguage();
+
+    // The word of UIWordCfg row id, each backslash + "n" turned into a line break; "#" and the id when
+    // the row is missing. Defined with the UI (ui/common/CommonFuncUIWord.cpp, rollway_ui), since it
+    // reads the word table.
+    static std::string UIWord(int id);
 };

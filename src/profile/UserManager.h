@@ -246,6 +246,9 @@ public:
     // "" when the table has no such row.
     std::string GetWordWithID(int wordId) const;
     std::string GetCountryNameWithID(int countryIDX) const;
+    // Switches the language: sets languageID, stores the choice, then reloads every table from the
+    // new language's folder; the reload's OnFinishLoadCfgs is what refreshes every text on screen.
+    void ChangeLanguageID(LocalLanguage id);
 
     // ---- Properties ----
     // serverTime + the whole seconds of unscaled time since the app started.

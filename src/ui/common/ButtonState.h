@@ -1,0 +1,10 @@
+#pragma once
+// ButtonState — whether a button may be pressed; UGUIListener plays no sound and no press
+// animation on an element whose flag is off.
+
+#include "platform/core/Component.h"
+
+class ButtonState : public engine::Component {
+public:
+    bool isCanClick = true;
+};

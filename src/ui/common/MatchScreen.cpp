@@ -1,0 +1,15 @@
+#include "ui/common/MatchScreen.h"
+
+#include "framework/Utils.h"
+#include "platform/core/Node.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace FrameWork {
+
+void MatchScreen::Start() {
+    if (auto* scaler = node().GetComponent<engine::CanvasScaler>()) {
+        scaler->matchWidthOrHeight = Utils::GetMatchSceenAdjustor();
+    }
+}
+
+} // namespace FrameWork

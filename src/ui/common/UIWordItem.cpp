@@ -1,0 +1,21 @@
+#include "ui/common/UIWordItem.h"
+
+#include "framework/EventClass.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Text.h"
+#include "ui/common/WordLookup.h"
+
+void UIWordItem::Start() {
+    UpdateShow();
+    loaded_ = EventClass::OnFinishLoadCfgs.Connect([this] { UpdateShow(); });
+}
+
+void UIWordItem::OnDestroy() {
+    loaded_.Disconnect();
+}
+
+void UIWordItem::UpdateShow() {
+    if (auto* label = node().GetComponent<engine::Text>()) {
+        label->SetText(WordLookup::RawWord(wordId));
+    }
+}

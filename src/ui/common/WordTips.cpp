@@ -1,0 +1,35 @@
+#include "ui/common/WordTips.h"
+
+#include "framework/CommonFunc.h"
+#include "platform/core/Node.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Text.h"
+
+WordTips* WordTips::Instance = nullptr;
+
+void WordTips::Awake() {
+    Instance = this;
+    if (engine::Node* child = node().GetChild(0)) {
+        animator = child->GetComponent<engine::Animator>();
+    }
+}
+
+void WordTips::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void WordTips::Show(const std::string& content) {
+    if (engine::Text* text = contentText.Get()) {
+        text->SetText(content);
+    }
+    if (engine::Animator* player = animator.Get()) {
+        player->node().SetActive(true);
+        player->Play("Up", 0, 0.0f);
+    }
+}
+
+void WordTips::Show(int wordId) {
+    Show(CommonFunc::UIWord(wordId));
+}

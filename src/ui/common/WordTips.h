@@ -1,0 +1,30 @@
+#pragma once
+// WordTips — the floating tip text: puts a text on its label and plays the rising animation of its
+// first child. Reached from UI events and animations bound on the screens.
+
+#include <string>
+
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Animator;
+class Text;
+} // namespace engine
+
+class WordTips : public engine::Component {
+public:
+    // The last one woken; cleared when it goes.
+    static WordTips* Instance;
+
+    engine::Handle<engine::Text> contentText;
+    // The animator of the first child, found when it wakes.
+    engine::Handle<engine::Animator> animator;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Show(const std::string& content);
+    // The word with line breaks, as CommonFunc::UIWord gives it.
+    void Show(int wordId);
+};

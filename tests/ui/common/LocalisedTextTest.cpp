@@ -1,0 +1,159 @@
+// Words on labels, lists, language pictures and the tip text, through real table loads.
+#include <gtest/gtest.h>
+
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
+#include "platform/Log.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "profile/UserManager.h"
+#include "support/CfgFixture.h"
+#include "ui/common/ImgWordItem.h"
+#include "ui/common/UIWordItem.h"
+#include "ui/common/UIWordItemList.h"
+#include "ui/common/WordTips.h"
+
+namespace {
+
+class LocalisedText : public testsupport::CfgFixture {
+protected:
+    LocalisedText() {
+        WriteMinimalTables();
+        // Word 2 holds a backslash and "n"; word 3 exists in English only.
+        for (const char* lan : {"English", "Chinese", "Japanese"}) {
+            std::string rows = fmt::format(R"~([{{"ID":"1","Word":"{}"}},{{"ID":"2","Word":"a\\nb"}})~", lan);
+            if (std::string(lan) == "English") {
+                rows += R"~(,{"ID":"3","Word":"only"})~";
+            }
+            WriteLanguageTable(lan, "界面文字配置表", rows + "]");
+        }
+        cfg = CreateCfgMgr();
+        // The hub without its load: only languageID and ChangeLanguageID are used here.
+        hubNode = engine::Node::Create("Hub");
+        hubNode->SetActive(false);
+        hub = hubNode->AddComponent<UserManager>();
+        UserManager::Ins = hub;
+    }
+    ~LocalisedText() override { UserManager::Ins = nullptr; }
+
+    engine::Text* Label(int wordId, engine::Node* parent = nullptr) {
+        engine::Node* n = engine::Node::Create("Label", parent);
+        auto* text = n->AddComponent<engine::Text>();
+        n->AddComponent<UIWordItem>()->wordId = wordId;
+        return text;
+    }
+
+    CfgMgr* cfg = nullptr;
+    engine::Node* hubNode = nullptr;
+    UserManager* hub = nullptr;
+};
+
+TEST_F(LocalisedText, LabelShowsItsWordAtStartAndFollowsTheLanguage) {
+    engine::Text* label = Label(1);
+    engine::Text* raw = Label(2);
+    engine.Step(0.016);
+    EXPECT_EQ(label->text(), "English");
+    EXPECT_EQ(raw->text(), "a\\nb"); // labels show the two characters as stored
+
+    hub->ChangeLanguageID(LocalLanguage::Japanese);
+    EXPECT_EQ(hub->languageID, LocalLanguage::Japanese);
+    EXPECT_EQ(CommonFunc::GetUseLanguage(), LocalLanguage::Japanese);
+    EXPECT_EQ(label->text(), "Japanese");
+}
+
+TEST_F(LocalisedText, UIWordBreaksLinesAndAMissingRowShowsItsIdWithOneWarning) {
+    EXPECT_EQ(CommonFunc::UIWord(2), "a\nb");
+    EXPECT_EQ(hub->GetWordWithID(2), "a\\nb");
+
+    hub->ChangeLanguageID(LocalLanguage::Chinese);
+    engine::LogCapture log;
+    engine::Text* label = Label(3);
+    engine.Step(0.016);
+    EXPECT_EQ(label->text(), "#3");
+    EXPECT_EQ(CommonFunc::UIWord(3), "#3");
+    hub->ChangeLanguageID(LocalLanguage::Japanese);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UI word 3 has no row in the word table"));
+}
+
+TEST_F(LocalisedText, ListRefreshesLabelsThatNeverStarted) {
+    engine::Node* box = engine::Node::Create("Box");
+    box->SetActive(false);
+    auto* list = box->AddComponent<UIWordItemList>();
+    engine::Text* label = Label(1, box);
+    list->items.push_back(label->node().GetComponent<UIWordItem>());
+    engine.Step(0.016);
+    EXPECT_EQ(label->text(), "");
+
+    hub->ChangeLanguageID(LocalLanguage::Chinese);
+    EXPECT_EQ(label->text(), "Chinese");
+}
+
+TEST_F(LocalisedText, TwoChangesReloadAndRefreshTwice) {
+    engine::Text* label = Label(1);
+    engine.Step(0.016);
+    int refreshes = 0;
+    engine::ScopedConnection counter = EventClass::OnFinishLoadCfgs.Connect([&] { ++refreshes; });
+    hub->ChangeLanguageID(LocalLanguage::Chinese);
+    EXPECT_EQ(label->text(), "Chinese");
+    hub->ChangeLanguageID(LocalLanguage::English);
+    EXPECT_EQ(label->text(), "English");
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(LocalisedText, DestroyedLabelStopsListening) {
+    engine::Text* label = Label(1);
+    engine.Step(0.016);
+    engine::DestroyImmediate(&label->node());
+    hub->ChangeLanguageID(LocalLanguage::Chinese); // must not touch the gone label
+    EXPECT_EQ(CommonFunc::UIWord(1), "Chinese");
+}
+
+TEST_F(LocalisedText, LanguagePictureByIndexFallsBackToTheFirstAndSkipsChangesWhileDisabled) {
+    engine::LogCapture quiet; // the pictures are names only: no size to read
+    engine::Node* n = engine::Node::Create("Pic");
+    auto* image = n->AddComponent<engine::Image>();
+    auto* three = n->AddComponent<ImgWordItem>();
+    three->sprList = {"UI/en", "UI/cn", "UI/jp"};
+    engine::Node* m = engine::Node::Create("Single");
+    auto* singleImage = m->AddComponent<engine::Image>();
+    m->AddComponent<ImgWordItem>()->sprList = {"UI/only"};
+    engine.Step(0.016);
+    EXPECT_EQ(image->sprite(), "UI/en");
+
+    hub->ChangeLanguageID(LocalLanguage::Japanese);
+    EXPECT_EQ(image->sprite(), "UI/jp");
+    EXPECT_EQ(singleImage->sprite(), "UI/only");
+
+    three->SetEnabled(false);
+    hub->ChangeLanguageID(LocalLanguage::Chinese);
+    three->SetEnabled(true);
+    EXPECT_EQ(image->sprite(), "UI/jp"); // enabling again does not refresh
+    hub->ChangeLanguageID(LocalLanguage::Chinese);
+    EXPECT_EQ(image->sprite(), "UI/cn");
+}
+
+TEST_F(LocalisedText, TipShowsTheTextAndPlaysUpFromTheStart) {
+    engine::Node* tips = engine::Node::Create("Tips");
+    engine::Node* child = engine::Node::Create("Anim", tips);
+    auto* label = child->AddComponent<engine::Text>();
+    auto* player = child->AddComponent<engine::Animator>();
+    engine::AnimationClip up;
+    up.name = "Up";
+    up.curves.push_back(
+        {"", engine::AnimationClip::Property::Alpha, {{0.0f, glm::vec3(0.0f)}, {1.0f, glm::vec3(1.0f)}}});
+    player->AddClip(up);
+    child->SetActive(false);
+    auto* tip = tips->AddComponent<WordTips>();
+    tip->contentText = label;
+    EXPECT_EQ(WordTips::Instance, tip);
+
+    tip->Show(2);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(label->text(), "a\nb");
+    EXPECT_TRUE(player->IsPlaying("Up"));
+    EXPECT_FLOAT_EQ(player->time(), 0.0f);
+}
+
+} // namespace
