@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/WallClock.h"
 #include "platform/core/Node.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -267,6 +268,16 @@ engine::Routine Utils::DelayToInvokeDo(std::function<void()> action, float delay
     if (action) {
         action();
     }
+}
+
+bool Utils::ChangeObjImageSpr(engine::Node& obj, const std::string& sprite_path, bool isSetNativeSize) {
+    auto* image = obj.GetComponent<engine::Image>();
+    if (image == nullptr) {
+        engine::Log::Error("ChangeObjImageSpr: " + obj.name() + " has no image for " + sprite_path);
+        return false;
+    }
+    image->SetSprite(sprite_path);
+    return !isSetNativeSize || image->SetNativeSize();
 }
 
 void Utils::UpdatePosition(engine::Node& node, float x, float y, float z) { node.SetPosition({x, y, z}); }

@@ -90,6 +90,10 @@ public:
     static bool IsNull(const engine::Handle<T>& object) {
         return object.Get() == nullptr;
     }
+    // Puts the picture at sprite_path on obj's image; with isSetNativeSize the image takes the
+    // picture's pixel size, otherwise it keeps its size. False (with an error line) when obj has no
+    // image or, for the native size, the picture cannot be read.
+    static bool ChangeObjImageSpr(engine::Node& obj, const std::string& sprite_path, bool isSetNativeSize);
     static void UpdatePosition(engine::Node& node, float x, float y, float z);
     static void UpdateLocalPosition(engine::Node& node, float x, float y, float z);
     static void UpdateScale(engine::Node& node, float x, float y, float z);
