@@ -123,6 +123,10 @@ int RunGame(const GameAppOptions& options) {
         engine::Audio::SetGlobal(engine::SdlMixerAudio::Create(engine::Resources::Global()));
     } else {
         renderer = std::make_unique<engine::NullRenderer>();
+        // Nothing waits for a display: keep the loop at the phone's pace instead of spinning.
+        if (engine.targetFrameRate <= 0) {
+            engine.targetFrameRate = 60;
+        }
     }
 
     if (options.quality) {
