@@ -71,6 +71,20 @@ void DataSaveManager::SetListIntDataWithKey(const std::string& keyName, const st
     }
 }
 
+template <class T, class IsAnswer, class Callback>
+auto DataSaveManager::OnServerValue(T fallback, IsAnswer isAnswer, Callback callback) {
+    engine::Handle<DataSaveManager> self(this);
+    return [self, fallback = std::move(fallback), isAnswer, callback = std::move(callback)](const T& value) {
+        const bool answered = isAnswer(value);
+        if (answered && self) {
+            self->CountServerAnswer();
+        }
+        if (callback) {
+            callback(answered ? value : fallback);
+        }
+    };
+}
+
 // On a fresh install the phone normally has nothing, so the fallback is the caller's default. The
 // phone can hold values when an earlier first run never reached the server (the marker went back
 // to 0, the player went on playing); those must not be replaced by defaults.
@@ -78,17 +92,10 @@ void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultV
                                         std::function<void(int)> callback) {
     engine::Log::Info("=======GetIntDataWithKey======" + keyName);
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        const int fallback = PlayerPrefs::GetInt(keyName, defaultValue);
-        engine::Handle<DataSaveManager> self(this);
-        ServerDataMgr::Ins->GetData_Int(keyName, kNoInt, [self, fallback, callback](int value) {
-            const bool answered = value != kNoInt;
-            if (answered && self) {
-                self->CountServerAnswer();
-            }
-            if (callback) {
-                callback(answered ? value : fallback);
-            }
-        });
+        ServerDataMgr::Ins->GetData_Int(
+            keyName, kNoInt,
+            OnServerValue(PlayerPrefs::GetInt(keyName, defaultValue), [](int v) { return v != kNoInt; },
+                          std::move(callback)));
         return;
     }
     if (callback) {
@@ -99,18 +106,10 @@ void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultV
 void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defaultValue,
                                           std::function<void(float)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        const float fallback = PlayerPrefs::GetFloat(keyName, defaultValue);
-        engine::Handle<DataSaveManager> self(this);
-        ServerDataMgr::Ins->GetData_Float(keyName, std::numeric_limits<float>::quiet_NaN(),
-                                          [self, fallback, callback](float value) {
-                                              const bool answered = !std::isnan(value);
-                                              if (answered && self) {
-                                                  self->CountServerAnswer();
-                                              }
-                                              if (callback) {
-                                                  callback(answered ? value : fallback);
-                                              }
-                                          });
+        ServerDataMgr::Ins->GetData_Float(
+            keyName, std::numeric_limits<float>::quiet_NaN(),
+            OnServerValue(PlayerPrefs::GetFloat(keyName, defaultValue), [](float v) { return !std::isnan(v); },
+                          std::move(callback)));
         return;
     }
     if (callback) {
@@ -121,18 +120,10 @@ void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defa
 void DataSaveManager::GetStringDataWithKey(const std::string& keyName, const std::string& defaultValue,
                                            std::function<void(const std::string&)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        std::string fallback = PlayerPrefs::GetString(keyName, defaultValue);
-        engine::Handle<DataSaveManager> self(this);
         ServerDataMgr::Ins->GetData_String(
-            keyName, kNoString, [self, fallback = std::move(fallback), callback](const std::string& value) {
-                const bool answered = value != kNoString;
-                if (answered && self) {
-                    self->CountServerAnswer();
-                }
-                if (callback) {
-                    callback(answered ? value : fallback);
-                }
-            });
+            keyName, kNoString,
+            OnServerValue(PlayerPrefs::GetString(keyName, defaultValue),
+                          [](const std::string& v) { return v != kNoString; }, std::move(callback)));
         return;
     }
     if (callback) {

@@ -70,6 +70,10 @@ public:
 private:
     bool FreshInstall() const;
     void CountServerAnswer();
+    // The callback of a fresh-install read from the game server: a value that passes isAnswer counts
+    // as an answer and is delivered; anything else delivers the fallback.
+    template <class T, class IsAnswer, class Callback>
+    auto OnServerValue(T fallback, IsAnswer isAnswer, Callback callback);
 
     int serverAnswers_ = 0;
 };
