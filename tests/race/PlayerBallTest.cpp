@@ -288,5 +288,38 @@ TEST_F(FinishTest, TheShotOpensTheSuccessBox248SecondsAfterTheFinish) {
     EXPECT_NEAR(player->ballModelPosTrans->position().z, t.z, 1e-4f);
 }
 
+// Level 1's geometry (three segments, EndPoint 540, the gate at 570) with a block at 149.5 of each
+// segment in lane 5: from 545 the shot flies to the gate through the closing segment's block at
+// 549.5. Past the end point nothing on the road crashes the ball, so no revive offer comes and
+// exactly one success box opens, whether offers would be taken (true) or declined (false).
+class FinishShotTest : public RaceWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinishShotTest, TheShotThroughTheClosingRowsOpensExactlyOneSuccessBox) {
+    UseOpenRoad();
+    WriteCfg("Cfg/CurveObjCfg/路段物体配置表1",
+             testsupport::Rows({testsupport::ObjRow(1, "Cube1_Cell", "149.5", 5)}));
+    WriteCfg("Cfg/关卡配置表", R"~([{"ID":"1","InitSpeed":"12.0","AiAmount":"0",)~"
+                               R"~("AiSpeedRandomList":"30%40%30","DoorPos":"570.0","EndPoint":"540.0",)~"
+                               R"~("SmallRoadList":"(1,3)","GoldAssignList":"(0,0,0)"}])~");
+    StartRace();
+    const bool revive = GetParam();
+    boxes->answer = [revive] { return revive; };
+    int successes = 0;
+    auto s = hub->OnShowSuccessBoxEvent.Connect([&] { ++successes; });
+    Run(0.2);
+    Go();
+    // Past the earlier blocks, then in lane 5 for the finish.
+    player->node().SetPosition({0.0f, 0.0f, 530.0f});
+    player->ballPosTrans->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Run(12.0);
+    EXPECT_EQ(boxes->recoverOffers, 0);
+    EXPECT_EQ(hub->curGameRecoverCnt, 0);
+    EXPECT_FALSE(boxes->isFailed);
+    EXPECT_TRUE(boxes->isSucceeded);
+    EXPECT_EQ(successes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, FinishShotTest, ::testing::Bool());
+
 } // namespace
 } // namespace racetest
