@@ -5,6 +5,7 @@
 #include "RaceWorld.h"
 #include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldBend.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "track/RoadSkin.h"
@@ -27,6 +28,31 @@ TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheF1ThemeWithTheProfilesSki
     Run(0.15);
     EXPECT_TRUE(player->isCanUpdate);
     EXPECT_EQ(AIMgr::Ins->aiCreateNum, 5);
+}
+
+// The bend controller outlives the scene. A race left mid-curve leaves the next screen straight,
+// and a race scene is straight from its first frame until its plan gives the opening bend.
+TEST_F(RaceFlowTest, EachRaceSceneStartsStraight) {
+    UseOpenRoad();
+    WriteCfg("Cfg/路段弯曲配置表", R"~([{"ID":"1","CurveRotates":"(3.0,1.5)"}])~");
+    engine::SceneManager::Register("MainScene", [](engine::Scene&) {});
+    engine::WorldBend& bend = engine::WorldBend::Instance();
+    StartRace();
+    Run(0.2);
+    EXPECT_FLOAT_EQ(bend.sideways(), 3.0f); // the opening segment's bend
+    EXPECT_FLOAT_EQ(bend.vertical(), 1.5f);
+    engine::SceneManager::LoadScene("MainScene");
+    engine.Step(kFrame);
+    EXPECT_EQ(bend.sideways(), 0.0f);
+    EXPECT_EQ(bend.vertical(), 0.0f);
+
+    bend.SetBend(2.0f, -2.0f); // whatever bent the world meanwhile
+    engine::SceneManager::LoadScene("Game");
+    engine.Step(kFrame); // built, the level not yet started
+    EXPECT_EQ(bend.sideways(), 0.0f);
+    EXPECT_EQ(bend.vertical(), 0.0f);
+    engine.Step(kFrame);
+    EXPECT_FLOAT_EQ(bend.sideways(), 3.0f);
 }
 
 // A damaged store can hold any level; the race runs the nearest one the game has, says so once and
