@@ -75,7 +75,7 @@ unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
     case ObjType::Cube11_Lock:
         return Lanes(1, 4);
     case ObjType::M_Lock:
-        return Lane(1) | Lane(3) | Lane(5);
+        return Lane(1) | Lane(5);
     case ObjType::W_Lock:
         return Lane(2) | Lane(4);
     case ObjType::Man_Cell:

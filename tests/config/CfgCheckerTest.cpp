@@ -91,7 +91,7 @@ TEST_F(CfgCheckerTest, EachRuleReportsTheTableAndRowAtFault) {
          {Problem(kSegment1, 3, "no lane is free in the first 20 units")}},
         {"start closed by letters",
          [](CfgCheckerTest& t) {
-             t.Write(kSegment1, Rows({ObjRow(1, "M_Lock", "0", 3), ObjRow(2, "W_Lock", "12", 3)}));
+             t.Write(kSegment1, Rows({ObjRow(1, "M_Lock", "0", 3), ObjRow(2, "F_Cell", "12", 3)}));
          },
          {Problem(kSegment1, 2, "no lane is free")}},
         {"start closed by a mover",
