@@ -3,6 +3,7 @@
 
 #include "RaceWorld.h"
 #include "bridge/AllSdkManager.h"
+#include "config/CfgChecker.h"
 #include "platform/native/DesktopNativeHost.h"
 #include "platform/native/NativeContract.h"
 #include "platform/render/MeshRenderer.h"
@@ -97,6 +98,24 @@ TEST_F(PlayerBallTest, AtAnEdgeTheDragReAnchorsSoDraggingBackActsAtOnce) {
     MoveTo(-500.0f);
     Run(3.0);
     EXPECT_NEAR(X(), -2.1f, 1e-5f);
+}
+
+// The table check's model of the ball's steering holds for the ball itself: dragged hard across
+// the road, it gets from lane 5 to within 0.2 of lane 1 in the time the check allows.
+TEST_F(PlayerBallTest, CrossesTheRoadInTheTimeTheTableCheckAllows) {
+    EXPECT_FLOAT_EQ(BallSteering{}.moveSmoothH, player->moveSmoothH);
+    player->ballPosTrans->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Press();
+    engine.Step(kFrame);
+    MoveTo(70.0f); // 2 units of finger travel: far beyond the left edge
+    double seconds = 0.0;
+    while (X() > -1.8f && seconds < 1.0) {
+        engine.Step(kFrame);
+        seconds += kFrame;
+    }
+    EXPECT_LE(seconds, CfgChecker::LaneChangeSeconds(4) + kFrame);
+    EXPECT_GT(seconds, CfgChecker::LaneChangeSeconds(4) * 0.5);
+    Release(70.0f);
 }
 
 TEST_F(PlayerBallTest, SpeedPadsRaiseTheBaseAndASecondPadRestartsFromTheRaisedBase) {

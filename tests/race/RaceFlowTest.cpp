@@ -172,15 +172,16 @@ TEST_F(RaceFlowTest, TheStandInAnswersOffersAfterItsDelay) {
     }
 }
 
-// Every shipped level, from the first touch to the success box, with the autopilot.
-class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<int> {};
+// Every shipped level, from the first touch to the success box, with the autopilot and the
+// game's own revive rule (the fourth crash off level 1 ends the race), on two seeds: a slice of
+// the sweep over seeds 1 to 50 in docs/race.md.
+class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
-    const int level = GetParam();
-    engine::Random::SeedGlobal(3);
+    const auto [level, seed] = GetParam();
+    engine::Random::SeedGlobal(static_cast<uint64_t>(seed));
     cfg = engine::Node::Create("CfgMgr", managers)->AddComponent<CfgMgr>();
     hub->curLevelID = level;
-    hub->recoverCntInGame = 1000; // the point is the finish, however many revives it takes
     int starts = 0;
     int successes = 0;
     float lastProgress = 0.0f;
@@ -199,7 +200,8 @@ TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
     EXPECT_FALSE(hub->isPlaying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest, ::testing::Range(1, 15));
+INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest,
+                         ::testing::Combine(::testing::Range(1, 15), ::testing::Values(3, 13)));
 
 // Runs rollway-sim of the build tree with these arguments; its stdout (stderr unless redirected).
 std::string RunTool(const std::string& args, int* exitCode = nullptr) {
