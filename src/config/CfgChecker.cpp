@@ -155,18 +155,20 @@ std::pair<int, std::string> CfgChecker::FindImpasse(const CurveObjTable& rows, f
         unsigned next = 0;
         for (int to = 1; to <= 5; ++to) {
             for (int from = 1; from <= 5 && (open & Lane(to)) != 0 && (next & Lane(to)) == 0; ++from) {
-                if ((reachable & Lane(from)) != 0 && LaneChangeSeconds(std::abs(to - from), ball) <= seconds) {
+                if ((reachable & Lane(from)) != 0 &&
+                    LaneChangeSeconds(std::abs(to - from), ball) <= seconds) {
                     next |= Lane(to);
                 }
             }
         }
         if (next == 0) {
             std::string problem =
-                open == 0 ? fmt::format("the line at {} closes every lane", line.first)
-                          : fmt::format("a ball at {} units a second cannot get from the line at {} (open: lanes {}) "
-                                        "to the line at {} (open: lanes {}) in {:.2f} s",
-                                        speed, before->first, LaneList(reachable), line.first, LaneList(open),
-                                        seconds);
+                open == 0
+                    ? fmt::format("the line at {} closes every lane", line.first)
+                    : fmt::format(
+                          "a ball at {} units a second cannot get from the line at {} (open: lanes {}) "
+                          "to the line at {} (open: lanes {}) in {:.2f} s",
+                          speed, before->first, LaneList(reachable), line.first, LaneList(open), seconds);
             return {line.row, std::move(problem)};
         }
         reachable = next;

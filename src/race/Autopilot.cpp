@@ -13,9 +13,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "race/PlayerBall.h"
 #include "track/CubeItem.h"
+#include "track/RampCell.h"
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
-#include "track/RampCell.h"
 #include "track/SpeedCell.h"
 
 namespace {
@@ -119,7 +119,8 @@ int Autopilot::PlanLane(const Road& road, int lane, const int (&changeSteps)[5])
                 const unsigned way = (to > l ? (1u << (to + 1)) - (1u << (l + 1)) : (1u << l) - (1u << to));
                 const int end = std::min(steps - 1, s + std::max(1, changeSteps[lanes]));
                 bool clear = true;
-                float cost = kChangeCost + 0.2f * static_cast<float>(lanes - 1) + 0.002f * static_cast<float>(s);
+                float cost =
+                    kChangeCost + 0.2f * static_cast<float>(lanes - 1) + 0.002f * static_cast<float>(s);
                 for (int k = s; k <= end && clear; ++k) {
                     clear = (road.closed[static_cast<size_t>(k)] & way) == 0;
                     cost += pads(way, k);

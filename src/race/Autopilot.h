@@ -5,8 +5,8 @@
 // its shape closes (a figure also the lanes it swings over), where a moving block will be when the
 // ball gets there, the speed pads and the ramps — and plans a way through over the lanes, with the
 // time the ball's steering takes to cross them. It keeps to the level's speed by leaving pads alone
-// where it can, and does not plan a lane change while a ramp holds the ball in the air. Tools, tests and benchmarks add it to the player; the game
-// never does unless asked.
+// where it can, and does not plan a lane change while a ramp holds the ball in the air. Tools,
+// tests and benchmarks add it to the player; the game never does unless asked.
 
 #include <vector>
 

@@ -44,6 +44,5 @@ void GameMgr::StartGame() {
     }
     const int level = RaceLevel(*hub);
     // The race always runs on the F1 theme; the profile's road skin is for the main screen.
-    RoadMgr::Ins->StartLevel(level, static_cast<int>(RoadSkin::F1), hub->usingBallSkinID,
-                             hub->myCountryID());
+    RoadMgr::Ins->StartLevel(level, static_cast<int>(RoadSkin::F1), hub->usingBallSkinID, hub->myCountryID());
 }

@@ -84,8 +84,9 @@ TEST_F(RaceFlowTest, AStoredLevelOutsideTheGameIsRacedAsTheNearestOne) {
             }
         }
         ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
-        EXPECT_EQ(warnings[0], fmt::format("GameMgr: the stored level {} is outside 1 to 14; level {} is raced",
-                                           c.stored, c.raced));
+        EXPECT_EQ(warnings[0],
+                  fmt::format("GameMgr: the stored level {} is outside 1 to 14; level {} is raced", c.stored,
+                              c.raced));
     }
 }
 

@@ -60,8 +60,8 @@ int RaceCommand(const std::vector<std::string>& args) {
             first = first == 0 ? id : std::min(first, id);
             last = std::max(last, id);
         }
-        std::fprintf(stderr, "race: level %d has no row in the level table (its levels are %d to %d)\n", level,
-                     first, last);
+        std::fprintf(stderr, "race: level %d has no row in the level table (its levels are %d to %d)\n",
+                     level, first, last);
         return 1;
     }
     if (ServerDataMgr::Ins != nullptr) {
