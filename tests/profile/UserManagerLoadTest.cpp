@@ -216,24 +216,6 @@ TEST_F(UserManagerLoadTest, FirstRunQuitWithinTheWindowLeavesTheMarkerForTheNext
     EXPECT_EQ(OnDisk("isNewInstall"), 1);
 }
 
-// A flush in the middle of a first run (a coin) must not carry the marker to the disk.
-TEST_F(UserManagerLoadTest, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain) {
-    testsupport::SilentServer hung;
-    ASSERT_TRUE(testsupport::RunInChildThenKill([&](const testsupport::ChildReport& report) {
-        ProfileWorld world(Prefs(), hung.BaseUrl());
-        world.Boot();
-        report(world.hub->isNewInstall && world.hub->ChangeGold(1));
-    }));
-    EXPECT_EQ(OnDisk("isNewInstall"), -1);
-    EXPECT_EQ(OnDisk("goldCnt"), 1);
-    SeedServerProfile(server, "u1");
-    ProfileWorld next(Prefs(), server.Url());
-    next.Boot();
-    EXPECT_TRUE(next.hub->isNewInstall);
-    ASSERT_TRUE(next.Settle());
-    ExpectServerProfile(*next.hub);
-}
-
 // The server is reached and answers every read with result 1: a new player, and the first run is done.
 TEST_F(UserManagerLoadTest, ServerThatDoesNotKnowThePlayerCountsAsAnAnswer) {
     {
@@ -403,6 +385,35 @@ TEST_F(UserManagerLoadTest, GoldChangeSurvivesAKilledProcess) {
     ProfileWorld next(Prefs(), "");
     next.Boot();
     EXPECT_EQ(next.hub->goldCnt, 125);
+}
+
+// A flush in the middle of a first run (a coin) must not carry the marker to the disk. No server
+// thread may run while the child forks (one could hold the allocator's lock), so the answering
+// server comes afterwards.
+TEST(UserManagerFirstRunKill, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain) {
+    testsupport::TempDir dir;
+    engine::LogCapture log;
+    const std::string prefs = dir.File("prefs.db");
+    auto onDisk = [&](const std::string& key) {
+        engine::Prefs disk;
+        EXPECT_TRUE(disk.Open(prefs));
+        return disk.GetInt(key, -1);
+    };
+    testsupport::SilentServer hung;
+    ASSERT_TRUE(testsupport::RunInChildThenKill([&](const testsupport::ChildReport& report) {
+        ProfileWorld world(prefs, hung.BaseUrl());
+        world.Boot();
+        report(world.hub->isNewInstall && world.hub->ChangeGold(1));
+    }));
+    EXPECT_EQ(onDisk("isNewInstall"), -1);
+    EXPECT_EQ(onDisk("goldCnt"), 1);
+    testsupport::GameServerFake server;
+    SeedServerProfile(server, "u1");
+    ProfileWorld next(prefs, server.Url());
+    next.Boot();
+    EXPECT_TRUE(next.hub->isNewInstall);
+    ASSERT_TRUE(next.Settle());
+    ExpectServerProfile(*next.hub);
 }
 
 } // namespace
