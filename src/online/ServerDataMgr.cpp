@@ -325,7 +325,7 @@ void ServerDataMgr::GetData(const std::string& keyName, ValueMember member,
                             std::function<void(Fetched, const DataReply&)> callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"strKey", keyName}, {"gameid", gameId}};
     StartRoutine(Send("/getData?", std::move(fields),
-                      [member, callback = std::move(callback)](HttpState state, const std::string& text) {
+                      [keyName, member, callback = std::move(callback)](HttpState state, const std::string& text) {
                           Fetched fetched = Fetched::NoAnswer;
                           DataReply reply;
                           if (state == HttpState::Success) {
@@ -341,7 +341,7 @@ void ServerDataMgr::GetData(const std::string& keyName, ValueMember member,
                               }
                           } else {
                               // The failed request was logged by Send; it fails like a bad reply.
-                              Log::Error("getData: no reply");
+                              Log::Error("getData " + keyName + ": no answer");
                           }
                           callback(fetched, reply);
                       }));
