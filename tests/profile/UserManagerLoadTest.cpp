@@ -310,6 +310,24 @@ TEST_F(UserManagerLoadTest, FirstRunWaitsForTheNativeUserId) {
     }
 }
 
+// Local mode has no server to answer: the first run delivers nothing (the starting values stand)
+// and is handled by its load, so the next start reads the phone.
+TEST_F(UserManagerLoadTest, LocalModeFirstRunDeliversNothingAndTheNextStartIsOrdinary) {
+    {
+        ProfileWorld world(Prefs(), "");
+        world.Boot();
+        EXPECT_TRUE(world.hub->isNewInstall);
+        EXPECT_EQ(world.hub->shieldCnt, 0) << "the starting value, not the load default";
+        EXPECT_TRUE(world.hub->ChangeGold(40));
+    }
+    EXPECT_EQ(OnDisk("isNewInstall"), 1);
+    ProfileWorld next(Prefs(), "");
+    next.Boot();
+    EXPECT_FALSE(next.hub->isNewInstall);
+    EXPECT_EQ(next.hub->goldCnt, 40);
+    EXPECT_EQ(next.hub->shieldCnt, 1);
+}
+
 // The id comes after the 5 s wait: no first-run fetch without it; the GetData that comes with
 // the id is the first run, and the server's profile arrives in that same run.
 TEST_F(UserManagerLoadTest, UserIdAfterTheWaitMakesTheLaterGetDataTheFirstRun) {
