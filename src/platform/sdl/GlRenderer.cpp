@@ -201,6 +201,11 @@ struct GlRenderer::Impl {
     GLuint program = 0;
     std::array<GpuMesh, kMeshKindCount> meshes{};
     Target target;
+    // The window-sized picture the UI is drawn on when the scene's target is smaller (a quality
+    // level below full render scale): the scene is stretched onto it first, so texts and pictures
+    // keep the window's full resolution. It is what the window shows and screenshots read.
+    Target frame;
+    const Target* shown = nullptr;
     DrawList list;
     UiDrawList ui;
     GlyphAtlas glyphs;
@@ -269,8 +274,8 @@ struct GlRenderer::Impl {
         return true;
     }
 
-    // Over the resolved picture, in canvas order, alpha blended, clipped by the scissor test.
-    void DrawUi(const Engine& engine, int w, int h) {
+    // Over the picture in `fbo` (w × h), in canvas order, alpha blended, clipped by the scissor test.
+    void DrawUi(const Engine& engine, GLuint fbo, int w, int h) {
         ui.Gather(engine);
         lastUiDraws = 0;
         if (ui.items().empty()) {
@@ -289,7 +294,7 @@ struct GlRenderer::Impl {
                 continue;
             }
             const auto glyph =
-                font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
+                font != nullptr ? glyphs.Get(*font, item.codepoint, item.font, item.outline) : std::nullopt;
             if (!glyph) {
                 continue; // uiTextures[i] stays 0: not drawn
             }
@@ -299,7 +304,7 @@ struct GlRenderer::Impl {
                 vx.uv = glyph->uvMin + vx.uv * (glyph->uvMax - glyph->uvMin);
             }
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -418,6 +423,30 @@ struct GlRenderer::Impl {
         return ok;
     }
 
+    // The window-sized picture for the UI (colour only), remade when the window's size changes.
+    bool EnsureFrame(int width, int height) {
+        if (frame.fbo != 0 && frame.width == width && frame.height == height) {
+            return true;
+        }
+        frame.Release();
+        frame.width = width;
+        frame.height = height;
+        glGenRenderbuffers(1, &frame.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, frame.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame.color);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("Renderer cannot make its UI target " + std::to_string(width) + "x" +
+                       std::to_string(height));
+            frame.Release();
+        }
+        return ok;
+    }
+
     void DrawScene(const Engine& engine, const Camera& camera, int w, int h, const QualityPreset& quality) {
         const glm::vec4 r = camera.pixelRect();
         const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
@@ -521,11 +550,20 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        DrawUi(engine, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        // The UI at the window's resolution: on the scene's own picture when that is window-sized,
+        // else on the window-sized frame the scene is stretched onto.
+        shown = &target;
+        if ((w != windowW || h != windowH) && EnsureFrame(windowW, windowH)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            shown = &frame;
+        }
+        DrawUi(engine, shown->fbo, shown->width, shown->height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                          w == windowW && h == windowH ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, shown->width, shown->height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
+                          shown->width == windowW && shown->height == windowH ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn = true;
     }
@@ -543,6 +581,7 @@ GlRenderer::~GlRenderer() {
         return;
     }
     impl_->target.Release();
+    impl_->frame.Release();
     for (GpuMesh& m : impl_->meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -587,11 +626,19 @@ void GlRenderer::RenderWithoutCamera(const Engine& engine) {
     }
 }
 
+int GlRenderer::sceneWidth() const {
+    return impl_->target.width;
+}
+
+int GlRenderer::sceneHeight() const {
+    return impl_->target.height;
+}
+
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    const Target& t = impl_->target;
-    if (!impl_->ready || !impl_->drawn || t.fbo == 0) {
+    if (!impl_->ready || !impl_->drawn || impl_->shown == nullptr || impl_->shown->fbo == 0) {
         return false;
     }
+    const Target& t = *impl_->shown;
     width = t.width;
     height = t.height;
     const size_t row = static_cast<size_t>(width) * 4;

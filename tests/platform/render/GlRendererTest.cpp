@@ -248,13 +248,15 @@ TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
     }
 }
 
-TEST_F(GlRendererTest, RenderScaleDrawsASmallerPictureThatStillFillsTheWindow) {
+TEST_F(GlRendererTest, RenderScaleDrawsASmallerSceneThatStillFillsTheWindow) {
     BuildBoxOnGround();
     Quality::SetQualityLevel(0);
     const Picture p = Frame();
-    EXPECT_EQ(p.width, 80);
-    EXPECT_EQ(p.height, 60);
-    EXPECT_GT(p.At(40, 30).r, 120);
+    EXPECT_EQ(renderer_->sceneWidth(), 80);
+    EXPECT_EQ(renderer_->sceneHeight(), 60);
+    EXPECT_EQ(p.width, 160);
+    EXPECT_EQ(p.height, 120);
+    EXPECT_GT(p.At(80, 60).r, 120);
 }
 
 } // namespace
