@@ -178,6 +178,63 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     engine.RemoveHook(renderer);
 }
 
+TEST_F(GraphicsTest, TextsAreLaidOutInScreenPixelsWithTheirShadowAndOutlineFirst) {
+    // Records the sizes texts ask for.
+    struct SizedFont : uitest::FakeFont {
+        std::optional<engine::FontMetrics> Metrics(const engine::FontStyle& s) override {
+            asked = s;
+            return FakeFont::Metrics(s);
+        }
+        engine::FontStyle asked;
+    };
+    auto owned = std::make_unique<SizedFont>();
+    SizedFont* font = owned.get();
+    engine::FontSource::SetGlobal(std::move(owned));
+    canvas->SetScaleFactor(2.0f); // a 400 x 800 screen of 200 x 400 canvas units
+    // A fraction of a pixel off the grid: the glyphs still land on whole pixels.
+    auto* label = Box("Label", {0.3f, 0.2f}, {100, 30})->node().AddComponent<engine::Text>("a");
+    label->fontSize = 14;
+    label->fontRole = engine::FontRole::Display;
+    label->color = engine::Color{1, 1, 1, 0.5f};
+    label->outlineWidth = 1.5f;
+    label->outlineColor = engine::Color{0, 0, 1, 1};
+    label->shadow = true;
+    label->shadowColor = engine::Color{0, 0, 0, 0.8f};
+    engine::SetTextLanguage(engine::TextLanguage::Japanese);
+    engine::UiDrawList list;
+    list.Gather(engine);
+    engine::SetTextLanguage(engine::TextLanguage::English);
+
+    EXPECT_EQ(font->asked.pixelSize, 28); // 14 canvas units at 2 pixels each
+    ASSERT_EQ(list.items().size(), 3u);   // shadow, outline, glyph
+    const auto& shadow = list.items()[0];
+    const auto& outline = list.items()[1];
+    const auto& glyph = list.items()[2];
+    for (const auto* item : {&shadow, &outline, &glyph}) {
+        EXPECT_EQ(item->font.pixelSize, 28);
+        EXPECT_EQ(item->font.role, engine::FontRole::Display);
+        EXPECT_EQ(item->font.language, engine::TextLanguage::Japanese);
+    }
+    EXPECT_EQ(shadow.outline, 3); // 1.5 units: 3 pixels
+    EXPECT_EQ(outline.outline, 3);
+    EXPECT_EQ(glyph.outline, 0);
+    EXPECT_FLOAT_EQ(shadow.color.a, 0.4f); // the text's own alpha fades its shadow and outline
+    EXPECT_FLOAT_EQ(outline.color.a, 0.5f);
+    EXPECT_EQ(outline.color.b, 1.0f);
+
+    const auto corner = [&](const engine::UiDrawList::Item& item, int v) {
+        return list.vertices()[static_cast<size_t>(item.firstVertex + v)].position;
+    };
+    // The glyph's box is its bitmap's size in screen pixels (8 x 12), on whole pixels.
+    const glm::vec2 lo = corner(glyph, 0);
+    EXPECT_EQ(corner(glyph, 2) - lo, glm::vec2(8, 12));
+    EXPECT_EQ(glm::round(lo), lo);
+    // The outline grows 3 pixels on every side; the shadow is the outline, 4 pixels right and down.
+    EXPECT_EQ(corner(outline, 0), lo - glm::vec2(3));
+    EXPECT_EQ(corner(outline, 2), lo + glm::vec2(11, 15));
+    EXPECT_EQ(corner(shadow, 0), corner(outline, 0) + glm::vec2(4, -4));
+}
+
 TEST_F(GraphicsTest, TextWithoutAFontDrawsNothingAndAFontWithoutFacesLogsOnce) {
     struct NoFaces : uitest::FakeFont {
         bool IsReady() const override { return false; }

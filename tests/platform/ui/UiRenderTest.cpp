@@ -183,6 +183,74 @@ TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
     EXPECT_TRUE(IsSky(At(95, 60)));
 }
 
+TEST_F(UiRenderTest, TextAtALowQualityLevelIsDrawnAtTheWindowsResolution) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform* panel = Place("Panel", canvas, 10, 20, 140, 80);
+    panel->node().AddComponent<Image>()->color = Color::White();
+    Text* line = Place("Line", &panel->node(), 4, 4, 132, 72)->node().AddComponent<Text>("骨角 Abc 12");
+    line->fontSize = 18;
+    line->color = Color::Black();
+    auto panelPixels = [&] {
+        std::vector<int> out;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 10; x < 150; ++x) {
+                out.push_back(At(x, y).r);
+            }
+        }
+        return out;
+    };
+    Frame();
+    const std::vector<int> full = panelPixels();
+    Quality::SetQualityLevel(1); // the scene at 0.6 of the window
+    Frame();
+    EXPECT_EQ(renderer_->sceneWidth(), 96);
+    EXPECT_EQ(renderer_->sceneHeight(), 72);
+    const std::vector<int> low = panelPixels();
+    // The same glyphs, pixel for pixel, with crisp edges; only the scene under the UI is coarser.
+    int dark = 0;
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        dark += full[i] < 60 ? 1 : 0;
+        differing += std::abs(full[i] - low[i]) > 2 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 80);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(UiRenderTest, JapaneseAndChineseDrawTheSameCharacterInTheirOwnForms) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Text* glyph = Place("Glyph", canvas, 40, 20, 80, 80)->node().AddComponent<Text>("骨");
+    glyph->fontSize = 64;
+    glyph->color = Color::White();
+    auto lit = [&] {
+        std::vector<bool> out;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 40; x < 120; ++x) {
+                const Rgb c = At(x, y);
+                out.push_back(c.r > 160 && c.g > 160);
+            }
+        }
+        return out;
+    };
+    SetTextLanguage(TextLanguage::Chinese);
+    Frame();
+    const std::vector<bool> chinese = lit();
+    SetTextLanguage(TextLanguage::Japanese);
+    Frame();
+    const std::vector<bool> japanese = lit();
+    SetTextLanguage(TextLanguage::English);
+    int differing = 0;
+    int inked = 0;
+    for (size_t i = 0; i < chinese.size(); ++i) {
+        differing += chinese[i] != japanese[i] ? 1 : 0;
+        inked += chinese[i] ? 1 : 0;
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_GT(differing, 40); // the inner strokes of 骨 turn the other way
+}
+
 TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
     Camera::main()->SetEnabled(false);
     Node* canvas = Node::Create("Canvas");
