@@ -3,7 +3,7 @@
 #include "framework/EventClass.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Text.h"
-#include "ui/common/WordLookup.h"
+#include "config/WordLookup.h"
 
 void UIWordItem::Start() {
     UpdateShow();
