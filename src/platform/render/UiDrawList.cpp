@@ -37,7 +37,7 @@ struct Walker {
         }
         const glm::mat4& m = frame.matrix;
         item.kind = UiDrawList::Kind::Glyph;
-        item.font = FontStyle{layout.fontSize, text.fontRole, CurrentTextLanguage()};
+        item.font = FontStyle{layout.fontSize, text.fontRole, text.languageInUse()};
         // Unturned and unscaled beyond the canvas: move the block onto whole pixels, so every
         // glyph bitmap lands pixel for pixel (its pen positions are whole pixels already).
         glm::vec2 shift(0.0f);

@@ -37,7 +37,7 @@ TextSettings Text::Settings(const glm::vec2& rectSize, float scale) const {
     TextSettings s;
     s.fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     s.role = fontRole;
-    s.language = CurrentTextLanguage();
+    s.language = languageInUse();
     s.size = rectSize * scale;
     s.alignment = alignment;
     s.wrap = wrap;

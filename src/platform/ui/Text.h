@@ -9,6 +9,7 @@
 // (TextLanguage.h) picks the faces and the line-breaking rules at every draw, so a language
 // change redraws every live text in place.
 
+#include <optional>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -27,6 +28,10 @@ public:
     int fontSize = 14;
     // Display: the rounded bold face of headings and buttons.
     FontRole fontRole = FontRole::Body;
+    // A text that is always in one language whatever the UI's (a language list shows "日本語" in
+    // Japanese forms); unset: the language in use.
+    std::optional<TextLanguage> language;
+    TextLanguage languageInUse() const { return language.value_or(CurrentTextLanguage()); }
     TextAnchor alignment = TextAnchor::UpperLeft;
     // Off: lines run past the rect's right edge.
     bool wrap = true;
