@@ -25,15 +25,16 @@ namespace {
 class FixedFont : public engine::FontSource {
 public:
     bool IsReady() const override { return true; }
-    std::optional<engine::FontMetrics> Metrics(int size) override {
-        const auto s = static_cast<float>(size);
+    std::optional<engine::FontMetrics> Metrics(const engine::FontStyle& style) override {
+        const auto s = static_cast<float>(style.pixelSize);
         return engine::FontMetrics{s, -0.25f * s, 1.2f * s};
     }
-    std::optional<engine::GlyphMetrics> Glyph(char32_t, int size) override {
+    std::optional<engine::GlyphMetrics> Glyph(char32_t, const engine::FontStyle& style) override {
+        const int size = style.pixelSize;
         return engine::GlyphMetrics{0.6f * static_cast<float>(size), size / 2, size,
                                     static_cast<float>(size)};
     }
-    bool Rasterize(char32_t, int, engine::GlyphBitmap&) override { return false; }
+    bool Rasterize(char32_t, const engine::FontStyle&, engine::GlyphBitmap&) override { return false; }
 };
 
 struct Shop {

@@ -25,10 +25,9 @@ GlyphBitmap DilateCoverage(const GlyphBitmap& glyph, int radius) {
         return glyph;
     }
     // Every source pixel within radius counts in full, the next pixel's ring fades out: a round,
-    // smooth edge without a stroker.
+    // smooth edge without a stroker. Weights out of 256.
     struct Tap {
-        int dx, dy;
-        float weight;
+        int dx, dy, weight;
     };
     std::vector<Tap> taps;
     for (int dy = -radius - 1; dy <= radius + 1; ++dy) {
@@ -36,7 +35,7 @@ GlyphBitmap DilateCoverage(const GlyphBitmap& glyph, int radius) {
             const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
             const float w = std::clamp(static_cast<float>(radius) + 1.0f - d, 0.0f, 1.0f);
             if (w > 0.0f) {
-                taps.push_back({dx, dy, w});
+                taps.push_back({dx, dy, static_cast<int>(std::lround(w * 256.0f))});
             }
         }
     }
@@ -44,21 +43,37 @@ GlyphBitmap DilateCoverage(const GlyphBitmap& glyph, int radius) {
     out.width = glyph.width + 2 * radius;
     out.height = glyph.height + 2 * radius;
     out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            float best = 0.0f;
+    const auto at = [&](int x, int y) -> int {
+        return x < 0 || y < 0 || x >= glyph.width || y >= glyph.height
+                   ? 0
+                   : glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
+    };
+    // Each inked pixel spreads its disc; one inside solid ink only marks itself, since its
+    // neighbours' discs cover everything its own would.
+    for (int y = 0; y < glyph.height; ++y) {
+        for (int x = 0; x < glyph.width; ++x) {
+            const int c = at(x, y);
+            if (c == 0) {
+                continue;
+            }
+            std::uint8_t* centre = &out.coverage[static_cast<size_t>(y + radius) * out.width + (x + radius)];
+            if (c == 255 && at(x - 1, y) == 255 && at(x + 1, y) == 255 && at(x, y - 1) == 255 &&
+                at(x, y + 1) == 255) {
+                *centre = 255;
+                continue;
+            }
             for (const Tap& t : taps) {
-                const int sx = x - radius + t.dx;
-                const int sy = y - radius + t.dy;
-                if (sx < 0 || sy < 0 || sx >= glyph.width || sy >= glyph.height) {
+                const int ox = x + radius + t.dx;
+                const int oy = y + radius + t.dy;
+                if (ox < 0 || oy < 0 || ox >= out.width || oy >= out.height) {
                     continue;
                 }
-                best = std::max(best, glyph.coverage[static_cast<size_t>(sy) * glyph.width + sx] * t.weight);
-                if (best >= 255.0f) {
-                    break;
+                std::uint8_t& o = out.coverage[static_cast<size_t>(oy) * out.width + ox];
+                const int v = std::min(255, (c * t.weight + 128) >> 8);
+                if (v > o) {
+                    o = static_cast<std::uint8_t>(v);
                 }
             }
-            out.coverage[static_cast<size_t>(y) * out.width + x] = static_cast<std::uint8_t>(std::lround(best));
         }
     }
     return out;

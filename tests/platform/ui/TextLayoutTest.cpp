@@ -216,6 +216,36 @@ TEST(TextLayout, EllipsisEndsTheLastLineThatFits) {
     }
 }
 
+TEST(DilateCoverage, GrowsTheGlyphByTheRadiusWithARoundSoftEdge) {
+    // A solid 6 x 6 square grown by 2: 10 x 10, square edges, rounded corners.
+    engine::GlyphBitmap square;
+    square.width = 6;
+    square.height = 6;
+    square.coverage.assign(36, 255);
+    const engine::GlyphBitmap grown = engine::DilateCoverage(square, 2);
+    ASSERT_EQ(grown.width, 10);
+    ASSERT_EQ(grown.height, 10);
+    auto at = [&](int x, int y) { return static_cast<int>(grown.coverage[static_cast<size_t>(y) * 10 + x]); };
+    EXPECT_EQ(at(5, 5), 255);
+    EXPECT_EQ(at(0, 5), 255); // two pixels out from the edge
+    EXPECT_EQ(at(1, 1), 255); // 1.4 pixels from the corner
+    EXPECT_GT(at(0, 0), 0);   // 2.8 from the corner: the fading ring
+    EXPECT_LT(at(0, 0), 128);
+
+    // A half-covered pixel grown by 1 keeps its coverage, fading at the diagonals.
+    engine::GlyphBitmap dot;
+    dot.width = 1;
+    dot.height = 1;
+    dot.coverage = {128};
+    const engine::GlyphBitmap ring = engine::DilateCoverage(dot, 1);
+    ASSERT_EQ(ring.coverage.size(), 9u);
+    EXPECT_EQ(ring.coverage[4], 128);
+    EXPECT_EQ(ring.coverage[1], 128);
+    EXPECT_NEAR(ring.coverage[0], 75, 2);
+    // A radius of 0 keeps the glyph.
+    EXPECT_EQ(engine::DilateCoverage(square, 0).coverage, square.coverage);
+}
+
 TEST(Utf8, DecodesEveryLengthAndReplacesBrokenBytes) {
     struct Case {
         std::string bytes;
