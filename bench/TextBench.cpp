@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Resources.h"
+#include "FixedFont.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/UiDrawList.h"
@@ -21,21 +22,7 @@
 
 namespace {
 
-// Fixed metrics, so layout is measured without a rasteriser.
-class FixedFont : public engine::FontSource {
-public:
-    bool IsReady() const override { return true; }
-    std::optional<engine::FontMetrics> Metrics(const engine::FontStyle& style) override {
-        const auto s = static_cast<float>(style.pixelSize);
-        return engine::FontMetrics{s, -0.25f * s, 1.2f * s};
-    }
-    std::optional<engine::GlyphMetrics> Glyph(char32_t c, const engine::FontStyle& style) override {
-        const int size = style.pixelSize;
-        const float advance = (c >= 0x2E80 ? 1.0f : 0.55f) * static_cast<float>(size);
-        return engine::GlyphMetrics{advance, size / 2, size, static_cast<float>(size)};
-    }
-    bool Rasterize(char32_t, const engine::FontStyle&, engine::GlyphBitmap&) override { return false; }
-};
+using bench::FixedFont;
 
 const char* const kParagraphs[] = {
     "Steer the ball down the bending road, dodge the blocks and collect gold. Finish first to earn "
