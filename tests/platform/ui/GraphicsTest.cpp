@@ -235,6 +235,19 @@ TEST_F(GraphicsTest, TextsAreLaidOutInScreenPixelsWithTheirShadowAndOutlineFirst
     EXPECT_EQ(corner(shadow, 0), corner(outline, 0) + glm::vec2(4, -4));
 }
 
+TEST_F(GraphicsTest, ALiveTextTakesTheNewLanguagesRulesAtItsNextLayout) {
+    engine::FontSource::SetGlobal(std::make_unique<uitest::FakeFont>());
+    auto* label = Box("Label", {0, 0}, {60, 100})->node().AddComponent<engine::Text>("コーヒー");
+    engine::SetTextLanguage(engine::TextLanguage::Chinese);
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{60, 20})); // "コーヒ", "ー"
+    engine::SetTextLanguage(engine::TextLanguage::Japanese);
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{40, 40})); // "コー", "ヒー"
+    // A text in a language of its own keeps it.
+    label->language = engine::TextLanguage::Chinese;
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{60, 20}));
+    engine::SetTextLanguage(engine::TextLanguage::English);
+}
+
 TEST_F(GraphicsTest, TextWithoutAFontDrawsNothingAndAFontWithoutFacesLogsOnce) {
     struct NoFaces : uitest::FakeFont {
         bool IsReady() const override { return false; }
