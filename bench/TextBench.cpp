@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Resources.h"
 #include "FixedFont.h"
+#include "platform/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/UiDrawList.h"
@@ -27,8 +27,10 @@ using bench::FixedFont;
 const char* const kParagraphs[] = {
     "Steer the ball down the bending road, dodge the blocks and collect gold. Finish first to earn "
     "1,250 coins! Watch a video to double today's reward.",
-    "沿着弯曲的道路操控小球，躲开障碍物，收集金币。第一名可获得1,250金币！（限时活动）观看视频即可让今天的奖励翻倍。",
-    "曲がりくねった道でボールを操作して、障害物をよけながらコインを集めよう。１位になると1,250コインがもらえる！"
+    "沿着弯曲的道路操控小球，躲开障碍物，收集金币。第一名可获得1,"
+    "250金币！（限时活动）观看视频即可让今天的奖励翻倍。",
+    "曲がりくねった道でボールを操作して、障害物をよけながらコインを集めよう。１位になると1,"
+    "250コインがもらえる！"
     "（期間限定）動画を見ると今日のごほうびが２倍になります。",
 };
 
@@ -60,7 +62,8 @@ struct Labels {
             engine::Node* n = engine::Node::Create("Label", canvas);
             auto* rt = n->AddComponent<engine::RectTransform>();
             rt->SetSizeDelta({300, 60});
-            rt->SetAnchoredPosition({static_cast<float>(i % 3) * 320 - 320, static_cast<float>(i / 3) * 45 - 900});
+            rt->SetAnchoredPosition(
+                {static_cast<float>(i % 3) * 320 - 320, static_cast<float>(i / 3) * 45 - 900});
             auto* t = n->AddComponent<engine::Text>("第" + std::to_string(i + 1) + "名 1,250金币");
             t->fontSize = 32;
             t->outlineWidth = i % 3 == 0 ? 2.0f : 0.0f;
@@ -98,9 +101,10 @@ BENCHMARK(BM_TextGatherLabelsAllChanging)->Unit(benchmark::kMicrosecond);
 
 // The first draw of characters at a new size: 100 distinct CJK glyphs, with the faces opened.
 void BM_TextRasteriseNewCjkGlyphs(benchmark::State& state) {
-    const std::u32string chars =
-        U"沿着弯曲的道路操控小球躲开障碍物收集金币第一名可获得限时活动观看视频即可让今天奖励翻倍曲がりくねった道でボール"
-        U"を操作して害物をよけながらコインを集めよう位になるともらえる期間限定動画見ごほうびが倍りま骨角今直准备出发开始";
+    const std::u32string chars = U"沿着弯曲的道路操控小球躲开障碍物收集金币第一名可获得限时活动观看视频即可让"
+                                 U"今天奖励翻倍曲がりくねった道でボール"
+                                 U"を操作して害物をよけながらコインを集めよう位になるともらえる期間限定動画見"
+                                 U"ごほうびが倍りま骨角今直准备出发开始";
     const engine::FontStyle style{static_cast<int>(state.range(0)), engine::FontRole::Body,
                                   engine::TextLanguage::Japanese};
     for (auto _ : state) {
@@ -130,7 +134,8 @@ void BM_TextDilateOutline(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(engine::DilateCoverage(glyph, static_cast<int>(state.range(0))).coverage.data());
+        benchmark::DoNotOptimize(
+            engine::DilateCoverage(glyph, static_cast<int>(state.range(0))).coverage.data());
     }
 }
 BENCHMARK(BM_TextDilateOutline)->Arg(2)->Arg(6)->Unit(benchmark::kMicrosecond);

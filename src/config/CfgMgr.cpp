@@ -8,7 +8,8 @@
 #include "platform/ui/TextLanguage.h"
 
 static_assert(static_cast<int>(engine::TextLanguage::Chinese) == static_cast<int>(LocalLanguage::Chinese) &&
-                  static_cast<int>(engine::TextLanguage::Japanese) == static_cast<int>(LocalLanguage::Japanese) &&
+                  static_cast<int>(engine::TextLanguage::Japanese) ==
+                      static_cast<int>(LocalLanguage::Japanese) &&
                   engine::kTextLanguageCount == kLocalLanguageCount,
               "the text languages follow the game's language ids");
 

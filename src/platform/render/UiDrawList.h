@@ -4,8 +4,8 @@
 // triangles with picture coordinates; texts give one quad per glyph for the renderer's glyph
 // atlas, laid out at the canvas's scale so one glyph pixel is one screen pixel (and placed on
 // whole pixels when the text is drawn unturned at that scale); a text's shadow and outline come
-// first, as quads of their own. Positions are screen pixels (origin bottom-left). Items under a RectMask carry its
-// clip box. Reuses its storage from frame to frame.
+// first, as quads of their own. Positions are screen pixels (origin bottom-left). Items under a RectMask
+// carry its clip box. Reuses its storage from frame to frame.
 
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 #pragma once
 // Glyph bitmaps packed into GL textures, per font style, code point and outline width,
-// rasterised once from a FontSource (an outline is the glyph's coverage grown by its width). Pages are 512 × 512, filled in shelves; a full page starts a new one. The texture
-// holds white with the glyph's coverage as alpha, rows from the bottom (v up like the pictures).
-// Needs a current GL context. No GL header is included here.
+// rasterised once from a FontSource (an outline is the glyph's coverage grown by its width). Pages are 512 ×
+// 512, filled in shelves; a full page starts a new one. The texture holds white with the glyph's coverage as
+// alpha, rows from the bottom (v up like the pictures). Needs a current GL context. No GL header is included
+// here.
 
 #include <glm/glm.hpp>
 

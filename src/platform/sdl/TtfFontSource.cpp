@@ -67,6 +67,36 @@ long FindFamily(const std::string& path, const std::string& family, std::string&
     return -1;
 }
 
+// The glyph's coverage in a cell of the face's height, the baseline at its ascent. Empty for a
+// glyph that draws nothing (a space).
+GlyphBitmap Render(TTF_Font* f, char32_t codepoint) {
+    GlyphBitmap b;
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* argb = s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (s != nullptr) {
+        SDL_FreeSurface(s);
+    }
+    if (argb == nullptr) {
+        return b;
+    }
+    b.width = argb->w;
+    b.height = argb->h;
+    b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    bool any = false;
+    for (int y = 0; y < b.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < b.width; ++x) {
+            const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+            b.coverage[static_cast<size_t>(y) * b.width + x] = a;
+            any = any || a != 0;
+        }
+    }
+    SDL_FreeSurface(argb);
+    return any ? b : GlyphBitmap{};
+}
+
 } // namespace
 
 TtfFontSource::TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains& chains)
@@ -84,14 +114,16 @@ TtfFontSource::TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains&
             return std::filesystem::is_regular_file(p, ec);
         });
         if (found == candidates.end()) {
-            Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
+            Log::Error("Font not found: " +
+                       (candidates.empty() ? std::string("(none)") : candidates.front()));
             continue;
         }
         OpenedFace face;
         face.path = *found;
         face.index = FindFamily(face.path, faces[i].family, face.family);
         if (face.index < 0) {
-            Log::Error("Font not found: " + (faces[i].family.empty() ? face.path : faces[i].family + " in " + face.path));
+            Log::Error("Font not found: " +
+                       (faces[i].family.empty() ? face.path : faces[i].family + " in " + face.path));
             continue;
         }
         opened[i] = static_cast<int>(faces_.size());
@@ -144,8 +176,10 @@ std::unique_ptr<TtfFontSource> TtfFontSource::CreateDefault(const Resources& res
         out.insert(out.end(), system.begin(), system.end());
         return out;
     };
-    const auto cjkRegular = file("Fonts/NotoSansCJK-Regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
-    const auto cjkBold = file("Fonts/NotoSansCJK-Bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"});
+    const auto cjkRegular =
+        file("Fonts/NotoSansCJK-Regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
+    const auto cjkBold =
+        file("Fonts/NotoSansCJK-Bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"});
     enum Face { Latin, LatinBold, Rounded, Sc, Jp, ScBold, JpBold, Fallback };
     const std::vector<TtfFace> faces = {
         {file("Fonts/NotoSans-Regular", {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
@@ -159,7 +193,8 @@ std::unique_ptr<TtfFontSource> TtfFontSource::CreateDefault(const Resources& res
         {cjkRegular, "Noto Sans CJK JP"},
         {cjkBold, "Noto Sans CJK SC"},
         {cjkBold, "Noto Sans CJK JP"},
-        {file("Fonts/DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}), ""},
+        {file("Fonts/DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}),
+         ""},
     };
     // Chinese and Japanese texts take the script's own face first: its Latin letters, digits and
     // full-width punctuation are drawn to match. English takes the Latin faces and, for a CJK
@@ -190,7 +225,7 @@ std::optional<FontMetrics> TtfFontSource::Metrics(const FontStyle& style) {
     return std::nullopt;
 }
 
-const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, const FontStyle& style) {
+TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, const FontStyle& style) {
     const std::uint64_t key = style.Key(codepoint);
     if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
         return it->second;
@@ -209,38 +244,13 @@ const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, const Font
             }
             entry.face = face;
             entry.metrics.advance = static_cast<float>(advance);
-            SDL_Surface* s =
-                TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* argb =
-                s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (s != nullptr) {
-                SDL_FreeSurface(s);
-            }
-            if (argb != nullptr) {
-                GlyphBitmap& b = entry.bitmap;
-                b.width = argb->w;
-                b.height = argb->h;
-                b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-                bool any = false;
-                for (int y = 0; y < b.height; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(
-                        static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
-                    for (int x = 0; x < b.width; ++x) {
-                        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
-                        b.coverage[static_cast<size_t>(y) * b.width + x] = a;
-                        any = any || a != 0;
-                    }
-                }
-                SDL_FreeSurface(argb);
-                // The rendered cell's top is the face's ascent above the baseline. Blank glyphs
-                // (spaces) keep their advance but have nothing to draw.
-                if (any) {
-                    entry.metrics.boxWidth = b.width;
-                    entry.metrics.boxHeight = b.height;
-                    entry.metrics.top = static_cast<float>(TTF_FontAscent(f));
-                } else {
-                    b = GlyphBitmap{};
-                }
+            // The rendered cell's top is the face's ascent above the baseline. Blank glyphs
+            // (spaces) keep their advance but have nothing to draw.
+            entry.bitmap = Render(f, codepoint);
+            if (!entry.bitmap.coverage.empty()) {
+                entry.metrics.boxWidth = entry.bitmap.width;
+                entry.metrics.boxHeight = entry.bitmap.height;
+                entry.metrics.top = static_cast<float>(TTF_FontAscent(f));
             }
             break;
         }
@@ -254,12 +264,20 @@ std::optional<GlyphMetrics> TtfFontSource::Glyph(char32_t codepoint, const FontS
 }
 
 bool TtfFontSource::Rasterize(char32_t codepoint, const FontStyle& style, GlyphBitmap& out) {
-    const Entry& e = Lookup(codepoint, style);
-    if (e.face < 0 || e.bitmap.coverage.empty()) {
+    Entry& e = Lookup(codepoint, style);
+    if (e.face < 0 || e.metrics.boxWidth <= 0) {
         return false;
     }
-    out = e.bitmap;
-    return true;
+    // The bitmap made for the metrics goes to the first caller (the glyph atlas, which keeps it
+    // on the GPU); a later call renders it again rather than every glyph being held twice.
+    if (!e.bitmap.coverage.empty()) {
+        out = std::move(e.bitmap);
+        e.bitmap = GlyphBitmap{};
+        return true;
+    }
+    TTF_Font* f = impl_->At(faces_[static_cast<size_t>(e.face)], e.face, style.pixelSize);
+    out = f != nullptr ? Render(f, codepoint) : GlyphBitmap{};
+    return !out.coverage.empty();
 }
 
 std::string TtfFontSource::FamilyFor(char32_t codepoint, const FontStyle& style) {

@@ -64,7 +64,7 @@ private:
         GlyphBitmap bitmap;
     };
     struct Impl;
-    const Entry& Lookup(char32_t codepoint, const FontStyle& style);
+    Entry& Lookup(char32_t codepoint, const FontStyle& style);
 
     std::vector<OpenedFace> faces_;
     TtfChains chains_; // indices into faces_

@@ -9,11 +9,10 @@ bool In(char32_t c, std::u32string_view set) {
 }
 
 // Closing punctuation and marks that hang on the character before them, in every language.
-constexpr std::u32string_view kNoStart =
-    U"!),.:;?]}%'\"" // ASCII
-    U"、。，．：；？！）］｝〕〉》」』】〙〗〟’”｠»›"
-    U"‐–—…‥〜～・･゛゜％℃°′″"
-    U"｡｣､ﾞﾟ"; // half-width forms
+constexpr std::u32string_view kNoStart = U"!),.:;?]}%'\"" // ASCII
+                                         U"、。，．：；？！）］｝〕〉》」』】〙〗〟’”｠»›"
+                                         U"‐–—…‥〜～・･゛゜％℃°′″"
+                                         U"｡｣､ﾞﾟ"; // half-width forms
 // Japanese strict rules: small kana, the long vowel mark, iteration marks.
 constexpr std::u32string_view kNoStartJapanese =
     U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -79,10 +80,13 @@ glm::vec2 Text::PreferredSize() {
     if (font == nullptr) {
         return glm::vec2(0.0f);
     }
-    TextSettings s = Settings(glm::vec2(0.0f), 1.0f);
+    // Measured as drawn, at the canvas's pixel size: an element sized to it fits its glyphs.
+    const Canvas* canvas = rectTransform().rootCanvas();
+    const float k = canvas != nullptr && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
+    TextSettings s = Settings(glm::vec2(0.0f), k);
     s.wrap = false;
     s.overflow = TextOverflow::Overflow;
-    return TextLayout::Build(text_, *font, s).extent;
+    return TextLayout::Build(text_, *font, s).extent / k;
 }
 
 } // namespace engine

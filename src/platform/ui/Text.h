@@ -54,7 +54,8 @@ public:
     // The same laid out `scale` times larger, in pixels: what the renderer draws for a canvas of
     // that scale factor. The result stays valid until the next layout of this text.
     const TextLayoutResult& LayoutAtScale(const glm::vec2& rectSize, float scale);
-    // Width and height the text needs on one line per hard break.
+    // Width and height the text needs on one line per hard break, in canvas units, measured at
+    // the size it is drawn at on its canvas.
     glm::vec2 PreferredSize();
 
 private:

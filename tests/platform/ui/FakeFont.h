@@ -9,7 +9,9 @@ namespace uitest {
 class FakeFont : public engine::FontSource {
 public:
     bool IsReady() const override { return true; }
-    std::optional<engine::FontMetrics> Metrics(const engine::FontStyle&) override { return engine::FontMetrics{12, -4, 18}; }
+    std::optional<engine::FontMetrics> Metrics(const engine::FontStyle&) override {
+        return engine::FontMetrics{12, -4, 18};
+    }
     std::optional<engine::GlyphMetrics> Glyph(char32_t c, const engine::FontStyle&) override {
         if (c == U'X') {
             return std::nullopt;

@@ -163,7 +163,13 @@ TEST(TextLayout, ShrinkTakesTheLargestSizeThatFitsDownToTheFloor) {
         {"fits as it is", "abcd", {100, 40}, false, 0, 20, false},
         {"one line shrinks to its width", "abcdefghij", {60, 40}, false, 0, 13, true},
         {"wrapped lines shrink to the height", "aaaa bbbb cccc", {50, 40}, true, 0, 11, true},
-        {"the floor holds even when it overflows", "abcdefghijklmnopqrstuvwxyz", {20, 40}, false, 14, 14, false},
+        {"the floor holds even when it overflows",
+         "abcdefghijklmnopqrstuvwxyz",
+         {20, 40},
+         false,
+         14,
+         14,
+         false},
         {"the default floor is half the size", "abcdefghijklmnopqrstuvwxyz", {20, 40}, false, 0, 10, false},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,8 @@ TEST(TtfFontSource, JapaneseAndChineseTakeTheirOwnFacesAndGlyphForms) {
     auto font = engine::TtfFontSource::CreateDefault(engine::Resources::Global());
     const FontStyle zh{48, FontRole::Body, TextLanguage::Chinese};
     const FontStyle ja{48, FontRole::Body, TextLanguage::Japanese};
-    if (font->FamilyFor(U'骨', zh) != "Noto Sans CJK SC" || font->FamilyFor(U'骨', ja) != "Noto Sans CJK JP") {
+    if (font->FamilyFor(U'骨', zh) != "Noto Sans CJK SC" ||
+        font->FamilyFor(U'骨', ja) != "Noto Sans CJK JP") {
         GTEST_SKIP() << "fonts-noto-cjk is not installed";
     }
     // 骨, 角 and 今 take different forms in the two scripts.
@@ -85,8 +86,10 @@ TEST(TtfFontSource, JapaneseAndChineseTakeTheirOwnFacesAndGlyphForms) {
     // Chinese and Japanese headings from the bold weight of their own face.
     EXPECT_EQ(font->FamilyFor(U'A', FontStyle{24, FontRole::Body, TextLanguage::English}), "Noto Sans");
     EXPECT_EQ(font->FamilyFor(U'A', FontStyle{24, FontRole::Display, TextLanguage::English}), "Comfortaa");
-    EXPECT_EQ(font->FamilyFor(U'开', FontStyle{24, FontRole::Display, TextLanguage::English}), "Noto Sans CJK SC");
-    EXPECT_EQ(font->FamilyFor(U'骨', FontStyle{24, FontRole::Display, TextLanguage::Japanese}), "Noto Sans CJK JP");
+    EXPECT_EQ(font->FamilyFor(U'开', FontStyle{24, FontRole::Display, TextLanguage::English}),
+              "Noto Sans CJK SC");
+    EXPECT_EQ(font->FamilyFor(U'骨', FontStyle{24, FontRole::Display, TextLanguage::Japanese}),
+              "Noto Sans CJK JP");
     engine::GlyphBitmap regular;
     engine::GlyphBitmap bold;
     ASSERT_TRUE(font->Rasterize(U'骨', FontStyle{24, FontRole::Body, TextLanguage::Japanese}, regular));
@@ -101,7 +104,7 @@ TEST(TtfFontSource, JapaneseAndChineseTakeTheirOwnFacesAndGlyphForms) {
     EXPECT_GT(ink(bold), ink(regular) * 11 / 10);
 }
 
-TEST(TtfFontSource, GlyphsAreRasterisedAtTheAskedPixelSize) {
+TEST(TtfFontSource, GlyphsAreRasterisedAtTheAskedPixelSizeAsOftenAsAsked) {
     testsupport::IgnoreSystemLeaks ignore;
     auto font = engine::TtfFontSource::CreateDefault(engine::Resources::Global());
     if (!font->IsReady()) {
@@ -116,6 +119,10 @@ TEST(TtfFontSource, GlyphsAreRasterisedAtTheAskedPixelSize) {
     ASSERT_TRUE(font->Rasterize(U'H', FontStyle{16}, s));
     ASSERT_TRUE(font->Rasterize(U'H', FontStyle{48}, l));
     EXPECT_NEAR(static_cast<float>(l.height) / static_cast<float>(s.height), 3.0f, 0.3f);
+    // Asked again (a second atlas), the glyph is drawn again the same.
+    engine::GlyphBitmap again;
+    ASSERT_TRUE(font->Rasterize(U'H', FontStyle{16}, again));
+    EXPECT_EQ(again.coverage, s.coverage);
 }
 
 TEST(TtfFontSource, AFaceMissingFromACollectionIsLoggedByItsFamily) {
@@ -133,7 +140,8 @@ TEST(TtfFontSource, AFaceMissingFromACollectionIsLoggedByItsFamily) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Font not found: No Such Family in " + cjk));
     ASSERT_EQ(font.faces().size(), 1u);
     EXPECT_EQ(font.faces()[0].family, "Noto Sans CJK KR");
-    EXPECT_EQ(font.FamilyFor(U'骨', FontStyle{20, FontRole::Body, TextLanguage::Japanese}), "Noto Sans CJK KR");
+    EXPECT_EQ(font.FamilyFor(U'骨', FontStyle{20, FontRole::Body, TextLanguage::Japanese}),
+              "Noto Sans CJK KR");
 }
 
 } // namespace
