@@ -123,6 +123,14 @@ void BM_TextRasteriseNewCjkGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TextRasteriseNewCjkGlyphs)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// Start-up: finding the faces (the CJK ones by family name inside their collections).
+void BM_TextOpenDefaultFaces(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::TtfFontSource::CreateDefault(engine::Resources::Global()));
+    }
+}
+BENCHMARK(BM_TextOpenDefaultFaces)->Unit(benchmark::kMillisecond);
+
 void BM_TextDilateOutline(benchmark::State& state) {
     engine::GlyphBitmap glyph;
     glyph.width = 64;
