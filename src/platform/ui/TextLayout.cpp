@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ui/LineBreak.h"
@@ -192,15 +193,16 @@ TextLayoutResult TextLayout::Build(std::string_view utf8, FontSource& font, cons
     const FontMetrics& metrics = l.metrics;
     const float lineHeight = metrics.lineHeight * settings.lineSpacing;
     const float blockHeight = BlockHeight(l, l.lines.size(), settings.lineSpacing);
-    // The top of the first line.
+    // The top of the first line. Line starts and baselines fall on whole units: laid out in
+    // pixels, every glyph bitmap then lands pixel for pixel.
     const float top =
-        settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment));
+        std::round(settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment)));
     for (size_t li = 0; li < l.lines.size(); ++li) {
         const float width = Width(l.lines[li]);
         result.lineWidths.push_back(width);
         result.extent.x = std::max(result.extent.x, width);
-        float x = (settings.size.x - width) * AnchorX(settings.alignment);
-        const float baseline = top - metrics.ascent - lineHeight * static_cast<float>(li);
+        float x = std::round((settings.size.x - width) * AnchorX(settings.alignment));
+        const float baseline = std::round(top - metrics.ascent - lineHeight * static_cast<float>(li));
         for (const Measured& m : l.lines[li]) {
             if (m.m.boxWidth > 0 && m.m.boxHeight > 0) {
                 PlacedGlyph pg;

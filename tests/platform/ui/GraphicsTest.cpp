@@ -191,8 +191,10 @@ TEST_F(GraphicsTest, TextsAreLaidOutInScreenPixelsWithTheirShadowAndOutlineFirst
     SizedFont* font = owned.get();
     engine::FontSource::SetGlobal(std::move(owned));
     canvas->SetScaleFactor(2.0f); // a 400 x 800 screen of 200 x 400 canvas units
-    // A fraction of a pixel off the grid: the glyphs still land on whole pixels.
-    auto* label = Box("Label", {0.3f, 0.2f}, {100, 30})->node().AddComponent<engine::Text>("a");
+    // A fraction of a pixel off the grid, and centred in a box of fractional size: the glyphs
+    // still land on whole pixels.
+    auto* label = Box("Label", {0.3f, 0.2f}, {100.75f, 30.25f})->node().AddComponent<engine::Text>("a");
+    label->alignment = engine::TextAnchor::MiddleCenter;
     label->fontSize = 14;
     label->fontRole = engine::FontRole::Display;
     label->color = engine::Color{1, 1, 1, 0.5f};
