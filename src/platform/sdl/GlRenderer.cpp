@@ -304,7 +304,8 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Textures and the tint are premultiplied.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(uiProgram);
         const float screenW = static_cast<float>(std::max(1, engine.screen().width));
         const float screenH = static_cast<float>(std::max(1, engine.screen().height));
@@ -335,7 +336,8 @@ struct GlRenderer::Impl {
                 glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
             }
             glBindTexture(GL_TEXTURE_2D, uiTextures[i]);
-            glUniform4f(uiColor, item.color.r, item.color.g, item.color.b, item.color.a);
+            const Color& c = item.color;
+            glUniform4f(uiColor, c.r * c.a, c.g * c.a, c.b * c.a, c.a);
             glDrawArrays(GL_TRIANGLES, item.firstVertex, item.vertexCount);
             ++lastUiDraws;
         }

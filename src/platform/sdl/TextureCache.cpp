@@ -33,6 +33,18 @@ GLuint Upload(int width, int height, const void* rgba, bool smooth) {
 }
 } // namespace
 
+void TextureCache::Premultiply(std::vector<std::uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+        }
+    }
+}
+
 TextureCache::TextureCache(const Resources& resources) : resources_(resources) {
     constexpr int kSize = 8;
     std::array<std::uint32_t, kSize * kSize> pixels{};
@@ -91,6 +103,9 @@ unsigned int TextureCache::Load(const std::string& path) {
         SDL_memcpy(&flipped[static_cast<size_t>(rgba->h - 1 - y) * row],
                    src + static_cast<size_t>(y) * rgba->pitch, row);
     }
+    // Premultiplied alpha from here on: filtering and mipmaps then mix colour only where there is
+    // coverage, so a soft edge fades to clear instead of through the transparent pixels' colour.
+    Premultiply(flipped);
     const GLuint id = Upload(rgba->w, rgba->h, flipped.data(), true);
     SDL_FreeSurface(rgba);
     return id;

@@ -25,6 +25,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace engine {
 namespace {
@@ -194,6 +198,37 @@ TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
     EXPECT_GT(At(80, 60).r, 240);
     const Rgb outside = At(10, 10);
     EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+}
+
+// A picture whose opaque pixels stand next to fully transparent ones of another colour, stretched
+// so the filter mixes them. With premultiplied alpha the soft edge fades to the background: over
+// white it is never darker than the picture or the white, and the hidden colour never shows.
+TEST_F(UiRenderTest, SoftEdgesOverWhiteHaveNoDarkFringe) {
+    testsupport::TempDir dir;
+    const Resources saved = Resources::Global();
+    Resources::Global().AddSearchRoot(dir.Path());
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(px, nullptr);
+    // Opaque red, clear blue, opaque white, clear black.
+    const std::uint8_t row[16] = {255, 0, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255, 0, 0, 0, 0};
+    SDL_memcpy(px->pixels, row, sizeof row);
+    ASSERT_EQ(IMG_SavePNG(px, dir.File("edge.png").c_str()), 0);
+    SDL_FreeSurface(px);
+
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("White", canvas, 0, 0, 160, 120)->node().AddComponent<Image>()->color = Color::White();
+    Place("Edge", canvas, 0, 20, 160, 80)->node().AddComponent<Image>("edge");
+    Frame();
+    Resources::Global() = saved;
+
+    for (int x = 0; x < 160; ++x) {
+        const Rgb c = At(x, 60);
+        EXPECT_GT(c.r, 245) << "column " << x;
+        EXPECT_NEAR(c.g, c.b, 8) << "column " << x;
+    }
+    EXPECT_LT(At(20, 60).g, 20); // the red is there
+    EXPECT_GT(At(100, 60).g, 245);
 }
 
 } // namespace
