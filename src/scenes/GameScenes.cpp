@@ -2,8 +2,13 @@
 
 #include "scenes/GameScene.h"
 #include "scenes/TrackTemplates.h"
+#include "scenes/UiSampleScene.h"
+#include "ui/common/Gallery.h"
 
 void RegisterGameScenes() {
     RegisterTrackTemplates();
     RegisterGameScene();
+    RegisterUiSampleScene();
+    // The race a moment after it starts.
+    RegisterGalleryScreen({"Race", "Game", nullptr, 2.0});
 }
