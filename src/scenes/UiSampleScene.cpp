@@ -67,6 +67,7 @@ void BuildUiSample(engine::Scene&) {
     panel->rectTransform().SetAnchoredPosition({0, 20});
     engine::Node* p = &panel->node();
     uikit::Pin(uikit::RectOf(uikit::CloseButton(p)), {1, 1}, {24, 24});
+    uikit::PopIn(p, nullptr);
 
     const float right = 300.0f; // the controls' middle, from the row's middle
     uikit::Switch(Row(p, kMusic, 430), true, {right, 0});

@@ -11,6 +11,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/tween/NodeTweens.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/common/UIWordItem.h"
 
@@ -252,6 +254,30 @@ engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std:
     text->SetAnchoredPosition({30, 0});
     CentredLabel(&text->node(), 0, type::kBody, engine::Color::White(), false)->SetText(GroupThousands(amount));
     return rt;
+}
+
+engine::Image* Backdrop(engine::Node* parent) {
+    engine::RectTransform* rt = Stretched(parent, "Backdrop");
+    auto* dim = rt->node().AddComponent<engine::Image>();
+    dim->color = colour::Hex(colour::kNavy, 0.6f);
+    return dim;
+}
+
+void PopIn(engine::Node* popup, engine::Graphic* dim) {
+    popup->SetLocalScale(glm::vec3(0.8f));
+    engine::DOScale(*popup, 1.0f, 0.25f).SetEase(engine::Ease::OutBack).SetUpdate(true);
+    if (dim != nullptr) {
+        const float alpha = dim->color.a;
+        dim->color.a = 0.0f;
+        engine::DOFade(*dim, alpha, 0.25f).SetUpdate(true);
+    }
+}
+
+void PopOut(engine::Node* popup, engine::Graphic* dim, std::function<void()> done) {
+    engine::DOScale(*popup, 0.9f, 0.15f).SetEase(engine::Ease::InQuad).SetUpdate(true).OnComplete(std::move(done));
+    if (dim != nullptr) {
+        engine::DOFade(*dim, 0.0f, 0.15f).SetUpdate(true);
+    }
 }
 
 void FingerHint::Update() {

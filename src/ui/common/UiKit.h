@@ -6,6 +6,7 @@
 // to wire up. Labels take a word id and follow the language in use (UIWordItem).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class Image;
 class Node;
 class RectTransform;
@@ -100,6 +102,14 @@ enum class Currency { Coin, Gem };
 // A counter pill (300 × 76): the icon at its left and the amount ("12,480") in its "Amount/Label".
 engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std::int64_t amount, glm::vec2 position = {0, 0});
 std::string GroupThousands(std::int64_t amount);
+
+// Pop-up motion (docs/art.md): PopIn grows the pop-up from 0.8 to 1 (OutBack, 0.25 s) and fades
+// the backdrop `dim` (may be null) from clear to its colour's alpha; PopOut shrinks it to 0.9 and
+// fades both (InQuad, 0.15 s), then runs `done`. Both on unscaled time.
+void PopIn(engine::Node* popup, engine::Graphic* dim);
+void PopOut(engine::Node* popup, engine::Graphic* dim, std::function<void()> done);
+// A navy dim over the whole of parent that takes the pointer (60 %).
+engine::Image* Backdrop(engine::Node* parent);
 
 // The finger hint: a pointing hand that taps at its node's place (the fingertip), with a ring
 // spreading from the tap; loops on unscaled time.
