@@ -99,7 +99,7 @@ void BuildUiSample(engine::Scene&) {
     // Under the pop-up: a reward button and the steering hint with its finger.
     uikit::MakeButton(root, uikit::ButtonStyle::Reward, kFree, {440, 136}, {0, -740});
     engine::RectTransform* swipe = uikit::Element(root, "Swipe", {900, 80}, {0, -880});
-    uikit::CentredLabel(&swipe->node(), kSwipe, uikit::type::kBody, engine::Color::White(), true);
+    uikit::CentredLabel(&swipe->node(), kSwipe, uikit::type::kBody, Hex(uikit::colour::kNavy), false);
     // The finger taps the start button (drawn last, over everything).
     (void)start;
     uikit::MakeFingerHint(root, {330, -530});

@@ -25,7 +25,12 @@ public:
     unsigned int Get(const std::string& path);
     unsigned int placeholder() const { return placeholder_; }
     size_t size() const { return textures_.size(); }
+    const Resources& resources() const { return resources_; }
 
+    // A PNG's pixels as the GPU takes them: RGBA rows from the bottom, premultiplied. False, with
+    // one error line, when the picture is missing or unreadable.
+    static bool LoadPixels(const Resources& resources, const std::string& path, std::vector<std::uint8_t>& rgba,
+                           int& width, int& height);
     // RGBA bytes in place: colour × alpha.
     static void Premultiply(std::vector<std::uint8_t>& rgba);
 
