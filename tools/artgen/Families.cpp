@@ -34,11 +34,19 @@ std::string Num(double v) {
 // A skin's SVG: 256 × 128, u round the ball, v from pole to pole.
 std::string SkinSvg(int id) {
     const int n = id - 101;
-    const std::string base = kSkinColours[static_cast<size_t>(n) % 9];
-    std::string accent = kSkinColours[static_cast<size_t>(n * 4 + 3) % kSkinColours.size()];
-    if (accent == base) {
-        accent = "#ffffff";
-    }
+    // Each base colour with three partners that stand out on it, taken in turn.
+    static constexpr std::array<std::array<size_t, 3>, 9> kPartners{{{9, 3, 10},
+                                                                     {9, 3, 0},
+                                                                     {9, 10, 0},
+                                                                     {10, 0, 1},
+                                                                     {3, 9, 2},
+                                                                     {10, 9, 1},
+                                                                     {9, 3, 10},
+                                                                     {9, 3, 10},
+                                                                     {3, 9, 2}}};
+    const size_t b = static_cast<size_t>(n) % 9;
+    const std::string base = kSkinColours[b];
+    const std::string accent = kSkinColours[kPartners[b][static_cast<size_t>(n / 9) % 3]];
     std::string body;
     switch (n % 6) {
     case 0: { // stripes round the ball
