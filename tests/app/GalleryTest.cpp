@@ -6,11 +6,11 @@
 #include "platform/Settings.h"
 #include "profile/UserManager.h"
 #include "support/HeadlessDisplay.h"
+#include "support/PngPicture.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 #include "ui/common/Gallery.h"
 
-#include <SDL_image.h>
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,32 +18,18 @@
 
 namespace {
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
+// Pixels that differ by more than a little between two pictures of the same size.
+int Differences(const testsupport::PngPicture& a, const testsupport::PngPicture& b) {
+    int n = 0;
+    for (int y = 0; y < a.surface->h; y += 2) {
+        for (int x = 0; x < a.surface->w; x += 2) {
+            const auto p = a.At(x, y);
+            const auto q = b.At(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30 ? 1 : 0;
         }
     }
-    ~Picture() { SDL_FreeSurface(surface); }
-    std::array<int, 3> At(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels that differ by more than a little between two pictures of the same size.
-    int Differences(const Picture& other) const {
-        int n = 0;
-        for (int y = 0; y < surface->h; y += 2) {
-            for (int x = 0; x < surface->w; x += 2) {
-                const auto a = At(x, y);
-                const auto b = other.At(x, y);
-                n += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30 ? 1 : 0;
-            }
-        }
-        return n;
-    }
-};
+    return n;
+}
 
 } // namespace
 
@@ -73,7 +59,7 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
                 const std::string file =
                     out + "/" + name + "_" + language + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
                 SCOPED_TRACE(file);
-                Picture picture(file);
+                testsupport::PngPicture picture(file);
                 ASSERT_NE(picture.surface, nullptr);
                 EXPECT_EQ(picture.surface->w, w);
                 EXPECT_EQ(picture.surface->h, h);
@@ -82,15 +68,15 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     }
 
     // The sample pop-up: its cream panel in the middle, its words in the language of the picture.
-    Picture en(out + "/Sample_en_540x960.png");
-    Picture zh(out + "/Sample_zh_540x960.png");
-    Picture ja(out + "/Sample_ja_540x960.png");
+    testsupport::PngPicture en(out + "/Sample_en_540x960.png");
+    testsupport::PngPicture zh(out + "/Sample_zh_540x960.png");
+    testsupport::PngPicture ja(out + "/Sample_ja_540x960.png");
     const auto cream = en.At(200, 470);
     EXPECT_GT(cream[0], 235);
     EXPECT_GT(cream[1], 225);
     EXPECT_GT(cream[2], 190);
-    EXPECT_GT(en.Differences(zh), 500);
-    EXPECT_GT(zh.Differences(ja), 100);
+    EXPECT_GT(Differences(en, zh), 500);
+    EXPECT_GT(Differences(zh, ja), 100);
     // Outside the texts the pictures are the same.
     EXPECT_EQ(en.At(20, 480), zh.At(20, 480));
 }

@@ -47,6 +47,14 @@ bool Covers(const std::vector<UiVertex>& v, glm::vec2 uv) {
     return false;
 }
 
+// Only a PNG's header is read for its size: the signature and the image header chunk.
+void WritePngHeader(const std::string& path, unsigned char w, unsigned char h) {
+    std::ofstream png(path, std::ios::binary);
+    const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                  'R',  0,   0,   0,   w,    0,    0,    0,    h, 8, 6, 0,  0,   0};
+    png.write(reinterpret_cast<const char*>(head), sizeof head);
+}
+
 class GraphicsTest : public uitest::UiFixture {
 protected:
     void TearDown() override { engine::FontSource::SetGlobal(nullptr); }
@@ -104,14 +112,7 @@ TEST_F(GraphicsTest, FilledImagesShowTheirShareFromTheOrigin) {
 
 TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize) {
     testsupport::TempDir dir;
-    {
-        // Only the header is read: signature and the image header chunk of a 37 x 12 picture.
-        std::ofstream png(dir.File("Flag.png"), std::ios::binary);
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
-                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 37,
-                                      0,    0,   0,   12,  8,    6,    0,    0,    0};
-        png.write(reinterpret_cast<const char*>(head), sizeof head);
-    }
+    WritePngHeader(dir.File("Flag.png"), 37, 12);
     engine::Resources& res = engine::Resources::Global();
     const auto oldRoot = res.Root();
     res.SetRoot(dir.Path());
@@ -135,17 +136,12 @@ TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize
 
 TEST_F(GraphicsTest, SlicedImagesKeepTheirCornersAndShrinkThemInSmallRects) {
     testsupport::TempDir dir;
-    {
-        // A 100 x 40 picture with borders left 10, bottom 12, right 20, top 8.
-        std::ofstream png(dir.File("Plate.png"), std::ios::binary);
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
-                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 100,
-                                      0,    0,   0,   40,  8,    6,    0,    0,    0};
-        png.write(reinterpret_cast<const char*>(head), sizeof head);
-        std::ofstream(dir.File("Plate.slice.json")) << R"({"border": [10, 12, 20, 8]})";
-        std::ofstream(dir.File("Bad.png"), std::ios::binary).write(reinterpret_cast<const char*>(head), sizeof head);
-        std::ofstream(dir.File("Bad.slice.json")) << R"({"border": [10, 12]})";
-    }
+    // A 100 x 40 picture with borders left 10, bottom 12, right 20, top 8, and one whose slice
+    // file is broken.
+    WritePngHeader(dir.File("Plate.png"), 100, 40);
+    std::ofstream(dir.File("Plate.slice.json")) << R"({"border": [10, 12, 20, 8]})";
+    WritePngHeader(dir.File("Bad.png"), 100, 40);
+    std::ofstream(dir.File("Bad.slice.json")) << R"({"border": [10, 12]})";
     engine::Resources& res = engine::Resources::Global();
     const auto oldRoot = res.Root();
     res.SetRoot(dir.Path());
