@@ -75,8 +75,8 @@ int RunGallery(const std::string& dir) {
                 }
                 renderer->Render();
                 const std::string file = (std::filesystem::path(dir) /
-                                          (screen.name + "_" + language.code + "_" + std::to_string(size[0]) + "x" +
-                                           std::to_string(size[1]) + ".png"))
+                                          (screen.name + "_" + language.code + "_" + std::to_string(size[0]) +
+                                           "x" + std::to_string(size[1]) + ".png"))
                                              .string();
                 if (renderer->Screenshot(file)) {
                     ++written;

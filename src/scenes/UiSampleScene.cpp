@@ -6,8 +6,8 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -85,7 +85,8 @@ void BuildUiSample(engine::Scene&) {
     }
     engine::Node* skins = Row(p, kSkins, -200);
     for (int i = 0; i < 4; ++i) {
-        engine::RectTransform* ball = uikit::Element(skins, "Ball", {120, 120}, {20.0f + 112.0f * static_cast<float>(i), 0});
+        engine::RectTransform* ball =
+            uikit::Element(skins, "Ball", {120, 120}, {20.0f + 112.0f * static_cast<float>(i), 0});
         ball->node().AddComponent<engine::Image>("UI/Ball/ball_" + std::to_string(101 + i * 5));
     }
     engine::Node* gold = Row(p, kGold, -330);
@@ -94,7 +95,8 @@ void BuildUiSample(engine::Scene&) {
     coin->node().AddComponent<engine::Image>("UI/Common/coin");
 
     uikit::MakeButton(p, uikit::ButtonStyle::Secondary, kBack, {360, 136}, {-200, -500});
-    engine::Button* start = uikit::MakeButton(p, uikit::ButtonStyle::Primary, kStart, {360, 136}, {200, -500});
+    engine::Button* start =
+        uikit::MakeButton(p, uikit::ButtonStyle::Primary, kStart, {360, 136}, {200, -500});
 
     // Under the pop-up: a reward button and the steering hint with its finger.
     uikit::MakeButton(root, uikit::ButtonStyle::Reward, kFree, {440, 136}, {0, -740});

@@ -1,15 +1,15 @@
 // `rollway --gallery DIR` in a real hidden window (a private Xvfb when there is no display): every
 // registered screen in the three languages at both sizes, as PNG files of those sizes.
 
-#include "app/GameApp.h"
+#include "ui/common/Gallery.h"
 #include "app/GalleryRun.h"
+#include "app/GameApp.h"
 #include "platform/Settings.h"
 #include "profile/UserManager.h"
 #include "support/HeadlessDisplay.h"
 #include "support/PngPicture.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
-#include "ui/common/Gallery.h"
 
 #include <array>
 #include <filesystem>
@@ -56,8 +56,8 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     for (const std::string& name : names) {
         for (const char* language : {"en", "zh", "ja"}) {
             for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-                const std::string file =
-                    out + "/" + name + "_" + language + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+                const std::string file = out + "/" + name + "_" + language + "_" + std::to_string(w) + "x" +
+                                         std::to_string(h) + ".png";
                 SCOPED_TRACE(file);
                 testsupport::PngPicture picture(file);
                 ASSERT_NE(picture.surface, nullptr);

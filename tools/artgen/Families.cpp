@@ -22,8 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The look's palette (docs/art.md).
-constexpr std::array<const char*, 11> kSkinColours{"#ff5a5f", "#3a86ff", "#3ecf8e", "#ffd23f", "#9b5de5", "#ff9f1c",
-                                                   "#2ec4b6", "#f15bb5", "#5e60ce", "#ffffff", "#1d3557"};
+constexpr std::array<const char*, 11> kSkinColours{"#ff5a5f", "#3a86ff", "#3ecf8e", "#ffd23f",
+                                                   "#9b5de5", "#ff9f1c", "#2ec4b6", "#f15bb5",
+                                                   "#5e60ce", "#ffffff", "#1d3557"};
 
 std::string Num(double v) {
     char text[32];
@@ -53,7 +54,8 @@ std::string SkinSvg(int id) {
         const int bands = 4 + (n / 6) % 3 * 2;
         const double w = 256.0 / (2 * bands);
         for (int i = 0; i < bands; ++i) {
-            body += "<rect x='" + Num(2 * i * w) + "' y='0' width='" + Num(w) + "' height='128' fill='" + accent + "'/>";
+            body += "<rect x='" + Num(2 * i * w) + "' y='0' width='" + Num(w) + "' height='128' fill='" +
+                    accent + "'/>";
         }
         break;
     }
@@ -66,7 +68,8 @@ std::string SkinSvg(int id) {
         for (int row = 0; row < 4; ++row) {
             for (int col = 0; col < 8; ++col) {
                 const double x = col * 32 + (row % 2) * 16 + 8;
-                body += "<circle cx='" + Num(x) + "' cy='" + Num(row * 32 + 16) + "' r='9' fill='" + accent + "'/>";
+                body += "<circle cx='" + Num(x) + "' cy='" + Num(row * 32 + 16) + "' r='9' fill='" + accent +
+                        "'/>";
             }
         }
         break;
@@ -103,21 +106,23 @@ std::string SkinSvg(int id) {
         }
         break;
     }
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='128'><rect width='256' height='128' fill='" +
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='128'><rect width='256' height='128' "
+           "fill='" +
            base + "'/>" + body + "</svg>";
 }
 
 std::string DigitSvg(int d, int w, int h, const std::string& fill, const std::string& stroke) {
     const double size = h * 0.92;
-    const std::string gradient =
-        fill == "gold" ? "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#fff3b0'/>"
-                         "<stop offset='0.55' stop-color='#ffd23f'/><stop offset='1' stop-color='#ff9f1c'/></linearGradient></defs>"
-                       : "";
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" + std::to_string(h) +
-           "'>" + gradient + "<text x='" + Num(w / 2.0) + "' y='" + Num(h * 0.83) +
+    const std::string gradient = fill == "gold" ? "<defs><linearGradient id='g' x1='0' y1='0' x2='0' "
+                                                  "y2='1'><stop offset='0' stop-color='#fff3b0'/>"
+                                                  "<stop offset='0.55' stop-color='#ffd23f'/><stop "
+                                                  "offset='1' stop-color='#ff9f1c'/></linearGradient></defs>"
+                                                : "";
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='" +
+           std::to_string(h) + "'>" + gradient + "<text x='" + Num(w / 2.0) + "' y='" + Num(h * 0.83) +
            "' font-family='DejaVu Sans' font-weight='bold' font-size='" + Num(size) +
-           "' text-anchor='middle' fill='" + (fill == "gold" ? std::string("url(#g)") : fill) + "' stroke='" + stroke +
-           "' stroke-width='" + Num(h * 0.11) + "' stroke-linejoin='round' paint-order='stroke'>" +
+           "' text-anchor='middle' fill='" + (fill == "gold" ? std::string("url(#g)") : fill) + "' stroke='" +
+           stroke + "' stroke-width='" + Num(h * 0.11) + "' stroke-linejoin='round' paint-order='stroke'>" +
            std::to_string(d) + "</text></svg>";
 }
 
@@ -144,7 +149,8 @@ struct Writer {
 
 // The skin seen as a ball: shadow and rim under it, the front half of the skin in a circle, the
 // shading over it.
-cairo_surface_t* BallIcon(const std::string& skin, const std::string& under, const std::string& shade, std::string* error) {
+cairo_surface_t* BallIcon(const std::string& skin, const std::string& under, const std::string& shade,
+                          std::string* error) {
     constexpr int kSize = 160;
     cairo_surface_t* pattern = RenderSvg(skin, 0, 0, error);
     cairo_surface_t* below = RenderSvg(under, kSize, kSize, error);
@@ -230,9 +236,9 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
     }
     // Gold, silver and bronze for the podium, the look's blue for the rest.
     static constexpr std::array<std::array<const char*, 3>, 4> kMedals{{{"#ffe066", "#ffb703", "#b86e00"},
-                                                                       {"#f1f3f5", "#b8c1cc", "#66707d"},
-                                                                       {"#f4b183", "#d0743c", "#7f3b12"},
-                                                                       {"#8ec5ff", "#3a86ff", "#1d3557"}}};
+                                                                        {"#f1f3f5", "#b8c1cc", "#66707d"},
+                                                                        {"#f4b183", "#d0743c", "#7f3b12"},
+                                                                        {"#8ec5ff", "#3a86ff", "#1d3557"}}};
     for (int rank = 1; rank <= 9; ++rank) {
         const auto& c = kMedals[static_cast<size_t>(std::min(rank, 4) - 1)];
         const std::string svg = Fill(Fill(Fill(*badge, "light", c[0]), "fill", c[1]), "rim", c[2]);

@@ -22,9 +22,9 @@
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/UiDrawList.h"
-#include "platform/sdl/PictureAtlas.h"
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/TtfFontSource.h"
 #include "platform/sdl/Window.h"
@@ -336,9 +336,9 @@ struct GlRenderer::Impl {
         const float sx = static_cast<float>(w) / screenW;
         const float sy = static_cast<float>(h) / screenH;
         auto sameClip = [](const UiDrawList::Item& a, const UiDrawList::Item& b) {
-            return a.clipped == b.clipped && (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
-                                                             a.clip.width == b.clip.width &&
-                                                             a.clip.height == b.clip.height));
+            return a.clipped == b.clipped &&
+                   (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
+                                   a.clip.width == b.clip.width && a.clip.height == b.clip.height));
         };
         bool scissor = false;
         const auto& items = ui.items();

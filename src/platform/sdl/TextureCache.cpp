@@ -78,8 +78,8 @@ unsigned int TextureCache::Get(const std::string& path) {
     return id;
 }
 
-bool TextureCache::LoadPixels(const Resources& resources, const std::string& path, std::vector<std::uint8_t>& rgba,
-                              int& width, int& height) {
+bool TextureCache::LoadPixels(const Resources& resources, const std::string& path,
+                              std::vector<std::uint8_t>& rgba, int& width, int& height) {
     const auto file = resources.ResolveFile(path, {".png", ""});
     if (!file) {
         Log::Error("Texture not found: " + path);
@@ -103,8 +103,8 @@ bool TextureCache::LoadPixels(const Resources& resources, const std::string& pat
     const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        SDL_memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row], src + static_cast<size_t>(y) * converted->pitch,
-                   row);
+        SDL_memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row],
+                   src + static_cast<size_t>(y) * converted->pitch, row);
     }
     SDL_FreeSurface(converted);
     // Premultiplied alpha from here on: filtering and mipmaps then mix colour only where there is

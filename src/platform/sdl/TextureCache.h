@@ -29,8 +29,8 @@ public:
 
     // A PNG's pixels as the GPU takes them: RGBA rows from the bottom, premultiplied. False, with
     // one error line, when the picture is missing or unreadable.
-    static bool LoadPixels(const Resources& resources, const std::string& path, std::vector<std::uint8_t>& rgba,
-                           int& width, int& height);
+    static bool LoadPixels(const Resources& resources, const std::string& path,
+                           std::vector<std::uint8_t>& rgba, int& width, int& height);
     // RGBA bytes in place: colour × alpha.
     static void Premultiply(std::vector<std::uint8_t>& rgba);
 

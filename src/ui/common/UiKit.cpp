@@ -5,14 +5,14 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
+#include "platform/tween/NodeTweens.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/common/UIWordItem.h"
 
@@ -44,7 +44,8 @@ engine::Color colour::Hex(std::uint32_t rgb, float alpha) {
             static_cast<float>(rgb & 0xff) / 255.0f, alpha};
 }
 
-engine::RectTransform* Element(engine::Node* parent, const std::string& name, glm::vec2 size, glm::vec2 position) {
+engine::RectTransform* Element(engine::Node* parent, const std::string& name, glm::vec2 size,
+                               glm::vec2 position) {
     engine::Node* n = engine::Node::Create(name, parent);
     auto* rt = n->AddComponent<engine::RectTransform>();
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -111,7 +112,8 @@ engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId) {
     return panel;
 }
 
-engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, glm::vec2 size, glm::vec2 position) {
+engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, glm::vec2 size,
+                           glm::vec2 position) {
     static constexpr const char* kPictures[] = {"btn_primary", "btn_secondary", "btn_gold"};
     engine::RectTransform* rt = Element(parent, "Button", size, position);
     Picture(rt, kPictures[static_cast<int>(style)], true);
@@ -121,7 +123,8 @@ engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, 
     text->SetAnchoredPosition({0, 8});
     // White on the coloured faces; the reward's sunshine face takes a dark brown label.
     const bool reward = style == ButtonStyle::Reward;
-    CentredLabel(&text->node(), wordId, type::kButton, reward ? colour::Hex(0x7a3e00) : engine::Color::White(), !reward);
+    CentredLabel(&text->node(), wordId, type::kButton,
+                 reward ? colour::Hex(0x7a3e00) : engine::Color::White(), !reward);
     return rt->node().AddComponent<engine::Button>();
 }
 
@@ -153,9 +156,8 @@ engine::Toggle* Switch(engine::Node* parent, bool on, glm::vec2 position) {
     knob->SetAnchoredPosition({on ? kTravel : -kTravel, 0});
     toggle->SetIsOn(on, false);
     onTrack->SetEnabled(on); // the toggle showed its graphic before it had one
-    (void)toggle->onValueChanged.Connect([knob](bool isOn) {
-        engine::DOAnchorPosX(*knob, isOn ? kTravel : -kTravel, 0.15f);
-    });
+    (void)toggle->onValueChanged.Connect(
+        [knob](bool isOn) { engine::DOAnchorPosX(*knob, isOn ? kTravel : -kTravel, 0.15f); });
     return toggle;
 }
 
@@ -243,8 +245,10 @@ std::string GroupThousands(std::int64_t amount) {
     return negative ? "-" + digits : digits;
 }
 
-engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std::int64_t amount, glm::vec2 position) {
-    engine::RectTransform* rt = Element(parent, kind == Currency::Coin ? "Coins" : "Gems", {300, 76}, position);
+engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std::int64_t amount,
+                                       glm::vec2 position) {
+    engine::RectTransform* rt =
+        Element(parent, kind == Currency::Coin ? "Coins" : "Gems", {300, 76}, position);
     Picture(rt, "slider_track", true)->color = colour::Hex(colour::kNavy, 0.55f);
     engine::RectTransform* icon = Element(&rt->node(), "Icon", {96, 96});
     Pin(icon, {0, 0.5f}, {-24, 0});
@@ -252,7 +256,8 @@ engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std:
     engine::RectTransform* text = Stretched(&rt->node(), "Amount");
     text->SetSizeDelta({-100, 0});
     text->SetAnchoredPosition({30, 0});
-    CentredLabel(&text->node(), 0, type::kBody, engine::Color::White(), false)->SetText(GroupThousands(amount));
+    CentredLabel(&text->node(), 0, type::kBody, engine::Color::White(), false)
+        ->SetText(GroupThousands(amount));
     return rt;
 }
 
@@ -274,7 +279,10 @@ void PopIn(engine::Node* popup, engine::Graphic* dim) {
 }
 
 void PopOut(engine::Node* popup, engine::Graphic* dim, std::function<void()> done) {
-    engine::DOScale(*popup, 0.9f, 0.15f).SetEase(engine::Ease::InQuad).SetUpdate(true).OnComplete(std::move(done));
+    engine::DOScale(*popup, 0.9f, 0.15f)
+        .SetEase(engine::Ease::InQuad)
+        .SetUpdate(true)
+        .OnComplete(std::move(done));
     if (dim != nullptr) {
         engine::DOFade(*dim, 0.0f, 0.15f).SetUpdate(true);
     }

@@ -30,14 +30,14 @@ namespace uikit {
 // The palette (docs/art.md).
 namespace colour {
 engine::Color Hex(std::uint32_t rgb, float alpha = 1.0f);
-inline constexpr std::uint32_t kNavy = 0x1d3557;   // text on light, outlines
-inline constexpr std::uint32_t kSky = 0x3a86ff;    // brand blue, secondary
-inline constexpr std::uint32_t kGo = 0x22b573;     // primary, on, progress
-inline constexpr std::uint32_t kSun = 0xffd23f;    // coins, rewards, highlights
-inline constexpr std::uint32_t kCoral = 0xff5a5f;  // close, alerts
-inline constexpr std::uint32_t kGrape = 0x9b5de5;  // gems, rare
-inline constexpr std::uint32_t kCream = 0xfff8e7;  // panel body
-inline constexpr std::uint32_t kMuted = 0x6b7a90;  // secondary text on light
+inline constexpr std::uint32_t kNavy = 0x1d3557;  // text on light, outlines
+inline constexpr std::uint32_t kSky = 0x3a86ff;   // brand blue, secondary
+inline constexpr std::uint32_t kGo = 0x22b573;    // primary, on, progress
+inline constexpr std::uint32_t kSun = 0xffd23f;   // coins, rewards, highlights
+inline constexpr std::uint32_t kCoral = 0xff5a5f; // close, alerts
+inline constexpr std::uint32_t kGrape = 0x9b5de5; // gems, rare
+inline constexpr std::uint32_t kCream = 0xfff8e7; // panel body
+inline constexpr std::uint32_t kMuted = 0x6b7a90; // secondary text on light
 } // namespace colour
 
 // Type sizes in canvas units of the 1080 × 1920 reference screen.
@@ -57,8 +57,8 @@ void Pin(engine::RectTransform* rt, glm::vec2 anchor, glm::vec2 position);
 engine::RectTransform* RectOf(engine::Component* piece);
 
 // A label showing word `wordId` (0: the text as given). A shadow copy goes under light text.
-engine::Text* Label(engine::Node* parent, int wordId, int fontSize, engine::Color colour,
-                    bool shadow = false, const std::string& text = "");
+engine::Text* Label(engine::Node* parent, int wordId, int fontSize, engine::Color colour, bool shadow = false,
+                    const std::string& text = "");
 // The same text line over the whole of parent, centred.
 engine::Text* CentredLabel(engine::Node* parent, int wordId, int fontSize, engine::Color colour, bool shadow);
 
@@ -100,7 +100,8 @@ engine::RectTransform* Digits(engine::Node* parent, int number, float height, gl
 
 enum class Currency { Coin, Gem };
 // A counter pill (300 × 76): the icon at its left and the amount ("12,480") in its "Amount/Label".
-engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std::int64_t amount, glm::vec2 position = {0, 0});
+engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std::int64_t amount,
+                                       glm::vec2 position = {0, 0});
 std::string GroupThousands(std::int64_t amount);
 
 // Pop-up motion (docs/art.md): PopIn grows the pop-up from 0.8 to 1 (OutBack, 0.25 s) and fades

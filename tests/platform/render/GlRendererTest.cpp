@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/HeadlessDisplay.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"
@@ -19,6 +18,7 @@
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
+#include "support/HeadlessDisplay.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 

@@ -259,7 +259,9 @@ TEST_F(UiRenderTest, PicturesShareAnAtlasPageAndDrawTogether) {
     Node* canvas = Node::Create("Canvas");
     canvas->AddComponent<Canvas>();
     for (int k = 0; k < 3; ++k) {
-        Place("Tile", canvas, 10.0f + 50.0f * k, 20, 40, 40)->node().AddComponent<Image>("tile" + std::to_string(k));
+        Place("Tile", canvas, 10.0f + 50.0f * k, 20, 40, 40)
+            ->node()
+            .AddComponent<Image>("tile" + std::to_string(k));
     }
     Frame();
     Resources::Global() = saved;

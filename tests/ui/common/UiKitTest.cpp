@@ -64,7 +64,8 @@ TEST_F(UiKit, SliderKnobKeepsItsSizeAndProgressFillFollowsItsValue) {
         float set, shown;
         bool fillActive;
     };
-    for (const Case& c : {Case{0.5f, 0.5f, true}, Case{1.7f, 1.0f, true}, Case{-1.0f, 0.0f, false}, Case{0.1f, 0.1f, true}}) {
+    for (const Case& c :
+         {Case{0.5f, 0.5f, true}, Case{1.7f, 1.0f, true}, Case{-1.0f, 0.0f, false}, Case{0.1f, 0.1f, true}}) {
         SCOPED_TRACE(c.set);
         bar->SetValue(c.set);
         EXPECT_FLOAT_EQ(bar->value(), c.shown);
@@ -82,10 +83,15 @@ TEST_F(UiKit, NumbersOnBadgesCountersAndDigits) {
     for (const Case& c : {Case{3, "3", 60}, Case{42, "42", 82}, Case{120, "99+", 104}}) {
         engine::Text* label = uikit::Badge(root, c.number);
         EXPECT_EQ(label->text(), c.text);
-        EXPECT_FLOAT_EQ(label->node().parent()->GetComponent<engine::RectTransform>()->sizeDelta().x, c.width);
+        EXPECT_FLOAT_EQ(label->node().parent()->GetComponent<engine::RectTransform>()->sizeDelta().x,
+                        c.width);
     }
-    for (const auto& [amount, text] : {std::pair<std::int64_t, const char*>{0, "0"}, {999, "999"}, {1000, "1,000"},
-                                       {12480, "12,480"}, {1234567, "1,234,567"}, {-4500, "-4,500"}}) {
+    for (const auto& [amount, text] : {std::pair<std::int64_t, const char*>{0, "0"},
+                                       {999, "999"},
+                                       {1000, "1,000"},
+                                       {12480, "12,480"},
+                                       {1234567, "1,234,567"},
+                                       {-4500, "-4,500"}}) {
         EXPECT_EQ(uikit::GroupThousands(amount), text);
     }
     engine::RectTransform* counter = uikit::CurrencyCounter(root, uikit::Currency::Gem, 320);
