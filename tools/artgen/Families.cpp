@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
 
 #include "Art.h"
@@ -99,7 +101,7 @@ std::string SkinSvg(int id) {
             std::string points;
             for (int k = 0; k < 10; ++k) {
                 const double r = k % 2 == 0 ? 20 : 8.5;
-                const double a = -M_PI / 2 + k * M_PI / 5;
+                const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
                 points += Num(cx + r * std::cos(a)) + "," + Num(cy + r * std::sin(a)) + " ";
             }
             body += "<polygon points='" + points + "' fill='" + accent + "'/>";
@@ -168,7 +170,7 @@ cairo_surface_t* BallIcon(const std::string& skin, const std::string& under, con
     cairo_set_source_surface(cr, below, 0, 0);
     cairo_paint(cr);
     cairo_save(cr);
-    cairo_arc(cr, 80, 76, 68, 0, 2 * M_PI);
+    cairo_arc(cr, 80, 76, 68, 0, 2 * std::numbers::pi);
     cairo_clip(cr);
     // The front half of the skin (u 64…192) across the ball's 136 pixels.
     const double scale = 136.0 / 128.0;
