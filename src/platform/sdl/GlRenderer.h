@@ -8,9 +8,9 @@
 // the window shows it, at any time.
 // Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
 // line and draws as a magenta checker). After the 3D scene the UI pass draws the canvases over
-// the scene's picture (see UiDrawList): orthographic in screen pixels, alpha blended, clipped to
-// masks with the scissor test, pictures from the texture cache and text from glyph atlases of
-// the global FontSource. No GL or SDL header is included here.
+// the scene's picture (see UiDrawList): orthographic in screen pixels, premultiplied alpha,
+// clipped to masks with the scissor test, pictures from the picture atlas and text from glyph
+// atlases of the global FontSource, batched by texture. No GL or SDL header is included here.
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +49,8 @@ public:
 
     // Draws issued by the last frame.
     int lastDrawCount() const;
-    // UI items (image parts and glyphs) drawn by the last frame.
+    // UI draws issued by the last frame: runs of items (image parts, glyphs) next to each other
+    // that share a texture (an atlas page) and a clip go in one.
     int lastUiDrawCount() const;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;

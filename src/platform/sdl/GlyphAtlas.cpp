@@ -77,8 +77,8 @@ std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(FontSource& font, char32_t code
         for (int r = 0; r < bitmap.height; ++r) {
             for (int c = 0; c < bitmap.width; ++c) {
                 std::uint8_t* px = &rgba[(static_cast<size_t>(bitmap.height - 1 - r) * bitmap.width + c) * 4];
-                px[0] = px[1] = px[2] = 255;
-                px[3] = bitmap.coverage[static_cast<size_t>(r) * bitmap.width + c];
+                // White, premultiplied like every UI texture.
+                px[0] = px[1] = px[2] = px[3] = bitmap.coverage[static_cast<size_t>(r) * bitmap.width + c];
             }
         }
         glBindTexture(GL_TEXTURE_2D, page->texture);
