@@ -245,7 +245,7 @@ public:
     void ChangeGameRank(int rank);
 
     // ---- Texts ----
-    // "" when the table has no such row.
+    // The row's Word as stored; "#" and the id (with one warning per id) when the table has no such row.
     std::string GetWordWithID(int wordId) const;
     std::string GetCountryNameWithID(int countryIDX) const;
     // Switches the language: sets languageID, stores the choice, then reloads every table from the
