@@ -1,17 +1,21 @@
 #include "race/BtnClickAudio.h"
 
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "race/GameAudioMgr.h"
 #include "race/MainAudioMgr.h"
 
 void BtnClickAudio::OnEnable() {
     click_.Disconnect();
-    if (button != nullptr) {
-        click_ = button->Connect([this] { PlayBtnClickAudio(); });
+    button_ = node().GetComponent<engine::Button>();
+    if (engine::Button* button = button_.Get()) {
+        click_ = button->onClick.Connect([this] { PlayBtnClickAudio(); });
     }
 }
 
 void BtnClickAudio::OnDisable() {
+    // The connection is weak: disconnecting after the button went is safe.
     click_.Disconnect();
 }
 

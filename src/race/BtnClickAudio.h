@@ -1,20 +1,24 @@
 #pragma once
 // Gives a button the click sound of its scene: BtnClick of the race in "Game", the main screen's
-// BtnClick elsewhere, nothing in a scene without an audio manager. `button` is the button's click
-// event; the listener is added when enabled and removed when disabled.
+// BtnClick elsewhere, nothing in a scene without an audio manager. The button is the one on this
+// component's own node, held weakly; the listener is added when enabled and removed when disabled.
 
 #include "platform/Event.h"
+#include "platform/Handle.h"
 #include "platform/core/Component.h"
+
+namespace engine {
+class Button;
+}
 
 class BtnClickAudio : public engine::Component {
 public:
-    engine::Event<>* button = nullptr;
-
     void OnEnable() override;
     void OnDisable() override;
 
     void PlayBtnClickAudio();
 
 private:
+    engine::Handle<engine::Button> button_;
     engine::Connection click_;
 };

@@ -1,9 +1,16 @@
 #include "scenes/GameScenes.h"
 
 #include "scenes/GameScene.h"
+#include "scenes/TextSpecimenScene.h"
 #include "scenes/TrackTemplates.h"
+#include "scenes/UiSampleScene.h"
+#include "ui/common/Gallery.h"
 
 void RegisterGameScenes() {
     RegisterTrackTemplates();
     RegisterGameScene();
+    RegisterTextSpecimenScene();
+    RegisterUiSampleScene();
+    // The race a moment after it starts.
+    RegisterGalleryScreen({"Race", "Game", nullptr, 2.0});
 }

@@ -5,6 +5,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "race/BtnClickAudio.h"
 #include "race/GameAudioMgr.h"
 #include "race/MainAudioMgr.h"
@@ -107,13 +108,13 @@ TEST_F(AudioMgrTest, EachRacePlaysTheNextTrackAndWraps) {
 TEST_F(AudioMgrTest, ButtonClickSoundFollowsTheSceneAndSurvivesReEnabling) {
     engine::SceneManager::Register("Game", [](engine::Scene&) {});
     engine::SceneManager::Register("MainScene", [](engine::Scene&) {});
-    engine::Event<> click;
+    engine::Button* button = nullptr;
+    auto click = [&] { button->onClick(); };
     auto place = [&](auto makeMgr) {
         makeMgr();
         engine::Node* btn = engine::Node::Create("Btn", nullptr);
-        auto* audio = btn->AddComponent<BtnClickAudio>();
-        audio->button = &click;
-        audio->OnEnable(); // the field is set after the component woke, as the scene builders do
+        button = btn->AddComponent<engine::Button>();
+        btn->AddComponent<BtnClickAudio>();
         engine.Step(0.02);
         return btn;
     };
@@ -141,6 +142,21 @@ TEST_F(AudioMgrTest, ButtonClickSoundFollowsTheSceneAndSurvivesReEnabling) {
     place([] { return nullptr; }); // a scene without an audio manager
     sound->Clear();
     click();
+    EXPECT_TRUE(Effects().empty());
+}
+
+TEST_F(AudioMgrTest, ButtonClickSoundOutlivesItsButton) {
+    // The button goes first (a screen rebuilt its controls); the click sound is disabled later
+    // and must not reach the button's freed event.
+    MakeGameMgr();
+    engine::Node* btn = engine::Node::Create("Btn", nullptr);
+    auto* button = btn->AddComponent<engine::Button>();
+    btn->AddComponent<BtnClickAudio>();
+    engine.Step(0.02);
+    engine::DestroyImmediate(button);
+    btn->SetActive(false);
+    btn->SetActive(true);
+    engine.Step(0.02);
     EXPECT_TRUE(Effects().empty());
 }
 

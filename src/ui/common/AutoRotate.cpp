@@ -3,7 +3,11 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 
+void AutoRotate::Start() {
+    angles_ = node().localEulerAngles();
+}
+
 void AutoRotate::Update() {
-    node().SetLocalEulerAngles(node().localEulerAngles() +
-                               rotateVec * engine::Time::DeltaTime() * rotateSpeed);
+    angles_ += rotateVec * engine::Time::DeltaTime() * rotateSpeed;
+    node().SetLocalEulerAngles(angles_);
 }

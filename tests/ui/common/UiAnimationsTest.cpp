@@ -65,6 +65,16 @@ TEST_F(UiAnimations, SpinnerTurnsTwentyDegreesASecond) {
     EXPECT_NEAR(n->localEulerAngles().z, 10.0f, 1e-3f);
 }
 
+TEST_F(UiAnimations, SpinnerAboutXTurnsPastNinetyDegrees) {
+    engine::Node* n = engine::Node::Create("Spin");
+    auto* spin = n->AddComponent<AutoRotate>();
+    spin->rotateVec = {90.0f, 0.0f, 0.0f};
+    spin->rotateSpeed = 1.0f;
+    Frames(120); // 180° about x: the node faces the other way
+    const glm::vec3 forward = n->localRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(forward.z, -1.0f, 1e-3f);
+}
+
 TEST_F(UiAnimations, PulseShrinksFirstInTwentyFramesAndFadesWithItsScale) {
     engine::Node* n = engine::Node::Create("Pulse", root);
     auto* image = n->AddComponent<engine::Image>();
