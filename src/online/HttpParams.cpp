@@ -25,5 +25,7 @@ std::string HttpParams::ToJson() const {
     for (const auto& [key, value] : entries_) {
         std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
     }
-    return json.dump();
+    // A name read back from a damaged store can hold bytes that are not UTF-8; they go out as U+FFFD
+    // rather than stopping the request (and the game) with an exception.
+    return json.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }

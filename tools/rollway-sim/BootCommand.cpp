@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "SimCommands.h"
-#include "scenes/AppServices.h"
 #include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
 #include "framework/ClassObjectPool.h"
@@ -32,6 +31,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/native/DesktopNativeHost.h"
 #include "profile/UserManager.h"
+#include "scenes/AppServices.h"
 #include "storage/DataSaveManager.h"
 
 namespace {
@@ -179,7 +179,7 @@ int BootCommand(const std::vector<std::string>& args) {
             engine::Json out = Profile(*hub);
             // What the store closes with: a quit keeps even a value not yet flushed.
             out["isNewInstallMarker"] = engine::PlayerPrefs::GetInt("isNewInstall", 0) == 1 ? 1 : 0;
-            std::printf("%s\n", out.dump().c_str());
+            std::printf("%s\n", out.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str());
         }
     }
     engine::PlayerPrefs::Close();
