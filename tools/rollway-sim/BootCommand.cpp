@@ -155,9 +155,11 @@ int BootCommand(const std::vector<std::string>& args) {
     engine::Settings& settings = engine::Settings::Global();
     // The player's store of the data folder (--data DIR), as the game opens it.
     engine::PlayerPrefs::Install(nullptr);
+    // As the game does, a store that cannot be opened (a full or read-only disk) still runs: with
+    // what could be read of it, in memory, trying the file again on every flush.
     if (!engine::PlayerPrefs::Open(settings.StoreFilePath())) {
-        engine::Log::Error("boot: cannot open the store " + settings.StoreFilePath());
-        return 1;
+        engine::Log::Warning("boot: the store " + settings.StoreFilePath() +
+                             " is not writable; going on in memory");
     }
     engine::Device::Global().SetDataFolder(settings.GetString("prefs.path"));
 
