@@ -24,7 +24,7 @@ struct Limits {
     // Per device (a game-server user id, a web-account device id): a bucket of `burst` requests,
     // refilled at requestsPerMinute. 0 turns the limit off.
     int requestsPerMinute = 600;
-    int burst = 60;
+    int burst = 120;
 };
 
 // A token bucket per key. Thread-safe. Keys are forgotten once their bucket is full again, when more

@@ -108,7 +108,7 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"server.threads", T::Int, "64"},
         {"server.readTimeoutSeconds", T::Int, "5"},
         {"server.requestsPerMinute", T::Int, "600"},
-        {"server.requestBurst", T::Int, "60"},
+        {"server.requestBurst", T::Int, "120"},
         {"server.votesPerMinute", T::Int, "10"},
         {"server.voteBurst", T::Int, "10"},
         {"server.voteClockWindowSeconds", T::Int, "300"},

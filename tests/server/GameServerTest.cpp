@@ -242,3 +242,40 @@ TEST_F(GameServerTest, SlowConnectionsDoNotHoldUpANormalRequest) {
         close(fd);
     }
 }
+
+namespace {
+
+// A store that fails in a way no store should: by throwing, with text that must not reach a client.
+class ThrowingStore final : public ServerStore {
+public:
+    [[noreturn]] static void Throw() { throw std::runtime_error("internal detail u1 /var/lib/x"); }
+    Outcome Get(const std::string&, const std::string&, std::optional<Value>&) override { Throw(); }
+    Outcome Put(const std::string&, const std::string&, const Value&) override { Throw(); }
+    Outcome Add(Board, int, int, int&, const Seen*) override { Throw(); }
+    Outcome Ranking(Board, std::vector<std::pair<int, int>>&) override { Throw(); }
+    Outcome TouchDevice(const Seen&) override { Throw(); }
+    Outcome GetDevice(const std::string&, std::optional<Device>&) override { Throw(); }
+    Outcome Import(const Snapshot&, const std::string&) override { Throw(); }
+};
+
+} // namespace
+
+TEST(GameServerFailure, AnExceptionIsAnswered500WithoutItsText) {
+    engine::LogCapture log;
+    ThrowingStore store;
+    GameServer::Options options;
+    options.signForward = kPrefix;
+    GameServer server(store, options);
+    ASSERT_TRUE(server.Start());
+    httplib::Client raw("127.0.0.1", server.port());
+    const auto res = raw.Get(testsupport::SignedQuery(
+        "/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    EXPECT_EQ(res->body.find("internal detail"), std::string::npos) << res->body;
+    for (const auto& [name, value] : res->headers) {
+        EXPECT_EQ(value.find("internal detail"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "game server: internal error path=/getData status=500"));
+}
