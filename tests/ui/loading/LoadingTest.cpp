@@ -65,9 +65,11 @@ TEST_F(LoadingTest, WaitsForALateRankingAndLeavesAsSoonAsItIsHandled) {
     EXPECT_EQ(loading->countDown, -1.0f);
     EXPECT_FLOAT_EQ(loading->progressBar->value(), 1.0f);
     holdRank = false;
-    const double left = RunUntilLeft();
+    // Short frames while the reply travels: the screen leaves in the frame that handles it.
+    ASSERT_TRUE(
+        world->RunUntil([] { return engine::SceneManager::ActiveSceneName() != "Loading"; }, 0.0005, 8000));
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
-    EXPECT_NEAR(left - shown, 8.0, 0.05);
+    EXPECT_NEAR(world->Now() - shown, 8.0, 0.02);
 }
 
 TEST_F(LoadingTest, AnInitThatFailsForGoodStillLeavesWithoutAServerTime) {
