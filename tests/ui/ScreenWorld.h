@@ -181,13 +181,14 @@ protected:
     }
 
     testsupport::TempDir dir;
-    testsupport::LocalHttpServer web;
     int initStatus = 200;
     std::string initReply = Reply(R"("{\"ServerTime\":1766000000}")");
     std::string rankReply =
         Reply("\"\"", R"(,"Ranks":[{"CountryType":102,"Integral":50},{"CountryType":101,"Integral":70}])");
     // While set, "/getRank" is not answered.
     std::atomic<bool> holdRank{false};
+    // After the answers it reads, so it stops before they go.
+    testsupport::LocalHttpServer web;
     std::unique_ptr<ScreenWorld> world;
 };
 
