@@ -108,6 +108,7 @@ double SecondsSince(SteadyClock::time_point start) {
 } // namespace
 
 int RunGame(const GameAppOptions& options) {
+    const auto launched = SteadyClock::now();
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
@@ -157,6 +158,10 @@ int RunGame(const GameAppOptions& options) {
         }
         scene = "Loading";
     }
+    // The quality managers and the tips serve every scene, whichever comes first.
+    if (engine::Scene* active = engine::SceneManager::ActiveScene()) {
+        BuildFirstSceneObjects(*active);
+    }
     engine::SceneManager::LoadScene(scene);
     if (window) {
         engine::Node* desktop = engine::Node::Create("Desktop");
@@ -192,6 +197,10 @@ int RunGame(const GameAppOptions& options) {
         auto renderStart = SteadyClock::now();
         renderer->Render();
         renderSeconds += SecondsSince(renderStart);
+        if (frames == 0) {
+            engine::Log::Info(fmt::format("First frame drawn {:.0f} ms after the game started",
+                                          1000.0 * SecondsSince(launched)));
+        }
         ++frames;
 
         const bool due = options.after && now - start >= *options.after;

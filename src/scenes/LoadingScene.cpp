@@ -87,7 +87,7 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
 
     auto* loading = canvas->AddComponent<Loading>();
     // Left-aligned, so the dots grow without moving the word.
-    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {-130, 360}, {420, 80});
+    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {-105, 360}, {420, 80});
     loading->loadingText = Label(label->node(), loading->loadingTextList[0], 52, engine::Color::White(),
                                  engine::TextAnchor::MiddleLeft);
 

@@ -107,7 +107,7 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
         {"BtnWheel", {330, -340}, pal::kPurple, 28, &MainScene::OnWheelBtn},
     };
     for (const Side& s : sides) {
-        Bind(WordButton(*canvas, s.name, {0.5f, 0.5f}, s.pos, {340, 130}, s.color, s.word, 40), screen,
+        Bind(WordButton(*canvas, s.name, {0.5f, 0.5f}, s.pos, {380, 130}, s.color, s.word, 36), screen,
              s.handler);
     }
 

@@ -1,0 +1,100 @@
+// The loading screen, the main screen and the settings pop-up drawn by the game's own loop in a real
+// window. With ROLLWAY_SHOTS=DIR set, every screen is drawn in every language at two phone sizes and
+// written to DIR to be looked at; otherwise one settings pop-up is drawn and its pixels checked.
+
+#include "app/GameApp.h"
+#include "framework/CommonFunc.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
+#include "platform/core/Core.h"
+#include "profile/UserManager.h"
+#include "scenes/MainScreenScene.h"
+#include "support/HeadlessDisplay.h"
+#include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+#include <SDL_image.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens the settings once the main screen has started.
+class OpenSettings : public engine::Component {
+public:
+    void Start() override {
+        if (UserManager::Ins != nullptr) {
+            UserManager::Ins->ShowSettingBox();
+        }
+    }
+};
+
+void BuildSettingsShot(engine::Scene& scene) {
+    BuildMainScreenScene(scene);
+    scene.CreateRoot("OpenSettings")->AddComponent<OpenSettings>();
+}
+
+// Draws scene in language at width × height and writes the PNG to path.
+int Shoot(const std::string& scene, LocalLanguage language, int width, int height, const std::string& path,
+          const testsupport::TempDir& dir) {
+    engine::Settings::Global().Set("window.width", std::to_string(width));
+    engine::Settings::Global().Set("window.height", std::to_string(height));
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+    engine::PlayerPrefs::Open(dir.File("prefs.db"));
+    engine::PlayerPrefs::SetInt("isNewInstall", 1);
+    engine::PlayerPrefs::SetInt("curLevelID", 4);
+    CommonFunc::SetUseLanguage(language);
+    engine::SceneManager::Register("SettingsShot", BuildSettingsShot);
+    GameAppOptions options;
+    options.scene = scene;
+    options.quality = 4;
+    options.screenshotPath = path;
+    options.after = 1.0;
+    const int code = RunGame(options);
+    engine::PlayerPrefs::Close();
+    return code;
+}
+
+} // namespace
+
+TEST(ScreensWindow, TheSettingsPopUpDrawsItsCardOverTheDimmedMainScreen) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    if (const char* shots = std::getenv("ROLLWAY_SHOTS")) {
+        std::filesystem::create_directories(shots);
+        for (const auto& [w, h] : {std::pair{540, 960}, {720, 1280}}) {
+            for (LocalLanguage lan :
+                 {LocalLanguage::English, LocalLanguage::Chinese, LocalLanguage::Japanese}) {
+                for (const char* scene : {"Loading", "MainScene", "SettingsShot"}) {
+                    const std::string path = std::string(shots) + "/" + scene + "-" +
+                                             std::string(LocalLanguageName(lan)) + "-" + std::to_string(w) +
+                                             ".png";
+                    EXPECT_EQ(Shoot(scene, lan, w, h, path, dir), 0) << path;
+                }
+            }
+        }
+    }
+
+    const std::string path = dir.File("settings.png");
+    ASSERT_EQ(Shoot("SettingsShot", LocalLanguage::Japanese, 540, 960, path, dir), 0);
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto at = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // Rows from the top: the dimmed main screen above the card, then the card's light face.
+    const auto dimmed = at(picture->w / 2, 20);
+    const auto card = at(picture->w / 2 + 200, picture->h / 2 + 20);
+    EXPECT_LT(dimmed[2], 140) << "the main screen's blue bar, dimmed";
+    EXPECT_GT(card[0], 200) << "the card";
+    EXPECT_GT(card[1], 200);
+    SDL_FreeSurface(picture);
+}
