@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
 #include "framework/PoolManager.h"
 #include "online/ServerDataMgr.h"
@@ -24,6 +25,7 @@
 #include "platform/audio/NullAudio.h"
 #include "platform/core/Core.h"
 #include "platform/http/HttpClient.h"
+#include "platform/native/DesktopNativeHost.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -45,8 +47,9 @@ inline std::string Reply(const std::string& value = "\"\"", const std::string& e
 
 class ScreenWorld {
 public:
-    // webUrl: the web account server's base address.
-    ScreenWorld(const std::string& prefsPath, const std::string& webUrl) {
+    // webUrl: the web account server's base address. withBridge: the bridge (off debug mode) on the
+    // desktop native host, which records every native call.
+    ScreenWorld(const std::string& prefsPath, const std::string& webUrl, bool withBridge = false) {
         engine::Settings::Global().Set("webAccount.url", webUrl);
         engine::Settings::Global().Set("webAccount.testUrl", webUrl);
         engine::Device::Global().SetLocaleOverride("en_US.UTF-8");
@@ -65,12 +68,28 @@ public:
         server->InitUid("u1");
         managers->AddComponent<DataSaveManager>();
         hub = managers->AddComponent<UserManager>();
+        if (withBridge) {
+            engine::DesktopNativeHost::Config config;
+            config.userId = "desk-1";
+            host = std::make_shared<engine::DesktopNativeHost>(config);
+            host->Attach(*engine_);
+            engine::NativeHost::Install(host);
+            engine::Node* bridgeNode = engine::Node::Create("AllSdkManager");
+            engine::DontDestroyOnLoad(bridgeNode);
+            bridgeNode->AddComponent<AllSdkManager>()->isDebug = false;
+        }
         RegisterGameScenes();
     }
     ~ScreenWorld() {
+        if (host) {
+            host->Detach();
+        }
         engine_->RemoveHook(http_);
         engine_.reset();
         engine::Audio::SetGlobal(nullptr);
+        if (host) {
+            engine::NativeHost::Install(nullptr);
+        }
         engine::PlayerPrefs::Close();
         engine::Device::Global().SetLocaleOverride(std::nullopt);
         engine::Device::Global().SetNetworkReachableOverride(std::nullopt);
@@ -135,6 +154,7 @@ public:
     CfgMgr* cfg = nullptr;
     UserManager* hub = nullptr;
     engine::NullAudio* sound = nullptr;
+    std::shared_ptr<engine::DesktopNativeHost> host;
 
 private:
     engine::HttpClient http_{5.0f};
@@ -174,9 +194,9 @@ protected:
         }
     }
     // Starts the app (again); the hub has loaded the profile when it returns.
-    void Start() {
+    void Start(bool withBridge = false) {
         world.reset();
-        world = std::make_unique<ScreenWorld>(dir.File("prefs.db"), web.BaseUrl());
+        world = std::make_unique<ScreenWorld>(dir.File("prefs.db"), web.BaseUrl(), withBridge);
         world->Run(0.3);
     }
 

@@ -220,4 +220,28 @@ TEST_F(MainSceneTest, StartLoadsTheRaceAndOnlyLevelThreeSendsItsEvent) {
     }
 }
 
+TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
+    Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
+    Start(true);
+    auto calls = [this](const char* suffix, const char* method) {
+        return world->host->CallsTo(suffix, method).size();
+    };
+    world->Load("MainScene");
+    screen = engine::FindObjectOfType<MainScene>();
+    EXPECT_EQ(calls(".NativeADBanner", "ShowAD"), 1u);
+    world->Run(99.0, 0.1);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 0u);
+    world->Run(1.2, 0.1);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 1u);
+    world->Run(100.0, 0.1);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 2u);
+    // The share button goes to the native share.
+    world->Click(*screen->node().Find("BtnShare"));
+    EXPECT_EQ(calls(".ShareHelper", "ShareImage"), 1u);
+    // Leaving the screen ends the timer.
+    world->Load("Game");
+    world->Run(120.0, 0.1);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 2u);
+}
+
 } // namespace
