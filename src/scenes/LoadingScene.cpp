@@ -37,6 +37,15 @@ engine::Node* TipCard(engine::Node& parent, const std::string& name, int wordId,
     return tip;
 }
 
+// The tip's button calls its panel's OnClickCloseBtn while the panel lives.
+template <class Panel> void BindClose(engine::Button* button, Panel* panel) {
+    button->AddListener([h = engine::Handle<Panel>(panel)] {
+        if (h) {
+            h->OnClickCloseBtn();
+        }
+    });
+}
+
 void BuildTipsCanvas(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "TipsCanvas", 100);
     engine::DontDestroyOnLoad(canvas);
@@ -44,20 +53,12 @@ void BuildTipsCanvas(engine::Scene& scene) {
     auto* net = canvas->AddComponent<NetworkTipsPanel>();
     engine::Button* quit = nullptr;
     net->root = TipCard(*canvas, "NetworkTips", 38, 40, &quit);
-    quit->AddListener([h = engine::Handle<NetworkTipsPanel>(net)] {
-        if (h) {
-            h->OnClickCloseBtn();
-        }
-    });
+    BindClose(quit, net);
 
     auto* noAds = canvas->AddComponent<NoADSTipsPanel>();
     engine::Button* close = nullptr;
     noAds->root = TipCard(*canvas, "NoADSTips", 39, 36, &close);
-    close->AddListener([h = engine::Handle<NoADSTipsPanel>(noAds)] {
-        if (h) {
-            h->OnClickCloseBtn();
-        }
-    });
+    BindClose(close, noAds);
 }
 
 } // namespace

@@ -124,6 +124,15 @@ void MainScene::RefreshRankInfo() {
 
 // ---- Buttons ----
 
+namespace {
+// A pop-up opener of the hub, when there is one.
+void ToHub(void (UserManager::*show)()) {
+    if (UserManager* hub = UserManager::Ins) {
+        (hub->*show)();
+    }
+}
+} // namespace
+
 void MainScene::OnStartGameBtn() {
     UserManager* hub = UserManager::Ins;
     if (hub != nullptr) {
@@ -136,33 +145,23 @@ void MainScene::OnStartGameBtn() {
 }
 
 void MainScene::OnMallBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowMallBox();
-    }
+    ToHub(&UserManager::ShowMallBox);
 }
 
 void MainScene::OnSettingBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowSettingBox();
-    }
+    ToHub(&UserManager::ShowSettingBox);
 }
 
 void MainScene::OnGiftBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowGiftBoxPanel();
-    }
+    ToHub(&UserManager::ShowGiftBoxPanel);
 }
 
 void MainScene::OnWheelBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowWheelPanel();
-    }
+    ToHub(&UserManager::ShowWheelPanel);
 }
 
 void MainScene::OnRankBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowRankPanel();
-    }
+    ToHub(&UserManager::ShowRankPanel);
 }
 
 void MainScene::OnVoteBtn() {
@@ -181,9 +180,7 @@ void MainScene::OnVoteBtn() {
 }
 
 void MainScene::OnShowContributionBtn() {
-    if (UserManager::Ins != nullptr) {
-        UserManager::Ins->ShowContributionPanel();
-    }
+    ToHub(&UserManager::ShowContributionPanel);
 }
 
 void MainScene::OnShareBtn() {
