@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FixedFont.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/UiDrawList.h"
@@ -21,20 +22,7 @@
 
 namespace {
 
-// Fixed metrics, so the numbers measure layout and gathering, not a rasteriser.
-class FixedFont : public engine::FontSource {
-public:
-    bool IsReady() const override { return true; }
-    std::optional<engine::FontMetrics> Metrics(int size) override {
-        const auto s = static_cast<float>(size);
-        return engine::FontMetrics{s, -0.25f * s, 1.2f * s};
-    }
-    std::optional<engine::GlyphMetrics> Glyph(char32_t, int size) override {
-        return engine::GlyphMetrics{0.6f * static_cast<float>(size), size / 2, size,
-                                    static_cast<float>(size)};
-    }
-    bool Rasterize(char32_t, int, engine::GlyphBitmap&) override { return false; }
-};
+using bench::FixedFont;
 
 struct Shop {
     engine::Engine engine;

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/GalleryRun.h"
 #include "app/KeyboardSteering.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
@@ -60,13 +61,15 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 return fail("--quality needs a level from 0 to 6");
             }
             options.quality = level;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
             }
             if (arg == "--scene") {
                 options.scene = *v;
+            } else if (arg == "--gallery") {
+                options.galleryDir = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -81,6 +84,9 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (!options.galleryDir.empty() && options.headless) {
+        return fail("--gallery needs a window; it cannot be used with --headless");
+    }
     if (!options.screenshotPath.empty() && options.headless) {
         return fail("--screenshot needs a window; it cannot be used with --headless");
     }
@@ -94,6 +100,7 @@ const char* GameAppOptions::Usage() {
            "  --after SECONDS       when to take the screenshot, or when a headless run stops\n"
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
+           "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
            "  --fps-report          print frames per second and update/render time per frame";
 }
 
@@ -108,6 +115,9 @@ double SecondsSince(SteadyClock::time_point start) {
 } // namespace
 
 int RunGame(const GameAppOptions& options) {
+    if (!options.galleryDir.empty()) {
+        return RunGallery(options.galleryDir);
+    }
     const auto launched = SteadyClock::now();
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;

@@ -9,6 +9,7 @@
 //   --after SECONDS         when to take the screenshot, or (headless) when to quit
 //   --autopilot             the race steers itself (for demos, screenshots and frame-rate reports)
 //   --quality N             force graphics quality level N (0-6) for this run, not stored
+//   --gallery DIR           write the gallery's pictures into DIR and quit (see GalleryRun.h)
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
 
@@ -24,6 +25,7 @@ struct GameAppOptions {
     bool fpsReport = false;
     std::optional<int> quality;
     bool autopilot = false;
+    std::string galleryDir;
 
     // Nothing, with the reason in *error, for an unknown or malformed option.
     static std::optional<GameAppOptions> Parse(const std::vector<std::string>& args, std::string* error);

@@ -5,6 +5,13 @@
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "platform/Log.h"
+#include "platform/ui/TextLanguage.h"
+
+static_assert(static_cast<int>(engine::TextLanguage::Chinese) == static_cast<int>(LocalLanguage::Chinese) &&
+                  static_cast<int>(engine::TextLanguage::Japanese) ==
+                      static_cast<int>(LocalLanguage::Japanese) &&
+                  engine::kTextLanguageCount == kLocalLanguageCount,
+              "the text languages follow the game's language ids");
 
 engine::Handle<CfgMgr> CfgMgr::Instance;
 
@@ -52,6 +59,8 @@ bool CfgMgr::LoadConfigs() {
         LoadCfg(false, "关卡配置表", levelCfgDic);
         LoadCfg(false, "路段弯曲配置表", curveRotateCfgDic);
         LoadCfg(true, "界面文字配置表", uiWordCfgDic);
+        // The words are now in this language: texts take its faces and line breaks from their next draw.
+        engine::SetTextLanguage(static_cast<engine::TextLanguage>(CommonFunc::GetUseLanguage()));
         LoadCfg(true, "商品2", mallItemCfgDic);
         LoadCfg(true, "关卡名称", levelNameCfgDic);
         LoadCfg(true, "国家", countryNameCfgDic);

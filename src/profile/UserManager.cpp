@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/CfgMgr.h"
+#include "config/WordLookup.h"
 #include "framework/Utils.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -332,9 +333,7 @@ void UserManager::ChangeGameRank(int rank) {
 // ---- Texts ----
 
 std::string UserManager::GetWordWithID(int wordId) const {
-    CfgMgr* cfg = CfgMgr::Instance.Get();
-    const auto row = cfg != nullptr ? cfg->Get<UIWordCfg>(CfgType::UIWord, wordId) : nullptr;
-    return row != nullptr ? row->Word : std::string();
+    return WordLookup::RawWord(wordId);
 }
 
 std::string UserManager::GetCountryNameWithID(int countryIDX) const {

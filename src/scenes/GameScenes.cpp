@@ -3,11 +3,18 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScreenScene.h"
+#include "scenes/TextSpecimenScene.h"
 #include "scenes/TrackTemplates.h"
+#include "scenes/UiSampleScene.h"
+#include "ui/common/Gallery.h"
 
 void RegisterGameScenes() {
     RegisterTrackTemplates();
     RegisterLoadingScene();
     RegisterMainScreenScene();
     RegisterGameScene();
+    RegisterTextSpecimenScene();
+    RegisterUiSampleScene();
+    // The race a moment after it starts.
+    RegisterGalleryScreen({"Race", "Game", nullptr, 2.0});
 }

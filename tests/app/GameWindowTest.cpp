@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "support/HeadlessDisplay.h"
+#include "support/PngPicture.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 
@@ -33,24 +34,7 @@ void BuildBoxUnderSky(engine::Scene&) {
 
 } // namespace
 
-namespace {
-
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    explicit Picture(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
-    }
-    ~Picture() { SDL_FreeSurface(surface); }
-    std::array<int, 3> At(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-};
-
-} // namespace
+using Picture = testsupport::PngPicture;
 
 TEST(GameWindow, TheRaceSceneDrawsRoadUnderSkyWithTheAutopilotRunning) {
     testsupport::IgnoreSystemLeaks ignoreLeaks;

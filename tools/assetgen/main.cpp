@@ -1,7 +1,6 @@
 // Writes the game's sounds as WAV files (22050 Hz, 16-bit mono), all synthesised here:
 //   <out>/Audio/Coin.wav Crash.wav Whoosh.wav Click.wav Fireworks.wav Countdown.wav CountdownGo.wav
 //   <out>/Audio/Music/Track1.wav Track2.wav Track3.wav  (loops: whole bars, ending where they start)
-// and the pictures of Pictures.h.
 // Usage: rollway-assetgen OUT_DIR. Noise comes from a fixed-seed generator, so every build writes
 // the same bytes.
 
@@ -15,8 +14,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "Pictures.h"
 
 namespace {
 
@@ -204,10 +201,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "rollway-assetgen: cannot write %s\n", (audio / s.name).string().c_str());
             return 1;
         }
-    }
-    if (!WritePictures(argv[1])) {
-        std::fprintf(stderr, "rollway-assetgen: cannot write the pictures under %s\n", argv[1]);
-        return 1;
     }
     return 0;
 }

@@ -2,13 +2,16 @@
 // What the UI pass draws in one frame, gathered the same way by every renderer: the root canvases
 // bottom first, each laid out, then its active graphics in tree order (later on top). Images give
 // triangles with picture coordinates; texts give one quad per glyph for the renderer's glyph
-// atlas. Positions are screen pixels (origin bottom-left). Items under a RectMask carry its
-// clip box. Reuses its storage from frame to frame.
+// atlas, laid out at the canvas's scale so one glyph pixel is one screen pixel (and placed on
+// whole pixels when the text is drawn unturned at that scale); a text's shadow and outline come
+// first, as quads of their own. Positions are screen pixels (origin bottom-left). Items under a RectMask
+// carry its clip box. Reuses its storage from frame to frame.
 
 #include <string>
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/ui/FontSource.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
@@ -29,9 +32,11 @@ public:
         Color color;
         int firstVertex = 0;
         int vertexCount = 0; // a triangle list
-        // Glyph: its code point and pixel size (the quad's uv spans the glyph's box).
+        // Glyph: its code point and font style (the quad's uv spans the glyph's box), and the
+        // outline's width in pixels when the quad is the glyph's outline shape.
         char32_t codepoint = 0;
-        int fontSize = 0;
+        FontStyle font;
+        int outline = 0;
         bool clipped = false;
         Rect clip;
     };

@@ -24,6 +24,7 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/TtfFontSource.h"
 #include "platform/sdl/Window.h"
@@ -80,7 +81,12 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 base = uColor;
     if (uTextured > 0.5) {
-        base *= texture(uTexture, vUv);
+        vec4 texel = texture(uTexture, vUv);
+        // The opaque pass cuts a picture's clear parts out (the digits over the racers).
+        if (texel.a < 0.5) {
+            discard;
+        }
+        base *= texel;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
@@ -100,23 +106,35 @@ void main() {
 constexpr const char* kUiVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
+    vColor = aColor;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Textures and vertex colours are premultiplied.
 constexpr const char* kUiFragmentShader = R"(
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(uTexture, vUv) * uColor;
+    fragColor = texture(uTexture, vUv) * vColor;
 }
 )";
+
+// A UI vertex as the GPU takes it: the draw list's place and picture coordinates (moved into the
+// picture's atlas region) and the graphic's colour, premultiplied.
+struct UiGpuVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
 
 GLuint Compile(GLenum type, const char* version, const char* body) {
     const GLuint shader = glCreateShader(type);
@@ -201,17 +219,21 @@ struct GlRenderer::Impl {
     GLuint program = 0;
     std::array<GpuMesh, kMeshKindCount> meshes{};
     Target target;
+    // The window-sized picture the UI is drawn on when the scene's target is smaller (a quality
+    // level below full render scale): the scene is stretched onto it first, so texts and pictures
+    // keep the window's full resolution. It is what the window shows and screenshots read.
+    Target frame;
+    const Target* shown = nullptr;
     DrawList list;
     UiDrawList ui;
     GlyphAtlas glyphs;
-    std::vector<UiVertex> uiVertices;
+    std::unique_ptr<PictureAtlas> pictures; // made once the context is known to work
+    std::vector<UiGpuVertex> uiVertices;
     std::vector<GLuint> uiTextures;
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
-    GLuint whiteTexture = 0;
     GLint uiScreen = -1;
-    GLint uiColor = -1;
     GLint uiTexture = -1;
     int lastUiDraws = 0;
     bool ready = false;
@@ -245,66 +267,68 @@ struct GlRenderer::Impl {
             return false;
         }
         uiScreen = glGetUniformLocation(uiProgram, "uScreen");
-        uiColor = glGetUniformLocation(uiProgram, "uColor");
         uiTexture = glGetUniformLocation(uiProgram, "uTexture");
         glGenVertexArrays(1, &uiVao);
         glBindVertexArray(uiVao);
         glGenBuffers(1, &uiVbo);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        const auto stride = static_cast<GLsizei>(sizeof(UiGpuVertex));
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+                              reinterpret_cast<const void*>(offsetof(UiGpuVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+                              reinterpret_cast<const void*>(offsetof(UiGpuVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(UiGpuVertex, color)));
         glBindVertexArray(0);
-        // Plain-colour images sample a white texel.
-        const std::uint32_t white = 0xFFFFFFFFu;
-        glGenTextures(1, &whiteTexture);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Pictures (and plain colours, from its white block) come from the atlas.
+        pictures = std::make_unique<PictureAtlas>(textures);
         return true;
     }
 
-    // Over the resolved picture, in canvas order, alpha blended, clipped by the scissor test.
-    void DrawUi(const Engine& engine, int w, int h) {
+    // Over the picture in `fbo` (w × h), in canvas order, alpha blended, clipped by the scissor test.
+    // Items next to each other with the same texture and clip go in one draw.
+    void DrawUi(const Engine& engine, GLuint fbo, int w, int h) {
         ui.Gather(engine);
         lastUiDraws = 0;
         if (ui.items().empty()) {
             return;
         }
-        // Glyph quads take their atlas place; everything goes up in one buffer.
-        uiVertices.assign(ui.vertices().begin(), ui.vertices().end());
+        // Every vertex takes its place in its picture's or glyph's atlas region and its colour.
+        uiVertices.resize(ui.vertices().size());
         uiTextures.assign(ui.items().size(), 0);
         FontSource* font = FontSource::Global();
         for (size_t i = 0; i < ui.items().size(); ++i) {
             const UiDrawList::Item& item = ui.items()[i];
+            PictureAtlas::Region region;
             if (item.kind == UiDrawList::Kind::Image) {
-                uiTextures[i] = item.texture == nullptr || item.texture->empty()
-                                    ? whiteTexture
-                                    : textures.Get(*item.texture);
-                continue;
+                region = pictures->Get(item.texture != nullptr ? *item.texture : std::string());
+            } else {
+                const auto glyph = font != nullptr
+                                       ? glyphs.Get(*font, item.codepoint, item.font, item.outline)
+                                       : std::nullopt;
+                if (!glyph) {
+                    continue; // uiTextures[i] stays 0: not drawn
+                }
+                region = {glyph->texture, glyph->uvMin, glyph->uvMax};
             }
-            const auto glyph =
-                font != nullptr ? glyphs.Get(*font, item.codepoint, item.fontSize) : std::nullopt;
-            if (!glyph) {
-                continue; // uiTextures[i] stays 0: not drawn
-            }
-            uiTextures[i] = glyph->texture;
+            uiTextures[i] = region.texture;
+            const Color& c = item.color;
+            const glm::vec4 colour(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
             for (int v = item.firstVertex; v < item.firstVertex + item.vertexCount; ++v) {
-                UiVertex& vx = uiVertices[static_cast<size_t>(v)];
-                vx.uv = glyph->uvMin + vx.uv * (glyph->uvMax - glyph->uvMin);
+                const UiVertex& from = ui.vertices()[static_cast<size_t>(v)];
+                uiVertices[static_cast<size_t>(v)] = {from.position, region.Map(from.uv), colour};
             }
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        pictures->Flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(uiProgram);
         const float screenW = static_cast<float>(std::max(1, engine.screen().width));
         const float screenH = static_cast<float>(std::max(1, engine.screen().height));
@@ -313,16 +337,30 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiGpuVertex)),
                      uiVertices.data(), GL_STREAM_DRAW);
         const float sx = static_cast<float>(w) / screenW;
         const float sy = static_cast<float>(h) / screenH;
+        auto sameClip = [](const UiDrawList::Item& a, const UiDrawList::Item& b) {
+            return a.clipped == b.clipped &&
+                   (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
+                                   a.clip.width == b.clip.width && a.clip.height == b.clip.height));
+        };
         bool scissor = false;
-        for (size_t i = 0; i < ui.items().size(); ++i) {
-            const UiDrawList::Item& item = ui.items()[i];
-            if (uiTextures[i] == 0 || item.color.a <= 0.0f) {
+        const auto& items = ui.items();
+        for (size_t i = 0; i < items.size();) {
+            if (uiTextures[i] == 0 || items[i].color.a <= 0.0f) {
+                ++i;
                 continue;
             }
+            // The run of drawable items after this one with its texture and clip (vertices of
+            // consecutive items are consecutive; hidden items end a run).
+            size_t end = i + 1;
+            while (end < items.size() && uiTextures[end] == uiTextures[i] && items[end].color.a > 0.0f &&
+                   sameClip(items[end], items[i])) {
+                ++end;
+            }
+            const UiDrawList::Item& item = items[i];
             if (item.clipped != scissor) {
                 scissor = item.clipped;
                 scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
@@ -335,9 +373,11 @@ struct GlRenderer::Impl {
                 glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
             }
             glBindTexture(GL_TEXTURE_2D, uiTextures[i]);
-            glUniform4f(uiColor, item.color.r, item.color.g, item.color.b, item.color.a);
-            glDrawArrays(GL_TRIANGLES, item.firstVertex, item.vertexCount);
+            const int first = item.firstVertex;
+            const int count = items[end - 1].firstVertex + items[end - 1].vertexCount - first;
+            glDrawArrays(GL_TRIANGLES, first, count);
             ++lastUiDraws;
+            i = end;
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -414,6 +454,30 @@ struct GlRenderer::Impl {
             Log::Error("Renderer cannot make its offscreen target " + std::to_string(width) + "x" +
                        std::to_string(height));
             target.Release();
+        }
+        return ok;
+    }
+
+    // The window-sized picture for the UI (colour only), remade when the window's size changes.
+    bool EnsureFrame(int width, int height) {
+        if (frame.fbo != 0 && frame.width == width && frame.height == height) {
+            return true;
+        }
+        frame.Release();
+        frame.width = width;
+        frame.height = height;
+        glGenRenderbuffers(1, &frame.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, frame.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &frame.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame.color);
+        const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("Renderer cannot make its UI target " + std::to_string(width) + "x" +
+                       std::to_string(height));
+            frame.Release();
         }
         return ok;
     }
@@ -521,11 +585,20 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        DrawUi(engine, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        // The UI at the window's resolution: on the scene's own picture when that is window-sized,
+        // else on the window-sized frame the scene is stretched onto.
+        shown = &target;
+        if ((w != windowW || h != windowH) && EnsureFrame(windowW, windowH)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            shown = &frame;
+        }
+        DrawUi(engine, shown->fbo, shown->width, shown->height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                          w == windowW && h == windowH ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, shown->width, shown->height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
+                          shown->width == windowW && shown->height == windowH ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn = true;
     }
@@ -543,6 +616,7 @@ GlRenderer::~GlRenderer() {
         return;
     }
     impl_->target.Release();
+    impl_->frame.Release();
     for (GpuMesh& m : impl_->meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -552,7 +626,6 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
     glDeleteBuffers(1, &impl_->uiVbo);
-    glDeleteTextures(1, &impl_->whiteTexture);
 }
 
 bool GlRenderer::IsReady() const {
@@ -587,11 +660,19 @@ void GlRenderer::RenderWithoutCamera(const Engine& engine) {
     }
 }
 
+int GlRenderer::sceneWidth() const {
+    return impl_->target.width;
+}
+
+int GlRenderer::sceneHeight() const {
+    return impl_->target.height;
+}
+
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    const Target& t = impl_->target;
-    if (!impl_->ready || !impl_->drawn || t.fbo == 0) {
+    if (!impl_->ready || !impl_->drawn || impl_->shown == nullptr || impl_->shown->fbo == 0) {
         return false;
     }
+    const Target& t = *impl_->shown;
     width = t.width;
     height = t.height;
     const size_t row = static_cast<size_t>(width) * 4;
@@ -615,6 +696,10 @@ bool GlRenderer::Screenshot(const std::string& path) {
     if (!ReadPixels(rgba, w, h)) {
         Log::Error("Screenshot " + path + " not taken: nothing has been drawn yet");
         return false;
+    }
+    // The window shows the frame opaque; so does the picture.
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 255;
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);

@@ -1,14 +1,16 @@
 #pragma once
 // The OpenGL renderer (GL 3.3 core; the same shaders build for GLES 3.0).
 //
-// Each frame is drawn into an offscreen target at the quality level's render scale of the
-// window (multisampled when the level asks), resolved, then stretched onto the window and
-// presented. The resolved picture is kept, so Screenshot can read the last frame at any time.
+// Each frame's scene is drawn into an offscreen target at the quality level's render scale of
+// the window (multisampled when the level asks) and resolved; the UI is then drawn at the
+// window's full resolution (over the scene stretched to the window's size when the render scale
+// is below 1) and the picture presented. It is kept, so Screenshot can read the last frame, as
+// the window shows it, at any time.
 // Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
 // line and draws as a magenta checker). After the 3D scene the UI pass draws the canvases over
-// the resolved picture (see UiDrawList): orthographic in screen pixels, alpha blended, clipped to
-// masks with the scissor test, pictures from the texture cache and text from glyph atlases of
-// the global FontSource. No GL or SDL header is included here.
+// the scene's picture (see UiDrawList): orthographic in screen pixels, premultiplied alpha,
+// clipped to masks with the scissor test, pictures from the picture atlas and text from glyph
+// atlases of the global FontSource, batched by texture. No GL or SDL header is included here.
 
 #include <cstdint>
 #include <memory>
@@ -38,12 +40,17 @@ public:
     void RenderWithoutCamera(const Engine& engine) override;
     bool Screenshot(const std::string& path) override;
 
-    // The last frame, RGBA rows from the top; false before the first frame.
+    // The last frame as the window shows it (window-sized), RGBA rows from the top; false before
+    // the first frame.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // The size the last frame's scene was drawn at (the render scale of the window).
+    int sceneWidth() const;
+    int sceneHeight() const;
 
     // Draws issued by the last frame.
     int lastDrawCount() const;
-    // UI items (image parts and glyphs) drawn by the last frame.
+    // UI draws issued by the last frame: runs of items (image parts, glyphs) next to each other
+    // that share a texture (an atlas page) and a clip go in one.
     int lastUiDrawCount() const;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;

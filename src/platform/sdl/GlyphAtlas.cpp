@@ -56,8 +56,9 @@ bool GlyphAtlas::Place(int width, int height, Page*& page, int& x, int& y) {
     return true;
 }
 
-std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(FontSource& font, char32_t codepoint, int pixelSize) {
-    const auto key = std::make_pair(pixelSize, codepoint);
+std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(FontSource& font, char32_t codepoint, const FontStyle& style,
+                                                 int outline) {
+    const auto key = std::make_pair(style.Key(codepoint), outline);
     if (const auto it = entries_.find(key); it != entries_.end()) {
         return it->second;
     }
@@ -66,15 +67,18 @@ std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(FontSource& font, char32_t code
     Page* page = nullptr;
     int x = 0;
     int y = 0;
-    if (font.Rasterize(codepoint, pixelSize, bitmap) && bitmap.width > 0 && bitmap.height > 0 &&
-        Place(bitmap.width, bitmap.height, page, x, y)) {
+    const bool drawn = font.Rasterize(codepoint, style, bitmap);
+    if (drawn && outline > 0) {
+        bitmap = DilateCoverage(bitmap, outline);
+    }
+    if (drawn && bitmap.width > 0 && bitmap.height > 0 && Place(bitmap.width, bitmap.height, page, x, y)) {
         // Coverage rows come from the top; the texture counts rows from the bottom.
         std::vector<std::uint8_t> rgba(static_cast<size_t>(bitmap.width) * bitmap.height * 4);
         for (int r = 0; r < bitmap.height; ++r) {
             for (int c = 0; c < bitmap.width; ++c) {
                 std::uint8_t* px = &rgba[(static_cast<size_t>(bitmap.height - 1 - r) * bitmap.width + c) * 4];
-                px[0] = px[1] = px[2] = 255;
-                px[3] = bitmap.coverage[static_cast<size_t>(r) * bitmap.width + c];
+                // White, premultiplied like every UI texture.
+                px[0] = px[1] = px[2] = px[3] = bitmap.coverage[static_cast<size_t>(r) * bitmap.width + c];
             }
         }
         glBindTexture(GL_TEXTURE_2D, page->texture);

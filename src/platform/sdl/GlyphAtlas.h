@@ -1,8 +1,9 @@
 #pragma once
-// Glyph bitmaps packed into GL textures, per pixel size and code point, rasterised once from a
-// FontSource. Pages are 512 × 512, filled in shelves; a full page starts a new one. The texture
-// holds white with the glyph's coverage as alpha, rows from the bottom (v up like the pictures).
-// Needs a current GL context. No GL header is included here.
+// Glyph bitmaps packed into GL textures, per font style, code point and outline width,
+// rasterised once from a FontSource (an outline is the glyph's coverage grown by its width). Pages are 512 ×
+// 512, filled in shelves; a full page starts a new one. The texture holds white with the glyph's coverage as
+// alpha, rows from the bottom (v up like the pictures). Needs a current GL context. No GL header is included
+// here.
 
 #include <glm/glm.hpp>
 
@@ -11,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "platform/ui/FontSource.h"
 
-class FontSource;
+namespace engine {
 
 class GlyphAtlas {
 public:
@@ -29,7 +30,7 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Nothing for a glyph the font cannot draw (or one larger than a page).
-    std::optional<Entry> Get(FontSource& font, char32_t codepoint, int pixelSize);
+    std::optional<Entry> Get(FontSource& font, char32_t codepoint, const FontStyle& style, int outline = 0);
     size_t pageCount() const { return pages_.size(); }
 
     static constexpr int kPageSize = 512;
@@ -44,7 +45,7 @@ private:
     bool Place(int width, int height, Page*& page, int& x, int& y);
 
     std::vector<Page> pages_;
-    std::map<std::pair<int, char32_t>, std::optional<Entry>> entries_;
+    std::map<std::pair<std::uint64_t, int>, std::optional<Entry>> entries_;
 };
 
 } // namespace engine

@@ -33,6 +33,18 @@ GLuint Upload(int width, int height, const void* rgba, bool smooth) {
 }
 } // namespace
 
+void TextureCache::Premultiply(std::vector<std::uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        if (a == 255) {
+            continue;
+        }
+        for (size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * a + 127) / 255);
+        }
+    }
+}
+
 TextureCache::TextureCache(const Resources& resources) : resources_(resources) {
     constexpr int kSize = 8;
     std::array<std::uint32_t, kSize * kSize> pixels{};
@@ -66,34 +78,49 @@ unsigned int TextureCache::Get(const std::string& path) {
     return id;
 }
 
-unsigned int TextureCache::Load(const std::string& path) {
-    const auto file = resources_.ResolveFile(path, {".png", ""});
+bool TextureCache::LoadPixels(const Resources& resources, const std::string& path,
+                              std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    const auto file = resources.ResolveFile(path, {".png", ""});
     if (!file) {
         Log::Error("Texture not found: " + path);
-        return placeholder_;
+        return false;
     }
     SDL_Surface* loaded = IMG_Load(file->string().c_str());
     if (loaded == nullptr) {
         Log::Error("Texture " + path + " cannot be read: " + IMG_GetError());
-        return placeholder_;
+        return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
+    if (converted == nullptr) {
         Log::Error("Texture " + path + " cannot be converted: " + SDL_GetError());
+        return false;
+    }
+    // GL counts rows from the bottom, the PNG from the top: flip while copying.
+    width = converted->w;
+    height = converted->h;
+    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        SDL_memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row],
+                   src + static_cast<size_t>(y) * converted->pitch, row);
+    }
+    SDL_FreeSurface(converted);
+    // Premultiplied alpha from here on: filtering and mipmaps then mix colour only where there is
+    // coverage, so a soft edge fades to clear instead of through the transparent pixels' colour.
+    Premultiply(rgba);
+    return true;
+}
+
+unsigned int TextureCache::Load(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    if (!LoadPixels(resources_, path, rgba, w, h)) {
         return placeholder_;
     }
-    // GL counts rows from the bottom, the PNG from the top: flip while uploading.
-    std::vector<std::uint8_t> flipped(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    const size_t row = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        SDL_memcpy(&flipped[static_cast<size_t>(rgba->h - 1 - y) * row],
-                   src + static_cast<size_t>(y) * rgba->pitch, row);
-    }
-    const GLuint id = Upload(rgba->w, rgba->h, flipped.data(), true);
-    SDL_FreeSurface(rgba);
-    return id;
+    return Upload(w, h, rgba.data(), true);
 }
 
 } // namespace engine

@@ -1,11 +1,14 @@
 #pragma once
 // GL textures loaded from PNG files (SDL2_image), one per resource path, kept until the cache
 // goes. A path that cannot be loaded logs one error line and gets the shared placeholder: a
-// magenta and black checker that nobody mistakes for art. Needs a current GL context.
+// magenta and black checker that nobody mistakes for art. Textures hold premultiplied alpha
+// (colour × alpha), so they blend with ONE, ONE_MINUS_SRC_ALPHA. Needs a current GL context.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +25,14 @@ public:
     unsigned int Get(const std::string& path);
     unsigned int placeholder() const { return placeholder_; }
     size_t size() const { return textures_.size(); }
+    const Resources& resources() const { return resources_; }
+
+    // A PNG's pixels as the GPU takes them: RGBA rows from the bottom, premultiplied. False, with
+    // one error line, when the picture is missing or unreadable.
+    static bool LoadPixels(const Resources& resources, const std::string& path,
+                           std::vector<std::uint8_t>& rgba, int& width, int& height);
+    // RGBA bytes in place: colour × alpha.
+    static void Premultiply(std::vector<std::uint8_t>& rgba);
 
 private:
     unsigned int Load(const std::string& path);

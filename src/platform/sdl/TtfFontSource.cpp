@@ -13,31 +13,102 @@ namespace engine {
 
 struct TtfFontSource::Impl {
     bool ownsTtf = false;
-    // Open faces per pixel size, in chain order (null where a face failed at that size).
-    std::map<int, std::vector<TTF_Font*>> sizes;
+    // Open faces per (face, pixel size); null where a face failed at that size.
+    std::map<std::pair<int, int>, TTF_Font*> fonts;
 
     ~Impl() {
-        for (auto& [size, fonts] : sizes) {
-            for (TTF_Font* f : fonts) {
-                if (f != nullptr) {
-                    TTF_CloseFont(f);
-                }
+        for (auto& [key, f] : fonts) {
+            if (f != nullptr) {
+                TTF_CloseFont(f);
             }
         }
         if (ownsTtf) {
             TTF_Quit();
         }
     }
+
+    TTF_Font* At(const OpenedFace& face, int faceIndex, int pixelSize) {
+        const auto key = std::make_pair(faceIndex, pixelSize);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
+            if (f == nullptr) {
+                Log::Error("Font " + face.path + " cannot be opened: " + TTF_GetError());
+            }
+            it = fonts.emplace(key, f).first;
+        }
+        return it->second;
+    }
 };
 
-TtfFontSource::TtfFontSource(const std::vector<std::vector<std::string>>& faceCandidates)
+namespace {
+
+// The face of the family inside a font file (a collection holds several), or -1.
+long FindFamily(const std::string& path, const std::string& family, std::string& name) {
+    TTF_Font* first = TTF_OpenFontIndex(path.c_str(), 12, 0);
+    if (first == nullptr) {
+        return -1;
+    }
+    const long count = std::max(1L, TTF_FontFaces(first));
+    TTF_CloseFont(first);
+    for (long i = 0; i < count; ++i) {
+        TTF_Font* f = TTF_OpenFontIndex(path.c_str(), 12, i);
+        if (f == nullptr) {
+            continue;
+        }
+        const char* n = TTF_FontFaceFamilyName(f);
+        const std::string found = n != nullptr ? n : "";
+        TTF_CloseFont(f);
+        if (family.empty() || found == family) {
+            name = found;
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The glyph's coverage in a cell of the face's height, the baseline at its ascent. Empty for a
+// glyph that draws nothing (a space).
+GlyphBitmap Render(TTF_Font* f, char32_t codepoint) {
+    GlyphBitmap b;
+    SDL_Surface* s =
+        TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* argb = s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (s != nullptr) {
+        SDL_FreeSurface(s);
+    }
+    if (argb == nullptr) {
+        return b;
+    }
+    b.width = argb->w;
+    b.height = argb->h;
+    b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    bool any = false;
+    for (int y = 0; y < b.height; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<size_t>(y) * argb->pitch);
+        for (int x = 0; x < b.width; ++x) {
+            const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+            b.coverage[static_cast<size_t>(y) * b.width + x] = a;
+            any = any || a != 0;
+        }
+    }
+    SDL_FreeSurface(argb);
+    return any ? b : GlyphBitmap{};
+}
+
+} // namespace
+
+TtfFontSource::TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains& chains)
     : impl_(std::make_unique<Impl>()) {
     if (TTF_Init() != 0) {
         Log::Error(std::string("Fonts cannot be used: ") + TTF_GetError());
         return;
     }
     impl_->ownsTtf = true;
-    for (const auto& candidates : faceCandidates) {
+    std::vector<int> opened(faces.size(), -1); // given face → faces_ index
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const auto& candidates = faces[i].candidates;
         const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& p) {
             std::error_code ec;
             return std::filesystem::is_regular_file(p, ec);
@@ -47,54 +118,106 @@ TtfFontSource::TtfFontSource(const std::vector<std::vector<std::string>>& faceCa
                        (candidates.empty() ? std::string("(none)") : candidates.front()));
             continue;
         }
-        paths_.push_back(*found);
+        OpenedFace face;
+        face.path = *found;
+        face.index = FindFamily(face.path, faces[i].family, face.family);
+        if (face.index < 0) {
+            Log::Error("Font not found: " +
+                       (faces[i].family.empty() ? face.path : faces[i].family + " in " + face.path));
+            continue;
+        }
+        opened[i] = static_cast<int>(faces_.size());
+        faces_.push_back(std::move(face));
+    }
+    for (size_t l = 0; l < chains.size(); ++l) {
+        for (size_t r = 0; r < chains[l].size(); ++r) {
+            for (int given : chains[l][r]) {
+                if (given >= 0 && static_cast<size_t>(given) < opened.size() && opened[given] >= 0) {
+                    chains_[l][r].push_back(opened[given]);
+                }
+            }
+        }
     }
 }
+
+namespace {
+TtfChains OneChain(size_t faceCount) {
+    std::vector<int> all(faceCount);
+    for (size_t i = 0; i < faceCount; ++i) {
+        all[i] = static_cast<int>(i);
+    }
+    TtfChains chains;
+    for (auto& roles : chains) {
+        roles.fill(all);
+    }
+    return chains;
+}
+
+std::vector<TtfFace> PlainFaces(const std::vector<std::vector<std::string>>& candidates) {
+    std::vector<TtfFace> faces;
+    for (const auto& c : candidates) {
+        faces.push_back({c, ""});
+    }
+    return faces;
+}
+} // namespace
+
+TtfFontSource::TtfFontSource(const std::vector<std::vector<std::string>>& faceCandidates)
+    : TtfFontSource(PlainFaces(faceCandidates), OneChain(faceCandidates.size())) {}
 
 TtfFontSource::~TtfFontSource() = default;
 
 std::unique_ptr<TtfFontSource> TtfFontSource::CreateDefault(const Resources& resources) {
-    auto face = [&](const char* asset, const char* system) {
+    auto file = [&](const char* asset, std::initializer_list<const char*> system) {
         std::vector<std::string> out;
-        if (const auto f = resources.ResolveFile(asset, {".ttf"})) {
+        if (const auto f = resources.ResolveFile(asset, {".ttf", ".otf", ".ttc"})) {
             out.push_back(f->string());
         }
-        out.emplace_back(system);
+        out.insert(out.end(), system.begin(), system.end());
         return out;
     };
-    return std::make_unique<TtfFontSource>(std::vector<std::vector<std::string>>{
-        face("Fonts/DejaVuSans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
-        face("Fonts/DroidSansFallbackFull", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"),
-    });
+    const auto cjkRegular =
+        file("Fonts/NotoSansCJK-Regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
+    const auto cjkBold =
+        file("Fonts/NotoSansCJK-Bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"});
+    enum Face { Latin, LatinBold, Rounded, Sc, Jp, ScBold, JpBold, Fallback };
+    const std::vector<TtfFace> faces = {
+        {file("Fonts/NotoSans-Regular", {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
+         ""},
+        {file("Fonts/NotoSans-Bold", {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}),
+         ""},
+        {file("Fonts/Comfortaa-Bold", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}), ""},
+        {cjkRegular, "Noto Sans CJK SC"},
+        {cjkRegular, "Noto Sans CJK JP"},
+        {cjkBold, "Noto Sans CJK SC"},
+        {cjkBold, "Noto Sans CJK JP"},
+        {file("Fonts/DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}),
+         ""},
+    };
+    // Chinese and Japanese texts take the script's own face first: its Latin letters, digits and
+    // full-width punctuation are drawn to match. English takes the Latin faces and, for a CJK
+    // name inside it, the Chinese forms.
+    TtfChains chains;
+    auto set = [&](TextLanguage l, FontRole r, std::vector<int> chain) {
+        chains[static_cast<size_t>(l)][static_cast<size_t>(r)] = std::move(chain);
+    };
+    set(TextLanguage::English, FontRole::Body, {Latin, Sc, Fallback});
+    set(TextLanguage::English, FontRole::Display, {Rounded, LatinBold, ScBold, Fallback});
+    set(TextLanguage::Chinese, FontRole::Body, {Sc, Latin, Fallback});
+    set(TextLanguage::Chinese, FontRole::Display, {ScBold, LatinBold, Fallback});
+    set(TextLanguage::Japanese, FontRole::Body, {Jp, Latin, Fallback});
+    set(TextLanguage::Japanese, FontRole::Display, {JpBold, LatinBold, Fallback});
+    return std::make_unique<TtfFontSource>(faces, chains);
 }
 
-namespace {
-
-std::vector<TTF_Font*>& FontsAt(std::map<int, std::vector<TTF_Font*>>& sizes,
-                                const std::vector<std::string>& paths, int pixelSize) {
-    auto it = sizes.find(pixelSize);
-    if (it == sizes.end()) {
-        std::vector<TTF_Font*> fonts;
-        for (const std::string& p : paths) {
-            TTF_Font* f = TTF_OpenFont(p.c_str(), pixelSize);
-            if (f == nullptr) {
-                Log::Error("Font " + p + " cannot be opened: " + TTF_GetError());
-            }
-            fonts.push_back(f);
-        }
-        it = sizes.emplace(pixelSize, std::move(fonts)).first;
-    }
-    return it->second;
-}
-
-} // namespace
-
-std::optional<FontMetrics> TtfFontSource::Metrics(int pixelSize) {
-    if (!IsReady() || pixelSize <= 0) {
+std::optional<FontMetrics> TtfFontSource::Metrics(const FontStyle& style) {
+    if (!IsReady() || style.pixelSize <= 0) {
         return std::nullopt;
     }
-    for (TTF_Font* f : FontsAt(impl_->sizes, paths_, pixelSize)) {
-        if (f != nullptr) {
+    for (int face : chains_[static_cast<size_t>(style.language)][static_cast<size_t>(style.role)]) {
+        if (TTF_Font* f = impl_->At(faces_[face], face, style.pixelSize)) {
             return FontMetrics{static_cast<float>(TTF_FontAscent(f)), static_cast<float>(TTF_FontDescent(f)),
                                static_cast<float>(TTF_FontLineSkip(f))};
         }
@@ -102,14 +225,15 @@ std::optional<FontMetrics> TtfFontSource::Metrics(int pixelSize) {
     return std::nullopt;
 }
 
-const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, int pixelSize) {
-    const auto key = std::make_pair(pixelSize, codepoint);
+TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, const FontStyle& style) {
+    const std::uint64_t key = style.Key(codepoint);
     if (const auto it = glyphs_.find(key); it != glyphs_.end()) {
         return it->second;
     }
     Entry entry;
-    if (IsReady() && pixelSize > 0) {
-        for (TTF_Font* f : FontsAt(impl_->sizes, paths_, pixelSize)) {
+    if (IsReady() && style.pixelSize > 0) {
+        for (int face : chains_[static_cast<size_t>(style.language)][static_cast<size_t>(style.role)]) {
+            TTF_Font* f = impl_->At(faces_[face], face, style.pixelSize);
             if (f == nullptr || TTF_GlyphIsProvided32(f, static_cast<Uint32>(codepoint)) == 0) {
                 continue;
             }
@@ -118,40 +242,15 @@ const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, int pixelS
                 0) {
                 continue;
             }
-            entry.found = true;
+            entry.face = face;
             entry.metrics.advance = static_cast<float>(advance);
-            SDL_Surface* s =
-                TTF_RenderGlyph32_Blended(f, static_cast<Uint32>(codepoint), SDL_Color{255, 255, 255, 255});
-            SDL_Surface* argb =
-                s != nullptr ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-            if (s != nullptr) {
-                SDL_FreeSurface(s);
-            }
-            if (argb != nullptr) {
-                GlyphBitmap& b = entry.bitmap;
-                b.width = argb->w;
-                b.height = argb->h;
-                b.coverage.resize(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
-                bool any = false;
-                for (int y = 0; y < b.height; ++y) {
-                    const auto* row = reinterpret_cast<const Uint32*>(
-                        static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
-                    for (int x = 0; x < b.width; ++x) {
-                        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
-                        b.coverage[static_cast<size_t>(y) * b.width + x] = a;
-                        any = any || a != 0;
-                    }
-                }
-                SDL_FreeSurface(argb);
-                // The rendered cell's top is the face's ascent above the baseline. Blank glyphs
-                // (spaces) keep their advance but have nothing to draw.
-                if (any) {
-                    entry.metrics.boxWidth = b.width;
-                    entry.metrics.boxHeight = b.height;
-                    entry.metrics.top = static_cast<float>(TTF_FontAscent(f));
-                } else {
-                    b = GlyphBitmap{};
-                }
+            // The rendered cell's top is the face's ascent above the baseline. Blank glyphs
+            // (spaces) keep their advance but have nothing to draw.
+            entry.bitmap = Render(f, codepoint);
+            if (!entry.bitmap.coverage.empty()) {
+                entry.metrics.boxWidth = entry.bitmap.width;
+                entry.metrics.boxHeight = entry.bitmap.height;
+                entry.metrics.top = static_cast<float>(TTF_FontAscent(f));
             }
             break;
         }
@@ -159,18 +258,31 @@ const TtfFontSource::Entry& TtfFontSource::Lookup(char32_t codepoint, int pixelS
     return glyphs_.emplace(key, std::move(entry)).first->second;
 }
 
-std::optional<GlyphMetrics> TtfFontSource::Glyph(char32_t codepoint, int pixelSize) {
-    const Entry& e = Lookup(codepoint, pixelSize);
-    return e.found ? std::optional<GlyphMetrics>(e.metrics) : std::nullopt;
+std::optional<GlyphMetrics> TtfFontSource::Glyph(char32_t codepoint, const FontStyle& style) {
+    const Entry& e = Lookup(codepoint, style);
+    return e.face >= 0 ? std::optional<GlyphMetrics>(e.metrics) : std::nullopt;
 }
 
-bool TtfFontSource::Rasterize(char32_t codepoint, int pixelSize, GlyphBitmap& out) {
-    const Entry& e = Lookup(codepoint, pixelSize);
-    if (!e.found || e.bitmap.coverage.empty()) {
+bool TtfFontSource::Rasterize(char32_t codepoint, const FontStyle& style, GlyphBitmap& out) {
+    Entry& e = Lookup(codepoint, style);
+    if (e.face < 0 || e.metrics.boxWidth <= 0) {
         return false;
     }
-    out = e.bitmap;
-    return true;
+    // The bitmap made for the metrics goes to the first caller (the glyph atlas, which keeps it
+    // on the GPU); a later call renders it again rather than every glyph being held twice.
+    if (!e.bitmap.coverage.empty()) {
+        out = std::move(e.bitmap);
+        e.bitmap = GlyphBitmap{};
+        return true;
+    }
+    TTF_Font* f = impl_->At(faces_[static_cast<size_t>(e.face)], e.face, style.pixelSize);
+    out = f != nullptr ? Render(f, codepoint) : GlyphBitmap{};
+    return !out.coverage.empty();
+}
+
+std::string TtfFontSource::FamilyFor(char32_t codepoint, const FontStyle& style) {
+    const Entry& e = Lookup(codepoint, style);
+    return e.face >= 0 ? faces_[static_cast<size_t>(e.face)].family : std::string();
 }
 
 } // namespace engine

@@ -1,14 +1,17 @@
 #pragma once
-// Glyphs from TrueType faces through SDL2_ttf (no window needed). A chain of faces: each glyph
-// comes from the first face that has it, so Latin text uses DejaVu Sans and Chinese and Japanese
-// fall back to Droid Sans Fallback. Glyph bitmaps and metrics are made once per code point and
-// size. A face that cannot be opened logs one error line; with none the source is not ready.
-// No SDL header is included here.
+// Glyphs from TrueType / OpenType faces through SDL2_ttf (no window needed). Each language and
+// font role has a chain of faces: a glyph comes from the first face of the chain that has it.
+// The default chains: Noto Sans for Latin text, Noto Sans CJK with its SC face for Chinese and
+// its JP face for Japanese (the same code points take each script's own forms), Comfortaa Bold
+// and Noto Sans CJK Bold for the display role, and Droid Sans Fallback last. A face inside a
+// collection (.ttc) is found by its family name, never by a fixed index. Glyph bitmaps and
+// metrics are made once per code point and style. A face that cannot be found logs one error
+// line; with none the source is not ready. No SDL header is included here.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/ui/FontSource.h"
@@ -17,38 +20,56 @@ namespace engine {
 
 class Resources;
 
+struct TtfFace {
+    std::vector<std::string> candidates; // the first file of these that exists
+    std::string family;                  // in a collection, the face of this family name (empty: the first)
+};
+
+// Per language and role, the faces (indices into the face list) in fallback order.
+using TtfChains = std::array<std::array<std::vector<int>, kFontRoleCount>, kTextLanguageCount>;
+
 class TtfFontSource : public FontSource {
 public:
-    // Each face is the first file of its candidates that exists.
+    TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains& chains);
+    // One chain of these faces, in this order, for every language and role.
     explicit TtfFontSource(const std::vector<std::vector<std::string>>& faceCandidates);
     ~TtfFontSource() override;
     TtfFontSource(const TtfFontSource&) = delete;
     TtfFontSource& operator=(const TtfFontSource&) = delete;
 
-    // DejaVu Sans, then Droid Sans Fallback: from the assets' Fonts/ folder, else where Debian's
-    // fonts-dejavu-core and fonts-droid-fallback put them.
+    // The default faces, each looked for under the assets' Fonts/ folder first, then where
+    // Debian's fonts-noto-core, fonts-noto-cjk, fonts-comfortaa, fonts-dejavu-core and
+    // fonts-droid-fallback put them.
     static std::unique_ptr<TtfFontSource> CreateDefault(const Resources& resources);
 
-    bool IsReady() const override { return !paths_.empty(); }
-    std::optional<FontMetrics> Metrics(int pixelSize) override;
-    std::optional<GlyphMetrics> Glyph(char32_t codepoint, int pixelSize) override;
-    bool Rasterize(char32_t codepoint, int pixelSize, GlyphBitmap& out) override;
+    bool IsReady() const override { return !faces_.empty(); }
+    std::optional<FontMetrics> Metrics(const FontStyle& style) override;
+    std::optional<GlyphMetrics> Glyph(char32_t codepoint, const FontStyle& style) override;
+    bool Rasterize(char32_t codepoint, const FontStyle& style, GlyphBitmap& out) override;
 
-    // The files in use, in fallback order.
-    const std::vector<std::string>& faces() const { return paths_; }
+    struct OpenedFace {
+        std::string path;
+        long index = 0;     // the face inside its file
+        std::string family; // as the face names itself
+    };
+    // The faces found, in the order they were given (missing ones left out).
+    const std::vector<OpenedFace>& faces() const { return faces_; }
+    // The family name of the face that draws the code point in that style; empty when none has it.
+    std::string FamilyFor(char32_t codepoint, const FontStyle& style);
 
 private:
     struct Entry {
-        bool found = false;
+        int face = -1; // index into faces_, -1 when no face has the code point
         GlyphMetrics metrics;
         GlyphBitmap bitmap;
     };
     struct Impl;
-    const Entry& Lookup(char32_t codepoint, int pixelSize);
+    Entry& Lookup(char32_t codepoint, const FontStyle& style);
 
-    std::vector<std::string> paths_;
+    std::vector<OpenedFace> faces_;
+    TtfChains chains_; // indices into faces_
     std::unique_ptr<Impl> impl_;
-    std::map<std::pair<int, char32_t>, Entry> glyphs_;
+    std::map<std::uint64_t, Entry> glyphs_;
 };
 
 } // namespace engine

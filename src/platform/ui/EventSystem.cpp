@@ -170,6 +170,26 @@ void EventSystem::Update() {
     if (Input::GetMouseButtonUp(0) && pressed_) {
         ProcessRelease(hit);
     }
+    if (Node* selected = selected_.Get(); selected != nullptr && selected->activeInHierarchy()) {
+        BaseEventData e{selected};
+        SendTo<IUpdateSelectedHandler>(selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
+    }
+}
+
+void EventSystem::SetSelectedGameObject(Node* element) {
+    if (selected_.Get() == element) {
+        return;
+    }
+    if (Node* old = selected_.Get()) {
+        selected_ = Handle<Node>();
+        BaseEventData e{nullptr};
+        SendTo<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    }
+    selected_ = element;
+    if (element != nullptr) {
+        BaseEventData e{element};
+        SendTo<ISelectHandler>(element, [&](ISelectHandler& h) { h.OnSelect(e); });
+    }
 }
 
 void EventSystem::ProcessHover(Node* hit) {
@@ -197,6 +217,7 @@ void EventSystem::ProcessHover(Node* hit) {
 }
 
 void EventSystem::ProcessPress(Node* hit) {
+    SetSelectedGameObject(FindHandler<ISelectHandler>(hit));
     pressed_ = true;
     data_.pressPosition = data_.position;
     data_.delta = glm::vec2(0.0f);

@@ -10,6 +10,8 @@
 // every move; on the release, up to the pressed element, click when the release is over the
 // element that took the press and no other element took the drag, then end-drag. A drag taken by
 // another element than the pressed one sends that element up at once and cancels its click.
+// A press also moves the selection (see EventHandlers.h); after the pointer's events the selected
+// element gets update-selected.
 
 #include <vector>
 
@@ -42,6 +44,11 @@ public:
     Node* ElementUnderPointer() const;
     bool IsPointerOverGameObject() const { return ElementUnderPointer() != nullptr; }
 
+    // The selected element, or null.
+    Node* currentSelectedGameObject() const { return selected_.Get(); }
+    // Deselects the current element, then selects this one (null: none); the same one does nothing.
+    void SetSelectedGameObject(Node* element);
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -57,6 +64,7 @@ private:
     Handle<Node> press_;
     Handle<Node> drag_;
     Handle<Node> clickTarget_;
+    Handle<Node> selected_;
     bool pressed_ = false;
     glm::vec2 last_{0.0f};
 };

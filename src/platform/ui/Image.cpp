@@ -39,6 +39,60 @@ bool Image::SetNativeSize() {
     return true;
 }
 
+std::optional<glm::vec4> Image::sliceBorder() const {
+    if (!slice_ || slice_->sprite != sprite_) {
+        Slice s{sprite_, std::nullopt, {1, 1}};
+        if (!sprite_.empty()) {
+            std::string error;
+            s.border = PictureSliceBorder(Resources::Global(), sprite_, &error);
+            const auto size = PictureSize(Resources::Global(), sprite_);
+            if (!error.empty()) {
+                Log::Warning("Slice borders of " + sprite_ + " cannot be read: " + error);
+            }
+            if (size) {
+                s.size = glm::vec2(*size);
+            } else {
+                s.border.reset();
+            }
+        }
+        slice_ = std::move(s);
+    }
+    return slice_->border;
+}
+
+// Nine quads: the borders keep their size on screen (shrunk together along an axis where the rect
+// is smaller than the two borders), the rest stretches.
+void Image::BuildSliced(std::vector<UiVertex>& out, const Rect& r) const {
+    const glm::vec4 b = *slice_->border;
+    const glm::vec2 size = slice_->size;
+    glm::vec2 lo = glm::vec2(b.x, b.y) * sliceScale;
+    glm::vec2 hi = glm::vec2(b.z, b.w) * sliceScale;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float sum = lo[axis] + hi[axis];
+        const float room = r.size()[axis];
+        if (sum > room && sum > 0.0f) {
+            lo[axis] *= room / sum;
+            hi[axis] *= room / sum;
+        }
+    }
+    const float xs[4] = {r.min().x, r.min().x + lo.x, r.max().x - hi.x, r.max().x};
+    const float ys[4] = {r.min().y, r.min().y + lo.y, r.max().y - hi.y, r.max().y};
+    const float us[4] = {0.0f, b.x / size.x, 1.0f - b.z / size.x, 1.0f};
+    const float vs[4] = {0.0f, b.y / size.y, 1.0f - b.w / size.y, 1.0f};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) {
+                continue;
+            }
+            const UiVertex a{{xs[i], ys[j]}, {us[i], vs[j]}};
+            const UiVertex bb{{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}};
+            const UiVertex c{{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}};
+            const UiVertex d{{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}};
+            out.insert(out.end(), {a, bb, c, a, c, d});
+        }
+    }
+}
+
 void Image::BuildMesh(std::vector<UiVertex>& out) {
     BuildMesh(out, rectTransform().rect());
 }
@@ -49,6 +103,10 @@ void Image::BuildMesh(std::vector<UiVertex>& out, const Rect& r) const {
         const UiVertex a = at(lo), b = at({hi.x, lo.y}), c = at(hi), d = at({lo.x, hi.y});
         out.insert(out.end(), {a, b, c, a, c, d});
     };
+    if (type == Type::Sliced && sliceBorder()) {
+        BuildSliced(out, r);
+        return;
+    }
     const float amount = type == Type::Filled ? fillAmount_ : 1.0f;
     if (amount <= 0.0f) {
         return;

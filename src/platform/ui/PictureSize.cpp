@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 
+#include "platform/Json.h"
 #include "platform/Resources.h"
 
 namespace engine {
@@ -28,6 +29,41 @@ std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_vi
             (static_cast<unsigned>(head[at + 2]) << 8) | static_cast<unsigned>(head[at + 3]));
     };
     return glm::ivec2(be32(16), be32(20));
+}
+
+std::optional<glm::vec4> PictureSliceBorder(const Resources& resources, std::string_view path,
+                                            std::string* error) {
+    const std::string file = std::string(path) + ".slice"; // + ".json", as text assets go
+    if (!resources.Exists(file)) {
+        return std::nullopt;
+    }
+    const auto text = resources.LoadText(file, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto json = ParseJson(*text, error);
+    if (!json) {
+        return std::nullopt;
+    }
+    const auto it = json->find("border");
+    if (it == json->end() || !it->is_array() || it->size() != 4) {
+        if (error != nullptr) {
+            *error = "\"border\" needs four numbers";
+        }
+        return std::nullopt;
+    }
+    glm::vec4 border;
+    for (int i = 0; i < 4; ++i) {
+        const Json& v = (*it)[static_cast<size_t>(i)];
+        if (!v.is_number() || v.get<float>() < 0.0f) {
+            if (error != nullptr) {
+                *error = "\"border\" needs four numbers of zero or more";
+            }
+            return std::nullopt;
+        }
+        border[i] = v.get<float>();
+    }
+    return border;
 }
 
 } // namespace engine

@@ -13,4 +13,10 @@ class Resources;
 // Nothing when the file is missing or is not a PNG.
 std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_view path);
 
+// A nine-slice picture's borders in picture pixels (left, bottom, right, top), from the
+// "<path>.slice.json" beside it ({"border": [l, b, r, t]}). Nothing when there is no such file or
+// it is malformed (then with *error).
+std::optional<glm::vec4> PictureSliceBorder(const Resources& resources, std::string_view path,
+                                            std::string* error = nullptr);
+
 } // namespace engine

@@ -1,18 +1,17 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "platform/ui/LineBreak.h"
 #include "platform/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
 
-bool IsCjk(char32_t c) {
-    // CJK scripts, kana, hangul, full-width forms and their punctuation: lines may break around them.
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
+constexpr float kFitSlack = 0.01f;
 
 struct Measured {
     char32_t c;
@@ -21,9 +20,18 @@ struct Measured {
 
 using Line = std::vector<Measured>;
 
-// Greedy wrapping of one paragraph: a line ends before a space or next to a CJK character, or,
-// for a word wider than the rect, where it runs out of room. Spaces at a wrap are dropped.
-void Wrap(const Line& para, float limit, bool wrap, std::vector<Line>& out) {
+float Width(const Line& line) {
+    float w = 0.0f;
+    for (const Measured& g : line) {
+        w += g.m.advance;
+    }
+    return w;
+}
+
+// Greedy wrapping of one paragraph at the language's break opportunities, or, for a word wider
+// than the rect, where it runs out of room. Spaces at a wrap are dropped.
+void Wrap(const Line& para, const std::u32string& chars, float limit, bool wrap, TextLanguage language,
+          std::vector<Line>& out) {
     if (!wrap || para.empty()) {
         out.push_back(para);
         return;
@@ -37,10 +45,10 @@ void Wrap(const Line& para, float limit, bool wrap, std::vector<Line>& out) {
         for (; i < n; ++i) {
             const Measured& g = para[i];
             const bool space = g.c == U' ';
-            if (space || (i > start && (IsCjk(g.c) || IsCjk(para[i - 1].c)))) {
+            if (i > start && LineBreak::CanBreakBefore(chars, i, language)) {
                 candidate = i;
             }
-            if (!space && i > start && width + g.m.advance > limit + 0.01f) {
+            if (!space && i > start && width + g.m.advance > limit + kFitSlack) {
                 break;
             }
             width += g.m.advance;
@@ -56,11 +64,95 @@ void Wrap(const Line& para, float limit, bool wrap, std::vector<Line>& out) {
         out.emplace_back(para.begin() + static_cast<std::ptrdiff_t>(start),
                          para.begin() + static_cast<std::ptrdiff_t>(trimmed));
         start = end;
-        if (start < n) {
-            while (start < n && para[start].c == U' ') {
-                ++start;
-            }
+        while (start < n && para[start].c == U' ') {
+            ++start;
         }
+    }
+}
+
+struct Lines {
+    std::vector<Line> lines;
+    FontMetrics metrics;
+    bool truncated = false;
+};
+
+// The paragraphs of the text at one pixel size, wrapped.
+bool Break(const std::u32string& text, FontSource& font, const TextSettings& s, int pixelSize, Lines& out) {
+    const FontStyle style = s.style(pixelSize);
+    const auto metrics = font.Metrics(style);
+    if (!metrics) {
+        return false;
+    }
+    out.metrics = *metrics;
+    out.lines.clear();
+    Line para;
+    std::u32string chars; // the paragraph's code points, for the break rules
+    auto flush = [&] {
+        Wrap(para, chars, s.size.x, s.wrap, s.language, out.lines);
+        para.clear();
+        chars.clear();
+    };
+    for (char32_t c : text) {
+        if (c == U'\r') {
+            continue;
+        }
+        if (c == U'\n') {
+            flush();
+            continue;
+        }
+        if (const auto g = font.Glyph(c, style)) {
+            para.push_back({c, *g});
+            chars.push_back(c);
+        } // a code point no face has shows nothing
+    }
+    flush();
+    return true;
+}
+
+float BlockHeight(const Lines& l, size_t count, float lineSpacing) {
+    return l.metrics.lineHeight * lineSpacing * static_cast<float>(count - 1) + l.metrics.ascent -
+           l.metrics.descent;
+}
+
+bool Fits(const Lines& l, const TextSettings& s) {
+    for (const Line& line : l.lines) {
+        if (Width(line) > s.size.x + kFitSlack) {
+            return false;
+        }
+    }
+    return BlockHeight(l, l.lines.size(), s.lineSpacing) <= s.size.y + kFitSlack;
+}
+
+// Keeps the lines that fit the rect's height (at least one); a cut or too wide line ends in "…".
+void Ellipsize(Lines& l, FontSource& font, const TextSettings& s, int pixelSize) {
+    size_t keep = l.lines.size();
+    while (keep > 1 && BlockHeight(l, keep, s.lineSpacing) > s.size.y + kFitSlack) {
+        --keep;
+    }
+    const bool cut = keep < l.lines.size();
+    l.lines.resize(keep);
+    const FontStyle style = s.style(pixelSize);
+    Measured dots{U'…', {}};
+    if (const auto g = font.Glyph(U'…', style)) {
+        dots.m = *g;
+    } else if (const auto d = font.Glyph(U'.', style)) {
+        dots = {U'.', *d}; // drawn three times below
+    } else {
+        return;
+    }
+    const int dotCount = dots.c == U'…' ? 1 : 3;
+    for (size_t li = 0; li < keep; ++li) {
+        Line& line = l.lines[li];
+        const bool last = li + 1 == keep;
+        if (Width(line) <= s.size.x + kFitSlack && !(last && cut)) {
+            continue;
+        }
+        const float room = s.size.x - dots.m.advance * static_cast<float>(dotCount);
+        while (!line.empty() && (Width(line) > room + kFitSlack || line.back().c == U' ')) {
+            line.pop_back();
+        }
+        line.insert(line.end(), static_cast<size_t>(dotCount), dots);
+        l.truncated = true;
     }
 }
 
@@ -68,44 +160,50 @@ void Wrap(const Line& para, float limit, bool wrap, std::vector<Line>& out) {
 
 TextLayoutResult TextLayout::Build(std::string_view utf8, FontSource& font, const TextSettings& settings) {
     TextLayoutResult result;
-    const auto metrics = font.Metrics(settings.fontSize);
-    if (!metrics) {
+    const std::u32string text = DecodeUtf8(utf8);
+    Lines l;
+    int pixelSize = settings.fontSize;
+    if (!Break(text, font, settings, pixelSize, l)) {
         return result;
     }
-    std::vector<Line> paragraphs(1);
-    for (char32_t c : DecodeUtf8(utf8)) {
-        if (c == U'\r') {
-            continue;
+    if (settings.overflow == TextOverflow::Shrink && !Fits(l, settings)) {
+        // The largest size that fits, by halving the range; the floor is taken as it comes.
+        int lo = std::max(1, settings.minFontSize > 0 ? settings.minFontSize : settings.fontSize / 2);
+        int hi = settings.fontSize - 1;
+        int best = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (Break(text, font, settings, mid, l) && Fits(l, settings)) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
         }
-        if (c == U'\n') {
-            paragraphs.emplace_back();
-            continue;
+        pixelSize = std::min(best, settings.fontSize);
+        if (!Break(text, font, settings, pixelSize, l)) {
+            return result;
         }
-        if (const auto g = font.Glyph(c, settings.fontSize)) {
-            paragraphs.back().push_back({c, *g});
-        } // a code point no face has shows nothing
+    } else if (settings.overflow == TextOverflow::Ellipsis) {
+        Ellipsize(l, font, settings, pixelSize);
     }
-    std::vector<Line> lines;
-    for (const Line& para : paragraphs) {
-        Wrap(para, settings.size.x, settings.wrap, lines);
-    }
+    result.fontSize = pixelSize;
+    result.truncated = l.truncated;
 
-    const float lineHeight = metrics->lineHeight * settings.lineSpacing;
-    const float blockHeight =
-        lineHeight * static_cast<float>(lines.size() - 1) + metrics->ascent - metrics->descent;
-    // The top of the first line.
+    const FontMetrics& metrics = l.metrics;
+    const float lineHeight = metrics.lineHeight * settings.lineSpacing;
+    const float blockHeight = BlockHeight(l, l.lines.size(), settings.lineSpacing);
+    // The top of the first line. Line starts and baselines fall on whole units: laid out in
+    // pixels, every glyph bitmap then lands pixel for pixel.
     const float top =
-        settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment));
-    for (size_t li = 0; li < lines.size(); ++li) {
-        float width = 0.0f;
-        for (const Measured& m : lines[li]) {
-            width += m.m.advance;
-        }
+        std::round(settings.size.y - (settings.size.y - blockHeight) * (1.0f - AnchorY(settings.alignment)));
+    for (size_t li = 0; li < l.lines.size(); ++li) {
+        const float width = Width(l.lines[li]);
         result.lineWidths.push_back(width);
         result.extent.x = std::max(result.extent.x, width);
-        float x = (settings.size.x - width) * AnchorX(settings.alignment);
-        const float baseline = top - metrics->ascent - lineHeight * static_cast<float>(li);
-        for (const Measured& m : lines[li]) {
+        float x = std::round((settings.size.x - width) * AnchorX(settings.alignment));
+        const float baseline = std::round(top - metrics.ascent - lineHeight * static_cast<float>(li));
+        for (const Measured& m : l.lines[li]) {
             if (m.m.boxWidth > 0 && m.m.boxHeight > 0) {
                 PlacedGlyph pg;
                 pg.codepoint = m.c;

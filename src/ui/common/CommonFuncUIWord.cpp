@@ -1,6 +1,6 @@
 // CommonFunc's word helper lives with the UI: it reads the word table.
+#include "config/WordLookup.h"
 #include "framework/CommonFunc.h"
-#include "ui/common/WordLookup.h"
 
 std::string CommonFunc::UIWord(int id) {
     std::string word = WordLookup::RawWord(id);

@@ -110,7 +110,9 @@ void UGUIListener::OnPointerExit(engine::PointerEventData& e) {
     }
 }
 
-void UGUIListener::OnUpdateSelected() {
+void UGUIListener::OnSelect(engine::BaseEventData&) {}
+
+void UGUIListener::OnUpdateSelected(engine::BaseEventData&) {
     if (onUpdateSelect) {
         onUpdateSelect(node());
     }

@@ -18,7 +18,9 @@ class UGUIListener : public engine::Component,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler,
                      public engine::IPointerEnterHandler,
-                     public engine::IPointerExitHandler {
+                     public engine::IPointerExitHandler,
+                     public engine::ISelectHandler,
+                     public engine::IUpdateSelectedHandler {
 public:
     using ElementCallback = std::function<void(engine::Node&)>;
     using PointerCallback = std::function<void(engine::Node&, engine::PointerEventData&)>;
@@ -58,7 +60,9 @@ public:
     void OnPointerUp(engine::PointerEventData& e) override;
     void OnPointerEnter(engine::PointerEventData& e) override;
     void OnPointerExit(engine::PointerEventData& e) override;
-    void OnUpdateSelected();
+    // Being selected does nothing; every frame while selected, onUpdateSelect.
+    void OnSelect(engine::BaseEventData& e) override;
+    void OnUpdateSelected(engine::BaseEventData& e) override;
     void Update() override;
 
 private:

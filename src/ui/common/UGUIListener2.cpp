@@ -45,9 +45,9 @@ void UGUIListener2::OnDrag(engine::PointerEventData& e) {
 void UGUIListener2::OnEndDrag(engine::PointerEventData& e) {
     Call(onEndDrag, e);
 }
-void UGUIListener2::OnSelect() {
+void UGUIListener2::OnSelect(engine::BaseEventData&) {
     Call(onSelect);
 }
-void UGUIListener2::OnUpdateSelected() {
+void UGUIListener2::OnUpdateSelected(engine::BaseEventData&) {
     Call(onUpdateSelect);
 }

@@ -18,7 +18,9 @@ class UGUIListener2 : public engine::Component,
                       public engine::IPointerExitHandler,
                       public engine::IBeginDragHandler,
                       public engine::IDragHandler,
-                      public engine::IEndDragHandler {
+                      public engine::IEndDragHandler,
+                      public engine::ISelectHandler,
+                      public engine::IUpdateSelectedHandler {
 public:
     using ElementCallback = std::function<void(engine::Node&)>;
     using PointerCallback = std::function<void(engine::Node&, engine::PointerEventData&)>;
@@ -45,8 +47,8 @@ public:
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
-    void OnSelect();
-    void OnUpdateSelected();
+    void OnSelect(engine::BaseEventData& e) override;
+    void OnUpdateSelected(engine::BaseEventData& e) override;
 
 private:
     void Call(const ElementCallback& callback);

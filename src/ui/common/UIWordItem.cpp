@@ -1,9 +1,9 @@
 #include "ui/common/UIWordItem.h"
 
+#include "config/WordLookup.h"
 #include "framework/EventClass.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Text.h"
-#include "ui/common/WordLookup.h"
 
 void UIWordItem::Start() {
     UpdateShow();

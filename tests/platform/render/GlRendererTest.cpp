@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "support/HeadlessDisplay.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"
@@ -19,6 +18,7 @@
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
+#include "support/HeadlessDisplay.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 
@@ -220,6 +220,30 @@ TEST_F(GlRendererTest, MissingTextureLogsOnceAndDrawsTheMagentaChecker) {
     EXPECT_EQ(errors, 1);
 }
 
+// A picture's clear parts are cut out of the opaque pass: a rank digit (white with a dark outline
+// on clear) over the sky shows the sky round it, never a black box.
+TEST_F(GlRendererTest, ClearPartsOfATextureShowWhatIsBehind) {
+    AddCamera({0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 0.0f});
+    MeshRenderer* quad = AddMesh(Mesh::Quad, Color::White(), {0, 0, 0}, {1.5f, 2.0f, 1});
+    quad->material.SetTexture("_MainTex", "UI/SortNum/7");
+    RenderSettings::Global().ambientLight = Color::White();
+    const Picture p = Frame();
+    int sky = 0;
+    int light = 0;
+    int black = 0;
+    for (int y = 20; y < 100; ++y) {
+        for (int x = 40; x < 120; ++x) {
+            const Rgb c = p.At(x, y);
+            sky += (std::abs(c.r - 51) < 10 && std::abs(c.g - 102) < 10 && std::abs(c.b - 230) < 10) ? 1 : 0;
+            light += (c.r > 200 && c.g > 200 && c.b > 200) ? 1 : 0;
+            black += (c.r < 12 && c.g < 12 && c.b < 12) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(sky, 3000);
+    EXPECT_GT(light, 100);
+    EXPECT_LT(black, 40);
+}
+
 // A row of red boxes along +z ends in a tall green one; the bend moves the far end of the row.
 TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
     AddCamera({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f});
@@ -248,13 +272,15 @@ TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
     }
 }
 
-TEST_F(GlRendererTest, RenderScaleDrawsASmallerPictureThatStillFillsTheWindow) {
+TEST_F(GlRendererTest, RenderScaleDrawsASmallerSceneThatStillFillsTheWindow) {
     BuildBoxOnGround();
     Quality::SetQualityLevel(0);
     const Picture p = Frame();
-    EXPECT_EQ(p.width, 80);
-    EXPECT_EQ(p.height, 60);
-    EXPECT_GT(p.At(40, 30).r, 120);
+    EXPECT_EQ(renderer_->sceneWidth(), 80);
+    EXPECT_EQ(renderer_->sceneHeight(), 60);
+    EXPECT_EQ(p.width, 160);
+    EXPECT_EQ(p.height, 120);
+    EXPECT_GT(p.At(80, 60).r, 120);
 }
 
 } // namespace

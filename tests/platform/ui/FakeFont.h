@@ -9,8 +9,10 @@ namespace uitest {
 class FakeFont : public engine::FontSource {
 public:
     bool IsReady() const override { return true; }
-    std::optional<engine::FontMetrics> Metrics(int) override { return engine::FontMetrics{12, -4, 18}; }
-    std::optional<engine::GlyphMetrics> Glyph(char32_t c, int) override {
+    std::optional<engine::FontMetrics> Metrics(const engine::FontStyle&) override {
+        return engine::FontMetrics{12, -4, 18};
+    }
+    std::optional<engine::GlyphMetrics> Glyph(char32_t c, const engine::FontStyle&) override {
         if (c == U'X') {
             return std::nullopt;
         }
@@ -23,7 +25,7 @@ public:
         }
         return m;
     }
-    bool Rasterize(char32_t, int, engine::GlyphBitmap& out) override {
+    bool Rasterize(char32_t, const engine::FontStyle&, engine::GlyphBitmap& out) override {
         out.width = 8;
         out.height = 12;
         out.coverage.assign(96, 255);

@@ -47,6 +47,14 @@ bool Covers(const std::vector<UiVertex>& v, glm::vec2 uv) {
     return false;
 }
 
+// Only a PNG's header is read for its size: the signature and the image header chunk.
+void WritePngHeader(const std::string& path, unsigned char w, unsigned char h) {
+    std::ofstream png(path, std::ios::binary);
+    const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                  'R',  0,   0,   0,   w,    0,    0,    0,    h, 8, 6, 0,  0,   0};
+    png.write(reinterpret_cast<const char*>(head), sizeof head);
+}
+
 class GraphicsTest : public uitest::UiFixture {
 protected:
     void TearDown() override { engine::FontSource::SetGlobal(nullptr); }
@@ -104,14 +112,7 @@ TEST_F(GraphicsTest, FilledImagesShowTheirShareFromTheOrigin) {
 
 TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize) {
     testsupport::TempDir dir;
-    {
-        // Only the header is read: signature and the image header chunk of a 37 x 12 picture.
-        std::ofstream png(dir.File("Flag.png"), std::ios::binary);
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
-                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 37,
-                                      0,    0,   0,   12,  8,    6,    0,    0,    0};
-        png.write(reinterpret_cast<const char*>(head), sizeof head);
-    }
+    WritePngHeader(dir.File("Flag.png"), 37, 12);
     engine::Resources& res = engine::Resources::Global();
     const auto oldRoot = res.Root();
     res.SetRoot(dir.Path());
@@ -129,6 +130,70 @@ TEST_F(GraphicsTest, NativeSizeComesFromThePictureAndAMissingPictureKeepsTheSize
     image->SetSprite("Missing");
     EXPECT_FALSE(image->SetNativeSize());
     EXPECT_EQ(rt->size(), glm::vec2(37, 12));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    res.SetRoot(oldRoot);
+}
+
+TEST_F(GraphicsTest, SlicedImagesKeepTheirCornersAndShrinkThemInSmallRects) {
+    testsupport::TempDir dir;
+    // A 100 x 40 picture with borders left 10, bottom 12, right 20, top 8, and one whose slice
+    // file is broken.
+    WritePngHeader(dir.File("Plate.png"), 100, 40);
+    std::ofstream(dir.File("Plate.slice.json")) << R"({"border": [10, 12, 20, 8]})";
+    WritePngHeader(dir.File("Bad.png"), 100, 40);
+    std::ofstream(dir.File("Bad.slice.json")) << R"({"border": [10, 12]})";
+    engine::Resources& res = engine::Resources::Global();
+    const auto oldRoot = res.Root();
+    res.SetRoot(dir.Path());
+    auto* rt = Box("Plate", {0, 0}, {300, 100});
+    auto* image = rt->node().AddComponent<Image>("Plate");
+    image->type = Image::Type::Sliced;
+    std::vector<UiVertex> mesh;
+    image->BuildMesh(mesh);
+    ASSERT_EQ(mesh.size(), 9u * 6u);
+    EXPECT_NEAR(UvArea(mesh), 1.0f, 1e-4f);
+    // The lower-left corner quad: 10 x 12 units at the rect's corner, its uvs the picture's corner.
+    EXPECT_EQ(mesh[0].position, glm::vec2(-150, -50));
+    EXPECT_EQ(mesh[2].position, glm::vec2(-140, -38));
+    EXPECT_FLOAT_EQ(mesh[2].uv.x, 0.1f);
+    EXPECT_FLOAT_EQ(mesh[2].uv.y, 0.3f);
+    // The upper-right corner keeps 20 x 8.
+    EXPECT_EQ(mesh.back().position, glm::vec2(130, 50));
+    EXPECT_EQ(mesh[mesh.size() - 4].position, glm::vec2(150, 50));
+
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        float scale;
+        glm::vec2 corner; // the lower-left corner quad's size
+        size_t quads;     // the middle row or column goes where the borders meet
+    };
+    const Case cases[] = {
+        {"half-size corners", {300, 100}, 0.5f, {5, 6}, 9},
+        {"narrower than both borders: they shrink together", {15, 100}, 1.0f, {5, 12}, 6},
+        {"lower than both borders", {300, 10}, 1.0f, {10, 6}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt->SetSizeDelta(c.size);
+        image->sliceScale = c.scale;
+        mesh.clear();
+        image->BuildMesh(mesh);
+        ASSERT_GE(mesh.size(), 6u);
+        EXPECT_EQ(mesh[2].position - mesh[0].position, c.corner);
+        EXPECT_EQ(mesh.size(), c.quads * 6);
+    }
+
+    // Without a slice file, or with a broken one (one warning), a sliced image draws whole.
+    engine::LogCapture log;
+    for (const char* sprite : {"Bad", "Missing", ""}) {
+        SCOPED_TRACE(sprite);
+        image->SetSprite(sprite);
+        mesh.clear();
+        image->BuildMesh(mesh);
+        EXPECT_EQ(mesh.size(), 6u);
+        image->BuildMesh(mesh);
+    }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     res.SetRoot(oldRoot);
 }
@@ -176,6 +241,78 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     Step();
     EXPECT_EQ(renderer.lastUiDrawCount(), 1);
     engine.RemoveHook(renderer);
+}
+
+TEST_F(GraphicsTest, TextsAreLaidOutInScreenPixelsWithTheirShadowAndOutlineFirst) {
+    // Records the sizes texts ask for.
+    struct SizedFont : uitest::FakeFont {
+        std::optional<engine::FontMetrics> Metrics(const engine::FontStyle& s) override {
+            asked = s;
+            return FakeFont::Metrics(s);
+        }
+        engine::FontStyle asked;
+    };
+    auto owned = std::make_unique<SizedFont>();
+    SizedFont* font = owned.get();
+    engine::FontSource::SetGlobal(std::move(owned));
+    canvas->SetScaleFactor(2.0f); // a 400 x 800 screen of 200 x 400 canvas units
+    // A fraction of a pixel off the grid, and centred in a box of fractional size: the glyphs
+    // still land on whole pixels.
+    auto* label = Box("Label", {0.3f, 0.2f}, {100.75f, 30.25f})->node().AddComponent<engine::Text>("a");
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->fontSize = 14;
+    label->fontRole = engine::FontRole::Display;
+    label->color = engine::Color{1, 1, 1, 0.5f};
+    label->outlineWidth = 1.5f;
+    label->outlineColor = engine::Color{0, 0, 1, 1};
+    label->shadow = true;
+    label->shadowColor = engine::Color{0, 0, 0, 0.8f};
+    engine::SetTextLanguage(engine::TextLanguage::Japanese);
+    engine::UiDrawList list;
+    list.Gather(engine);
+    engine::SetTextLanguage(engine::TextLanguage::English);
+
+    EXPECT_EQ(font->asked.pixelSize, 28); // 14 canvas units at 2 pixels each
+    ASSERT_EQ(list.items().size(), 3u);   // shadow, outline, glyph
+    const auto& shadow = list.items()[0];
+    const auto& outline = list.items()[1];
+    const auto& glyph = list.items()[2];
+    for (const auto* item : {&shadow, &outline, &glyph}) {
+        EXPECT_EQ(item->font.pixelSize, 28);
+        EXPECT_EQ(item->font.role, engine::FontRole::Display);
+        EXPECT_EQ(item->font.language, engine::TextLanguage::Japanese);
+    }
+    EXPECT_EQ(shadow.outline, 3); // 1.5 units: 3 pixels
+    EXPECT_EQ(outline.outline, 3);
+    EXPECT_EQ(glyph.outline, 0);
+    EXPECT_FLOAT_EQ(shadow.color.a, 0.4f); // the text's own alpha fades its shadow and outline
+    EXPECT_FLOAT_EQ(outline.color.a, 0.5f);
+    EXPECT_EQ(outline.color.b, 1.0f);
+
+    const auto corner = [&](const engine::UiDrawList::Item& item, int v) {
+        return list.vertices()[static_cast<size_t>(item.firstVertex + v)].position;
+    };
+    // The glyph's box is its bitmap's size in screen pixels (8 x 12), on whole pixels.
+    const glm::vec2 lo = corner(glyph, 0);
+    EXPECT_EQ(corner(glyph, 2) - lo, glm::vec2(8, 12));
+    EXPECT_EQ(glm::round(lo), lo);
+    // The outline grows 3 pixels on every side; the shadow is the outline, 4 pixels right and down.
+    EXPECT_EQ(corner(outline, 0), lo - glm::vec2(3));
+    EXPECT_EQ(corner(outline, 2), lo + glm::vec2(11, 15));
+    EXPECT_EQ(corner(shadow, 0), corner(outline, 0) + glm::vec2(4, -4));
+}
+
+TEST_F(GraphicsTest, ALiveTextTakesTheNewLanguagesRulesAtItsNextLayout) {
+    engine::FontSource::SetGlobal(std::make_unique<uitest::FakeFont>());
+    auto* label = Box("Label", {0, 0}, {60, 100})->node().AddComponent<engine::Text>("コーヒー");
+    engine::SetTextLanguage(engine::TextLanguage::Chinese);
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{60, 20})); // "コーヒ", "ー"
+    engine::SetTextLanguage(engine::TextLanguage::Japanese);
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{40, 40})); // "コー", "ヒー"
+    // A text in a language of its own keeps it.
+    label->language = engine::TextLanguage::Chinese;
+    EXPECT_EQ(label->Layout().lineWidths, (std::vector<float>{60, 20}));
+    engine::SetTextLanguage(engine::TextLanguage::English);
 }
 
 TEST_F(GraphicsTest, TextWithoutAFontDrawsNothingAndAFontWithoutFacesLogsOnce) {

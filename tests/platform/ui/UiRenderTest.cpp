@@ -25,6 +25,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace engine {
 namespace {
@@ -136,7 +140,9 @@ TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
     Place("Yellow", &mask->node(), -20, -20, 60, 60)->node().AddComponent<Image>()->color = Color{1, 1, 0, 1};
 
     Frame();
-    EXPECT_GT(renderer_->lastUiDrawCount(), 10);
+    // Batched: red and veil (both plain colours), the line's glyphs, the button, its label's
+    // glyphs, and the masked square (its own clip).
+    EXPECT_EQ(renderer_->lastUiDrawCount(), 5);
 
     const Rgb red = At(20, 20);
     EXPECT_GT(red.r, 240);
@@ -183,6 +189,74 @@ TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
     EXPECT_TRUE(IsSky(At(95, 60)));
 }
 
+TEST_F(UiRenderTest, TextAtALowQualityLevelIsDrawnAtTheWindowsResolution) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform* panel = Place("Panel", canvas, 10, 20, 140, 80);
+    panel->node().AddComponent<Image>()->color = Color::White();
+    Text* line = Place("Line", &panel->node(), 4, 4, 132, 72)->node().AddComponent<Text>("骨角 Abc 12");
+    line->fontSize = 18;
+    line->color = Color::Black();
+    auto panelPixels = [&] {
+        std::vector<int> out;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 10; x < 150; ++x) {
+                out.push_back(At(x, y).r);
+            }
+        }
+        return out;
+    };
+    Frame();
+    const std::vector<int> full = panelPixels();
+    Quality::SetQualityLevel(1); // the scene at 0.6 of the window
+    Frame();
+    EXPECT_EQ(renderer_->sceneWidth(), 96);
+    EXPECT_EQ(renderer_->sceneHeight(), 72);
+    const std::vector<int> low = panelPixels();
+    // The same glyphs, pixel for pixel, with crisp edges; only the scene under the UI is coarser.
+    int dark = 0;
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        dark += full[i] < 60 ? 1 : 0;
+        differing += std::abs(full[i] - low[i]) > 2 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 80);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(UiRenderTest, JapaneseAndChineseDrawTheSameCharacterInTheirOwnForms) {
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Text* glyph = Place("Glyph", canvas, 40, 20, 80, 80)->node().AddComponent<Text>("骨");
+    glyph->fontSize = 64;
+    glyph->color = Color::White();
+    auto lit = [&] {
+        std::vector<bool> out;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 40; x < 120; ++x) {
+                const Rgb c = At(x, y);
+                out.push_back(c.r > 160 && c.g > 160);
+            }
+        }
+        return out;
+    };
+    SetTextLanguage(TextLanguage::Chinese);
+    Frame();
+    const std::vector<bool> chinese = lit();
+    SetTextLanguage(TextLanguage::Japanese);
+    Frame();
+    const std::vector<bool> japanese = lit();
+    SetTextLanguage(TextLanguage::English);
+    int differing = 0;
+    int inked = 0;
+    for (size_t i = 0; i < chinese.size(); ++i) {
+        differing += chinese[i] != japanese[i] ? 1 : 0;
+        inked += chinese[i] ? 1 : 0;
+    }
+    EXPECT_GT(inked, 300);
+    EXPECT_GT(differing, 40); // the inner strokes of 骨 turn the other way
+}
+
 TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
     Camera::main()->SetEnabled(false);
     Node* canvas = Node::Create("Canvas");
@@ -194,6 +268,82 @@ TEST_F(UiRenderTest, ScreenWithoutACameraStillDrawsItsCanvasOnBlack) {
     EXPECT_GT(At(80, 60).r, 240);
     const Rgb outside = At(10, 10);
     EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+}
+
+// A picture whose opaque pixels stand next to fully transparent ones of another colour, stretched
+// so the filter mixes them. With premultiplied alpha the soft edge fades to the background: over
+// white it is never darker than the picture or the white, and the hidden colour never shows.
+TEST_F(UiRenderTest, SoftEdgesOverWhiteHaveNoDarkFringe) {
+    testsupport::TempDir dir;
+    const Resources saved = Resources::Global();
+    Resources::Global().AddSearchRoot(dir.Path());
+    SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 4, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(px, nullptr);
+    // Opaque red, clear blue, opaque white, clear black.
+    const std::uint8_t row[16] = {255, 0, 0, 255, 0, 0, 255, 0, 255, 255, 255, 255, 0, 0, 0, 0};
+    SDL_memcpy(px->pixels, row, sizeof row);
+    ASSERT_EQ(IMG_SavePNG(px, dir.File("edge.png").c_str()), 0);
+    SDL_FreeSurface(px);
+
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("White", canvas, 0, 0, 160, 120)->node().AddComponent<Image>()->color = Color::White();
+    Place("Edge", canvas, 0, 20, 160, 80)->node().AddComponent<Image>("edge");
+    Frame();
+    Resources::Global() = saved;
+
+    for (int x = 0; x < 160; ++x) {
+        const Rgb c = At(x, 60);
+        EXPECT_GT(c.r, 245) << "column " << x;
+        EXPECT_NEAR(c.g, c.b, 8) << "column " << x;
+    }
+    EXPECT_LT(At(20, 60).g, 20); // the red is there
+    EXPECT_GT(At(100, 60).g, 245);
+}
+
+// Three pictures side by side come from one atlas page, in one draw, each showing its own pixels
+// (a 2 x 2 picture whose corners differ, so a wrong place or flip shows).
+TEST_F(UiRenderTest, PicturesShareAnAtlasPageAndDrawTogether) {
+    testsupport::TempDir dir;
+    const Resources saved = Resources::Global();
+    Resources::Global().AddSearchRoot(dir.Path());
+    const std::uint8_t colours[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (int k = 0; k < 3; ++k) {
+        SDL_Surface* px = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(px, nullptr);
+        auto* p = static_cast<std::uint8_t*>(px->pixels);
+        for (int i = 0; i < 4; ++i) {
+            // The top-left pixel white, the rest the picture's colour.
+            const bool white = i == 0;
+            p[i * 4 + 0] = white ? 255 : colours[k][0];
+            p[i * 4 + 1] = white ? 255 : colours[k][1];
+            p[i * 4 + 2] = white ? 255 : colours[k][2];
+            p[i * 4 + 3] = 255;
+        }
+        ASSERT_EQ(IMG_SavePNG(px, dir.File("tile" + std::to_string(k) + ".png").c_str()), 0);
+        SDL_FreeSurface(px);
+    }
+    Camera::main()->SetEnabled(false);
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    for (int k = 0; k < 3; ++k) {
+        Place("Tile", canvas, 10.0f + 50.0f * k, 20, 40, 40)
+            ->node()
+            .AddComponent<Image>("tile" + std::to_string(k));
+    }
+    Frame();
+    Resources::Global() = saved;
+    EXPECT_EQ(renderer_->lastUiDrawCount(), 1);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Rgb lower = At(10 + 50 * k + 30, 25); // lower right: the colour
+        EXPECT_NEAR(lower.r, colours[k][0], 10);
+        EXPECT_NEAR(lower.g, colours[k][1], 10);
+        EXPECT_NEAR(lower.b, colours[k][2], 10);
+        const Rgb upper = At(10 + 50 * k + 3, 56); // upper left: white
+        EXPECT_GT(std::min({upper.r, upper.g, upper.b}), 230);
+    }
+    EXPECT_EQ(At(5, 40).r + At(5, 40).g + At(5, 40).b, 0);
 }
 
 } // namespace

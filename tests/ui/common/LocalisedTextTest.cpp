@@ -60,6 +60,8 @@ TEST_F(LocalisedText, LabelShowsItsWordAtStartAndFollowsTheLanguage) {
     EXPECT_EQ(hub->languageID, LocalLanguage::Japanese);
     EXPECT_EQ(CommonFunc::GetUseLanguage(), LocalLanguage::Japanese);
     EXPECT_EQ(label->text(), "Japanese");
+    // Texts take the Japanese faces and line breaks from the same reload on.
+    EXPECT_EQ(engine::CurrentTextLanguage(), engine::TextLanguage::Japanese);
 }
 
 TEST_F(LocalisedText, UIWordBreaksLinesAndAMissingRowShowsItsIdWithOneWarning) {
@@ -72,7 +74,9 @@ TEST_F(LocalisedText, UIWordBreaksLinesAndAMissingRowShowsItsIdWithOneWarning) {
     engine.Step(0.016);
     EXPECT_EQ(label->text(), "#3");
     EXPECT_EQ(CommonFunc::UIWord(3), "#3");
+    EXPECT_EQ(hub->GetWordWithID(3), "#3");
     hub->ChangeLanguageID(LocalLanguage::Japanese);
+    EXPECT_EQ(hub->GetWordWithID(3), "#3");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "UI word 3 has no row in the word table"));
 }

@@ -198,6 +198,39 @@ TEST_F(UiInput, SecondListenerForwardsClicksAndDragsWithTheEvent) {
     EXPECT_EQ(dragAt, glm::vec2(200.0f, 430.0f));
 }
 
+TEST_F(UiInput, APressSelectsTheElementWhichThenUpdatesEveryFrameUntilAnotherPress) {
+    UGUIListener2* second = UGUIListener2::Get(*button);
+    second->onSelect = [&](engine::Node&) { calls.push_back("select2"); };
+    second->onUpdateSelect = [&](engine::Node&) { calls.push_back("update2"); };
+    engine::Node* other = Box("Other", canvasNode);
+    other->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, 200.0f}); // at (200, 600)
+    UGUIListener* first = UGUIListener::Get(*other);
+    first->onSelect = [&](engine::Node&) { calls.push_back("select1"); };
+    first->onUpdateSelect = [&](engine::Node&) { calls.push_back("update1"); };
+
+    Down();
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), button);
+    Up();
+    engine.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"select2", "update2", "update2", "update2"}));
+    calls.clear();
+
+    // A press on nothing deselects; the first listener's select does nothing, its update runs.
+    engine::Input::PushPointerDown(10, 10);
+    engine.Step(kFrame);
+    EXPECT_EQ(engine::EventSystem::current()->currentSelectedGameObject(), nullptr);
+    engine::Input::PushPointerUp(10, 10);
+    engine::Input::PushPointerDown(200, 600);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"update1", "update1"}));
+    // An inactive selected element gets no updates.
+    other->SetActive(false);
+    calls.clear();
+    engine.Step(kFrame);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(UiInput, ContextsAndDataHangOnElements) {
     engine::Node* element = Box("Row", canvasNode);
     EXPECT_EQ(UIContext::Get(*element), nullptr);

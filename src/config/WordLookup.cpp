@@ -1,4 +1,4 @@
-#include "ui/common/WordLookup.h"
+#include "config/WordLookup.h"
 
 #include <set>
 

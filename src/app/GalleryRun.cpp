@@ -1,0 +1,92 @@
+#include "app/GalleryRun.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "framework/LocalLanguage.h"
+#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Quality.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/Window.h"
+#include "profile/UserManager.h"
+#include "scenes/AppServices.h"
+#include "scenes/GameScenes.h"
+#include "ui/common/Gallery.h"
+
+int RunGallery(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        engine::Log::Error("Gallery folder " + dir + " cannot be made: " + ec.message());
+        return 1;
+    }
+    RegisterGameScenes();
+    engine::Engine engine;
+    // Pictures as a phone at the default level shows them.
+    engine::Quality::SetQualityLevel(engine::Quality::kDefaultLevel, true);
+    AppServices services(engine);
+    if (!services.TablesLoaded()) {
+        engine::Log::Error("The gallery cannot start: a configuration table failed to load");
+        return 1;
+    }
+    const LocalLanguage before = services.Hub().languageID;
+    struct Language {
+        LocalLanguage id;
+        const char* code;
+    };
+    static constexpr Language kLanguages[] = {
+        {LocalLanguage::English, "en"}, {LocalLanguage::Chinese, "zh"}, {LocalLanguage::Japanese, "ja"}};
+    static constexpr int kSizes[][2] = {{540, 960}, {1080, 1920}};
+    int failures = 0;
+    int written = 0;
+    for (const auto& size : kSizes) {
+        engine::WindowOptions options;
+        options.width = size[0];
+        options.height = size[1];
+        options.hidden = true;
+        options.vsync = false;
+        options.resizable = false;
+        auto window = std::make_unique<engine::Window>(engine, options);
+        if (!window->IsOpen()) {
+            engine::Log::Error("The gallery needs a display (run it under xvfb-run)");
+            return 1;
+        }
+        auto renderer = std::make_unique<engine::GlRenderer>(*window);
+        if (!renderer->IsReady()) {
+            engine::Log::Error("The OpenGL 3.3 renderer could not start");
+            return 1;
+        }
+        renderer->present = false;
+        for (const GalleryScreen& screen : GalleryScreens()) {
+            for (const Language& language : kLanguages) {
+                services.Hub().ChangeLanguageID(language.id);
+                engine::SceneManager::LoadScene(screen.scene);
+                engine.Step(1.0 / 60.0); // the load happens at the end of this frame
+                if (screen.open) {
+                    screen.open();
+                }
+                const int frames = std::max(1, static_cast<int>(std::lround(screen.settleSeconds * 60.0)));
+                for (int f = 0; f < frames; ++f) {
+                    window->PumpEvents();
+                    engine.Step(1.0 / 60.0);
+                }
+                renderer->Render();
+                const std::string file = (std::filesystem::path(dir) /
+                                          (screen.name + "_" + language.code + "_" + std::to_string(size[0]) +
+                                           "x" + std::to_string(size[1]) + ".png"))
+                                             .string();
+                if (renderer->Screenshot(file)) {
+                    ++written;
+                } else {
+                    ++failures;
+                }
+            }
+        }
+    }
+    services.Hub().ChangeLanguageID(before);
+    engine::Log::Info("Gallery: " + std::to_string(written) + " pictures written to " + dir);
+    return failures == 0 ? 0 : 1;
+}

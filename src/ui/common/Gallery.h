@@ -1,0 +1,20 @@
+#pragma once
+// The screens and pop-ups the gallery photographs (`rollway --gallery DIR`): each by name, with
+// the scene it opens and how long it settles (game time, at 60 frames a second) before the
+// picture is taken. Screens register theirs once, beside their scene's registration; a name
+// registered again replaces the earlier entry.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct GalleryScreen {
+    std::string name;  // file names: <name>_<language>_<width>x<height>.png
+    std::string scene; // loaded by name before the picture
+    // Run after the scene is built (opens a pop-up over it); may be empty.
+    std::function<void()> open;
+    double settleSeconds = 0.5;
+};
+
+void RegisterGalleryScreen(GalleryScreen screen);
+const std::vector<GalleryScreen>& GalleryScreens();

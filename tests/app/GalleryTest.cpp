@@ -1,0 +1,92 @@
+// `rollway --gallery DIR` in a real hidden window (a private Xvfb when there is no display): every
+// registered screen in the three languages at both sizes, as PNG files of those sizes.
+
+#include "ui/common/Gallery.h"
+#include "app/GalleryRun.h"
+#include "app/GameApp.h"
+#include "platform/Settings.h"
+#include "profile/UserManager.h"
+#include "support/HeadlessDisplay.h"
+#include "support/PngPicture.h"
+#include "support/SystemLeaks.h"
+#include "support/TempDir.h"
+
+#include <array>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// Pixels that differ by more than a little between two pictures of the same size.
+int Differences(const testsupport::PngPicture& a, const testsupport::PngPicture& b) {
+    int n = 0;
+    for (int y = 0; y < a.surface->h; y += 2) {
+        for (int x = 0; x < a.surface->w; x += 2) {
+            const auto p = a.At(x, y);
+            const auto q = b.At(x, y);
+            n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+    const std::string out = dir.File("gallery");
+
+    GameAppOptions options;
+    options.galleryDir = out;
+    ASSERT_EQ(RunGame(options), 0);
+
+    std::vector<std::string> names;
+    for (const GalleryScreen& screen : GalleryScreens()) {
+        names.push_back(screen.name);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "Sample"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Race"), names.end());
+    for (const std::string& name : names) {
+        for (const char* language : {"en", "zh", "ja"}) {
+            for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+                const std::string file = out + "/" + name + "_" + language + "_" + std::to_string(w) + "x" +
+                                         std::to_string(h) + ".png";
+                SCOPED_TRACE(file);
+                testsupport::PngPicture picture(file);
+                ASSERT_NE(picture.surface, nullptr);
+                EXPECT_EQ(picture.surface->w, w);
+                EXPECT_EQ(picture.surface->h, h);
+            }
+        }
+    }
+
+    // The sample pop-up: its cream panel in the middle, its words in the language of the picture.
+    testsupport::PngPicture en(out + "/Sample_en_540x960.png");
+    testsupport::PngPicture zh(out + "/Sample_zh_540x960.png");
+    testsupport::PngPicture ja(out + "/Sample_ja_540x960.png");
+    const auto cream = en.At(200, 470);
+    EXPECT_GT(cream[0], 235);
+    EXPECT_GT(cream[1], 225);
+    EXPECT_GT(cream[2], 190);
+    EXPECT_GT(Differences(en, zh), 500);
+    EXPECT_GT(Differences(zh, ja), 100);
+    // Outside the texts the pictures are the same.
+    EXPECT_EQ(en.At(20, 480), zh.At(20, 480));
+}
+
+TEST(Gallery, NeedsAWindow) {
+    std::string error;
+    EXPECT_FALSE(GameAppOptions::Parse({"--gallery", "out", "--headless"}, &error));
+    EXPECT_NE(error.find("--gallery"), std::string::npos);
+    EXPECT_FALSE(GameAppOptions::Parse({"--gallery"}, &error));
+    const auto options = GameAppOptions::Parse({"--gallery", "out"}, &error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->galleryDir, "out");
+}
