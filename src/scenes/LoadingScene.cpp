@@ -11,28 +11,31 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiParts.h"
+#include "ui/common/Gallery.h"
+#include "ui/common/UiKit.h"
 #include "ui/loading/Loading.h"
 #include "ui/panels/tips/NetworkTipsPanel.h"
 #include "ui/panels/tips/NoADSTipsPanel.h"
 
 using namespace uiparts;
-namespace pal = uiparts::palette;
 
 namespace {
+
+using uikit::colour::Hex;
 
 // A hidden tip: a dimmed screen with a card of one word and one button.
 engine::Node* TipCard(engine::Node& parent, const std::string& name, int wordId, int buttonWordId,
                       engine::Button** button) {
     engine::Node* tip = &Fill(parent, name)->node();
-    PanelOn(*tip, pal::kDim);
     // The dimmed screen takes every press while the tip is up.
-    tip->AddComponent<engine::Button>();
-    engine::Image* card = Panel(*tip, "Card", {0.5f, 0.5f}, {0, 0}, {860, 520}, pal::kPanel);
-    engine::RectTransform* words =
-        Rect(card->node(), "Words", {0.5f, 1.0f}, {0, -60}, {760, 260}, {0.5f, 1.0f});
-    WordLabel(words->node(), wordId, 44, pal::kInk);
+    uikit::Backdrop(tip)->node().AddComponent<engine::Button>();
+    engine::Image* card = uikit::Panel(tip, {920, 620});
+    card->node().SetName("Card");
+    engine::RectTransform* words = uikit::Element(&card->node(), "Words", {760, 300}, {0, 80});
+    uikit::CentredLabel(&words->node(), wordId, uikit::type::kBody, Hex(uikit::colour::kNavy), false)->wrap =
+        true;
     *button =
-        WordButton(card->node(), "Button", {0.5f, 0.0f}, {0, 130}, {420, 130}, pal::kOrange, buttonWordId);
+        uikit::MakeButton(&card->node(), uikit::ButtonStyle::Secondary, buttonWordId, {360, 136}, {0, -180});
     tip->SetActive(false);
     return tip;
 }
@@ -78,23 +81,28 @@ void BuildFirstSceneObjects(engine::Scene& scene) {
 
 Loading* BuildLoadingLayout(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "LoadingCanvas");
-    PanelOn(Fill(*canvas, "Background")->node(), pal::kSky);
-    Panel(*canvas, "Ground", {0.5f, 0.0f}, {0, 260}, {1080, 520}, pal::kSkyDeep);
+    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
 
-    engine::RectTransform* title = Rect(*canvas, "Title", {0.5f, 0.5f}, {0, 330}, {1000, 220});
-    Label(title->node(), "ROLLWAY", 150, engine::Color::White());
-    engine::RectTransform* tagline = Rect(*canvas, "Tagline", {0.5f, 0.5f}, {0, 170}, {1000, 80});
-    Label(tagline->node(), "Roll, race, win", 48, pal::kPanel);
+    engine::RectTransform* ball = uikit::Element(canvas, "Ball", {280, 280}, {0, 420});
+    ball->node().AddComponent<engine::Image>("UI/Ball/ball_101");
+    engine::RectTransform* title = uikit::Element(canvas, "Title", {1000, 200}, {0, 160});
+    uikit::CentredLabel(&title->node(), 0, 150, engine::Color::White(), true)->SetText("ROLLWAY");
 
     auto* loading = canvas->AddComponent<Loading>();
     // Left-aligned, so the dots grow without moving the word.
-    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {-105, 360}, {420, 80});
-    loading->loadingText = Label(label->node(), loading->loadingTextList[0], 52, engine::Color::White(),
-                                 engine::TextAnchor::MiddleLeft);
+    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {-105, 380}, {420, 80});
+    // No shadow copy: it would keep the first frame.
+    loading->loadingText = uikit::Label(&label->node(), 0, uikit::type::kBody, engine::Color::White(), false,
+                                        loading->loadingTextList[0]);
 
-    engine::Image* bar =
-        Panel(*canvas, "ProgressBar", {0.5f, 0.0f}, {0, 250}, {820, 48}, pal::kInk.WithAlpha(0.6f));
-    engine::Image* fill = PanelOn(Fill(bar->node(), "Fill")->node(), pal::kOrange);
+    // The bar: the groove, and the green fill the slider stretches from the left.
+    engine::RectTransform* bar = Rect(*canvas, "ProgressBar", {0.5f, 0.0f}, {0, 280}, {820, 56});
+    auto* groove = bar->node().AddComponent<engine::Image>("UI/Common/slider_track");
+    groove->type = engine::Image::Type::Sliced;
+    groove->sliceScale = 1.2f;
+    auto* fill = Fill(bar->node(), "Fill")->node().AddComponent<engine::Image>("UI/Common/progress_fill");
+    fill->type = engine::Image::Type::Sliced;
+    fill->sliceScale = 1.2f;
     fill->raycastTarget = false;
     auto* slider = bar->node().AddComponent<engine::Slider>();
     slider->fillRect = &fill->rectTransform();
@@ -102,8 +110,8 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
     slider->SetValue(0.0f, false);
     loading->progressBar = slider;
 
-    engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -200}, {940, 520});
-    loading->messageText = Label(message->node(), "", 40, engine::Color::White());
+    engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -260}, {940, 560});
+    loading->messageText = Label(message->node(), "", uikit::type::kBody, engine::Color::White());
     loading->messageText->node().SetActive(false);
     return loading;
 }
@@ -116,4 +124,6 @@ void BuildLoadingScene(engine::Scene& scene) {
 
 void RegisterLoadingScene() {
     engine::SceneManager::Register("Loading", BuildLoadingScene);
+    // The bar a second into its fill.
+    RegisterGalleryScreen({"Loading", "Loading", nullptr, 1.0});
 }

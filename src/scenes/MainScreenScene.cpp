@@ -10,15 +10,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "race/MainAudioMgr.h"
 #include "scenes/SettingTemplates.h"
 #include "scenes/UiParts.h"
+#include "ui/common/Gallery.h"
+#include "ui/common/UiKit.h"
 #include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
 
 using namespace uiparts;
-namespace pal = uiparts::palette;
 
 namespace {
 
@@ -30,6 +32,18 @@ void Bind(engine::Button* button, MainScene* screen, void (MainScene::*handler)(
             (s->*handler)();
         }
     });
+}
+
+// Every text under node (a label and its shadow copy) at this alignment / size.
+void AlignAll(engine::Node& node, engine::TextAnchor alignment) {
+    for (engine::Text* t : node.GetComponentsInChildren<engine::Text>(true)) {
+        t->alignment = alignment;
+    }
+}
+void FontSize(engine::Node& node, int size) {
+    for (engine::Text* t : node.GetComponentsInChildren<engine::Text>(true)) {
+        t->fontSize = size;
+    }
 }
 
 void BuildAudio(engine::Scene& scene) {
@@ -46,72 +60,80 @@ void BuildAudio(engine::Scene& scene) {
 } // namespace
 
 MainScene* BuildMainScreenLayout(engine::Scene& scene) {
+    using uikit::colour::Hex;
+    using Style = uikit::ButtonStyle;
     engine::Node* canvas = CanvasRoot(scene, "MainCanvas");
     auto* screen = canvas->AddComponent<MainScene>();
-    PanelOn(Fill(*canvas, "Background")->node(), pal::kSky);
-    Panel(*canvas, "Ground", {0.5f, 0.0f}, {0, 260}, {1080, 520}, pal::kSkyDeep);
+    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
 
     // Top bar: the level label on the left, the vote count on the right.
-    engine::Image* bar = Panel(*canvas, "TopBar", {0.5f, 1.0f}, {0, -90}, {1080, 180}, pal::kSkyDeep);
     engine::RectTransform* level =
-        Rect(bar->node(), "HighestLevel", {0.0f, 0.5f}, {50, 0}, {560, 100}, {0.0f, 0.5f});
+        Rect(*canvas, "HighestLevel", {0.0f, 1.0f}, {48, -48}, {600, 90}, {0.0f, 1.0f});
+    // Texts that change carry no shadow copy: the copy would keep the first text.
     screen->highestLevelText =
-        Label(level->node(), "", 46, engine::Color::White(), engine::TextAnchor::MiddleLeft);
-    engine::RectTransform* votes =
-        Rect(bar->node(), "Votes", {1.0f, 0.5f}, {-50, 0}, {420, 130}, {1.0f, 0.5f});
+        uikit::Label(&level->node(), 0, uikit::type::kBody, engine::Color::White(), false);
+    engine::RectTransform* votes = Rect(*canvas, "Votes", {1.0f, 1.0f}, {-48, -40}, {420, 140}, {1.0f, 1.0f});
     engine::RectTransform* votesWord =
         Rect(votes->node(), "Word", {0.5f, 1.0f}, {0, 0}, {420, 60}, {0.5f, 1.0f});
-    WordLabel(votesWord->node(), 212, 34, pal::kPanel, engine::TextAnchor::MiddleRight);
+    uikit::Label(&votesWord->node(), 212, uikit::type::kCaption, engine::Color::White(), true);
+    AlignAll(votesWord->node(), engine::TextAnchor::MiddleRight);
     engine::RectTransform* votesCount =
-        Rect(votes->node(), "Count", {0.5f, 0.0f}, {0, 0}, {420, 70}, {0.5f, 0.0f});
-    screen->voteText =
-        Label(votesCount->node(), "0", 52, engine::Color::White(), engine::TextAnchor::MiddleRight);
+        Rect(votes->node(), "Count", {0.5f, 0.0f}, {0, 0}, {420, 80}, {0.5f, 0.0f});
+    screen->voteText = uikit::Label(&votesCount->node(), 0, 56, engine::Color::White(), false, "0");
+    screen->voteText->alignment = engine::TextAnchor::MiddleRight;
 
-    // The country card: its place as picture digits, and the ranking and vote buttons.
-    engine::Image* card = Panel(*canvas, "RankCard", {0.5f, 0.5f}, {0, 420}, {700, 520}, pal::kPanel);
-    engine::RectTransform* cardTitle =
-        Rect(card->node(), "Title", {0.5f, 1.0f}, {0, -30}, {640, 70}, {0.5f, 1.0f});
-    WordLabel(cardTitle->node(), 8, 44, pal::kInk);
+    // The country card: its place as gold digits, and the ranking and vote buttons.
+    engine::Image* card = uikit::Panel(canvas, {800, 560}, 8);
+    card->node().SetName("RankCard");
+    card->rectTransform().SetAnchoredPosition({0, 440});
     for (int d = 0; d <= 9; ++d) {
-        screen->rankNumberSprList.push_back(fmt::format("UI/SortNum/{}", d));
+        screen->rankNumberSprList.push_back(fmt::format("UI/Common/Digits/{}", d));
     }
     const char* slotNames[3] = {"Hundreds", "Tens", "Ones"};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* slot = Panel(card->node(), slotNames[i], {0.5f, 0.5f},
-                                    {80.0f * static_cast<float>(i - 1), 40}, {72, 120}, pal::kInk);
-        slot->SetSprite("UI/SortNum/0");
-        slot->raycastTarget = false;
-        screen->rankNumberObjList[static_cast<size_t>(i)] = slot;
+        engine::RectTransform* slot =
+            uikit::Element(&card->node(), slotNames[i], {96, 126}, {80.0f * static_cast<float>(i - 1), 60});
+        auto* image = slot->node().AddComponent<engine::Image>(screen->rankNumberSprList[0]);
+        image->raycastTarget = false;
+        screen->rankNumberObjList[static_cast<size_t>(i)] = image;
         // The slots stay empty until the hub's first ranking refresh.
         slot->node().SetActive(false);
     }
-    Bind(WordButton(card->node(), "BtnRank", {0.5f, 0.0f}, {-160, 90}, {300, 110}, pal::kBlue, 201, 34),
-         screen, &MainScene::OnRankBtn);
-    Bind(WordButton(card->node(), "BtnVote", {0.5f, 0.0f}, {170, 90}, {280, 110}, pal::kOrange, 18), screen,
-         &MainScene::OnVoteBtn);
+    auto named = [](engine::Button* b, const char* name) {
+        b->node().SetName(name);
+        return b;
+    };
+    engine::Button* rankBtn =
+        named(uikit::MakeButton(&card->node(), Style::Secondary, 201, {460, 136}, {-140, -150}), "BtnRank");
+    FontSize(rankBtn->node(), uikit::type::kCaption + 6);
+    Bind(rankBtn, screen, &MainScene::OnRankBtn);
+    Bind(named(uikit::MakeButton(&card->node(), Style::Reward, 18, {260, 136}, {240, -150}), "BtnVote"),
+         screen, &MainScene::OnVoteBtn);
 
     // Side buttons.
     struct Side {
         const char* name;
         glm::vec2 pos;
-        engine::Color color;
+        Style style;
         int word;
         void (MainScene::*handler)();
     };
     const Side sides[] = {
-        {"BtnSetting", {-330, -20}, pal::kGrey, 3, &MainScene::OnSettingBtn},
-        {"BtnShare", {-330, -180}, pal::kBlue, 34, &MainScene::OnShareBtn},
-        {"BtnContribution", {-330, -340}, pal::kPurple, 202, &MainScene::OnShowContributionBtn},
-        {"BtnMall", {330, -20}, pal::kOrange, 2, &MainScene::OnMallBtn},
-        {"BtnGift", {330, -180}, pal::kRed, 30, &MainScene::OnGiftBtn},
-        {"BtnWheel", {330, -340}, pal::kPurple, 28, &MainScene::OnWheelBtn},
+        {"BtnSetting", {-270, -20}, Style::Secondary, 3, &MainScene::OnSettingBtn},
+        {"BtnShare", {-270, -180}, Style::Secondary, 34, &MainScene::OnShareBtn},
+        {"BtnContribution", {-270, -340}, Style::Secondary, 202, &MainScene::OnShowContributionBtn},
+        {"BtnMall", {270, -20}, Style::Reward, 2, &MainScene::OnMallBtn},
+        {"BtnGift", {270, -180}, Style::Reward, 30, &MainScene::OnGiftBtn},
+        {"BtnWheel", {270, -340}, Style::Reward, 28, &MainScene::OnWheelBtn},
     };
-    for (const Side& s : sides) {
-        Bind(WordButton(*canvas, s.name, {0.5f, 0.5f}, s.pos, {380, 130}, s.color, s.word, 36), screen,
-             s.handler);
+    for (const Side& side : sides) {
+        engine::Button* b =
+            named(uikit::MakeButton(canvas, side.style, side.word, {440, 136}, side.pos), side.name);
+        FontSize(b->node(), uikit::type::kCaption + 6);
+        Bind(b, screen, side.handler);
     }
 
-    Bind(WordButton(*canvas, "BtnStart", {0.5f, 0.0f}, {0, 300}, {640, 200}, pal::kGreen, 1, 76), screen,
+    Bind(named(uikit::MakeButton(canvas, Style::Primary, 1, {640, 190}, {0, -640}), "BtnStart"), screen,
          &MainScene::OnStartGameBtn);
     return screen;
 }
@@ -120,8 +142,9 @@ HintPanel* BuildPopupLayer(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "PopupCanvas", 10);
     engine::Node* hostNode = &Fill(*canvas, "HintPanel")->node();
     auto* host = hostNode->AddComponent<HintPanel>();
-    engine::Node* bg = &Fill(*hostNode, "Bg")->node();
-    PanelOn(*bg, pal::kDim);
+    engine::Image* dim = uikit::Backdrop(hostNode);
+    engine::Node* bg = &dim->node();
+    bg->SetName("Bg");
     bg->AddComponent<engine::Button>()->AddListener([h = engine::Handle<HintPanel>(host)] {
         if (h) {
             h->OnClickBg();
@@ -143,4 +166,12 @@ void BuildMainScreenScene(engine::Scene& scene) {
 void RegisterMainScreenScene() {
     RegisterSettingTemplates();
     engine::SceneManager::Register("MainScene", BuildMainScreenScene);
+    RegisterGalleryScreen({"Main", "MainScene", nullptr, 0.5});
+    RegisterGalleryScreen({"Settings", "MainScene",
+                           [] {
+                               if (UserManager::Ins != nullptr) {
+                                   UserManager::Ins->ShowSettingBox();
+                               }
+                           },
+                           0.5});
 }

@@ -11,41 +11,48 @@
 #include "platform/ui/Toggle.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
+#include "ui/common/UiKit.h"
 #include "ui/panels/HintPanel.h"
 #include "ui/panels/settings/SettingPanel.h"
 #include "ui/panels/settings/SwitchItem.h"
 #include "ui/panels/settings/SwitchLanguageItem.h"
 
 using namespace uiparts;
-namespace pal = uiparts::palette;
 
 namespace {
 
-constexpr float kRowHeight = 150.0f;
+using uikit::colour::Hex;
 
-// A row of the card: its word on the left, its control's place on the right.
-engine::Node* Row(engine::Node& card, const char* name, int index, int wordId) {
-    engine::RectTransform* row =
-        Rect(card, name, {0.5f, 1.0f}, {0, -210.0f - kRowHeight * static_cast<float>(index)},
-             {820, kRowHeight}, {0.5f, 1.0f});
-    engine::RectTransform* word =
-        Rect(row->node(), "Word", {0.0f, 0.5f}, {0, 0}, {330, kRowHeight}, {0.0f, 0.5f});
-    WordLabel(word->node(), wordId, 44, pal::kInk, engine::TextAnchor::MiddleLeft);
+// A row of the card: its word on the left; controls go at x from the row's middle.
+engine::Node* Row(engine::Node& card, const char* name, float y, int wordId) {
+    engine::RectTransform* row = uikit::Element(&card, name, {760, 110}, {0, y});
+    engine::RectTransform* word = uikit::Element(&row->node(), "Word", {360, 110});
+    uikit::Pin(word, {0, 0.5f}, {0, 0});
+    uikit::Label(&word->node(), wordId, uikit::type::kBody, Hex(uikit::colour::kNavy));
     return &row->node();
 }
 
-// A switch: a track that takes the press, a knob that slides, the ON / OFF label beside it.
+// A switch: the groove that takes the press, the green "on" artwork over it, a knob that slides
+// (right when on), and the ON / OFF label beside it.
 SwitchItem* Switch(engine::Node& row) {
-    engine::Image* track = Panel(row, "Switch", {1.0f, 0.5f}, {-230, 0}, {150, 76}, pal::kGreen);
+    engine::RectTransform* track = uikit::Element(&row, "Switch", {152, 76}, {150, 0});
+    track->node().AddComponent<engine::Image>("UI/Common/switch_off")->type = engine::Image::Type::Sliced;
+    auto* on = Fill(track->node(), "On")->node().AddComponent<engine::Image>("UI/Common/switch_on");
+    on->type = engine::Image::Type::Sliced;
+    on->raycastTarget = false;
     auto* sw = track->node().AddComponent<SwitchItem>();
     sw->switchBtn = track->node().AddComponent<engine::Button>();
     track->node().AddComponent<BtnClickAudio>();
-    engine::Image* knob =
-        Panel(track->node(), "Knob", {0.5f, 0.5f}, {-25, 0}, {64, 64}, engine::Color::White());
-    knob->raycastTarget = false;
+    engine::RectTransform* knob = uikit::Element(&track->node(), "Knob", {76, 80}, {38, 0});
+    knob->node().AddComponent<engine::Image>("UI/Common/knob")->raycastTarget = false;
     sw->switchSlider = &knob->node();
-    engine::RectTransform* status = Rect(row, "Status", {1.0f, 0.5f}, {0, 0}, {140, 76}, {1.0f, 0.5f});
-    sw->statusText = Label(status->node(), "ON", 40, pal::kInk, engine::TextAnchor::MiddleRight);
+    sw->onGraphic = on;
+    // Off is to the left of on here.
+    sw->moveX = -76.0f;
+    engine::RectTransform* status = uikit::Element(&row, "Status", {140, 76}, {320, 0});
+    sw->statusText =
+        uikit::Label(&status->node(), 0, uikit::type::kCaption, Hex(uikit::colour::kMuted), false, "ON");
+    sw->statusText->alignment = engine::TextAnchor::MiddleRight;
     return sw;
 }
 
@@ -55,42 +62,39 @@ void BuildSettingPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* panel = root.AddComponent<SettingPanel>();
 
-    engine::Image* card = Panel(root, "Card", {0.5f, 0.5f}, {0, 0}, {900, 1060}, pal::kPanel);
+    engine::Image* card = uikit::Panel(&root, {920, 1000}, 3);
+    card->node().SetName("Card");
     // A press on the card stays on the card (a press beside it reaches the background and closes).
     card->node().AddComponent<engine::Button>();
-    engine::Image* header = Panel(card->node(), "Header", {0.5f, 1.0f}, {0, -80}, {900, 160}, pal::kBlue);
-    WordLabel(header->node(), 3, 60, engine::Color::White());
+    uikit::PopIn(&card->node(), nullptr);
 
     // Music volume.
-    engine::Node* music = Row(card->node(), "Music", 0, 24);
-    engine::Image* track = Panel(*music, "Slider", {1.0f, 0.5f}, {-230, 0}, {440, 28}, pal::kGrey);
-    engine::Image* fill = PanelOn(Fill(track->node(), "Fill")->node(), pal::kOrange);
-    fill->raycastTarget = false;
-    engine::Image* handle = Panel(track->node(), "Handle", {0.5f, 0.5f}, {0, 0}, {56, 56}, pal::kBlue);
-    handle->raycastTarget = false;
-    auto* slider = track->node().AddComponent<engine::Slider>();
-    slider->fillRect = &fill->rectTransform();
-    slider->handleRect = &handle->rectTransform();
-    panel->musicSlider = slider;
+    engine::Node* music = Row(card->node(), "Music", 300, 24);
+    panel->musicSlider = uikit::MakeSlider(music, 400, 0.5f, {180, 0});
 
-    panel->effectObj = Switch(*Row(card->node(), "Sound", 1, 25));
-    panel->shakeObj = Switch(*Row(card->node(), "Vibration", 2, 26));
+    panel->effectObj = Switch(*Row(card->node(), "Sound", 170, 25));
+    panel->shakeObj = Switch(*Row(card->node(), "Vibration", 40, 26));
 
     // Language list: each language by its own name.
-    engine::Node* language = Row(card->node(), "Language", 3, 27);
-    engine::Image* box =
-        Panel(*language, "Dropdown", {1.0f, 0.5f}, {-230, 0}, {440, 90}, engine::Color::White());
+    engine::Node* language = Row(card->node(), "Language", -90, 27);
+    engine::RectTransform* boxRt = uikit::Element(language, "Dropdown", {400, 96}, {180, 0});
+    auto* box = boxRt->node().AddComponent<engine::Image>("UI/Common/slider_track");
+    box->type = engine::Image::Type::Sliced;
     auto* list = box->node().AddComponent<engine::Dropdown>();
     list->options = SettingPanel::LanguageOptions();
     list->itemHeight = 90.0f;
-    list->itemFontSize = 40;
-    list->captionText = Label(box->node(), list->options[0], 40, pal::kInk);
+    list->itemFontSize = uikit::type::kBody;
+    list->captionText =
+        uikit::Label(&box->node(), 0, uikit::type::kBody, Hex(uikit::colour::kNavy), false, list->options[0]);
+    list->captionText->alignment = engine::TextAnchor::MiddleCenter;
     list->itemCreated = [h = engine::Handle<engine::Dropdown>(list)](engine::Node& item, int index) {
         auto* toggle = item.AddComponent<engine::Toggle>();
         toggle->interactable = false;
         toggle->SetIsOn(h && h->value() == index, false);
         auto* entry = item.AddComponent<SwitchLanguageItem>();
         entry->itemToggle = toggle;
+        entry->selectedColor = Hex(uikit::colour::kGo);
+        entry->unSelectColor = Hex(uikit::colour::kNavy);
         if (engine::Node* label = item.Find("Label")) {
             entry->contentText = label->GetComponent<engine::Text>();
         }
@@ -98,7 +102,8 @@ void BuildSettingPanel(engine::Node& root) {
     panel->languageDropDown = list;
 
     engine::Button* close =
-        WordButton(card->node(), "BtnClose", {0.5f, 0.0f}, {0, 110}, {420, 130}, pal::kOrange, 36, 48);
+        uikit::MakeButton(&card->node(), uikit::ButtonStyle::Primary, 36, {360, 136}, {0, -330});
+    close->node().SetName("BtnClose");
     close->node().AddComponent<BtnClickAudio>();
     close->AddListener([h = engine::Handle<SettingPanel>(panel)] {
         if (h) {

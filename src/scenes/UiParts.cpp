@@ -2,15 +2,12 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/common/MatchScreen.h"
-#include "ui/common/UIWordItem.h"
 
 namespace uiparts {
 
@@ -42,17 +39,6 @@ engine::RectTransform* Fill(engine::Node& parent, const std::string& name) {
     return rt;
 }
 
-engine::Image* PanelOn(engine::Node& node, const engine::Color& color) {
-    auto* image = node.AddComponent<engine::Image>();
-    image->color = color;
-    return image;
-}
-
-engine::Image* Panel(engine::Node& parent, const std::string& name, const glm::vec2& anchor,
-                     const glm::vec2& pos, const glm::vec2& size, const engine::Color& color) {
-    return PanelOn(Rect(parent, name, anchor, pos, size)->node(), color);
-}
-
 engine::Text* Label(engine::Node& parent, const std::string& text, int fontSize, const engine::Color& color,
                     engine::TextAnchor alignment) {
     auto* label = Fill(parent, "Label")->node().AddComponent<engine::Text>(text);
@@ -61,21 +47,6 @@ engine::Text* Label(engine::Node& parent, const std::string& text, int fontSize,
     label->alignment = alignment;
     label->raycastTarget = false;
     return label;
-}
-
-engine::Text* WordLabel(engine::Node& parent, int wordId, int fontSize, const engine::Color& color,
-                        engine::TextAnchor alignment) {
-    engine::Text* label = Label(parent, "", fontSize, color, alignment);
-    label->node().AddComponent<UIWordItem>()->wordId = wordId;
-    return label;
-}
-
-engine::Button* WordButton(engine::Node& parent, const std::string& name, const glm::vec2& anchor,
-                           const glm::vec2& pos, const glm::vec2& size, const engine::Color& color,
-                           int wordId, int fontSize) {
-    engine::Image* image = Panel(parent, name, anchor, pos, size, color);
-    WordLabel(image->node(), wordId, fontSize, engine::Color::White());
-    return image->node().AddComponent<engine::Button>();
 }
 
 } // namespace uiparts

@@ -93,7 +93,7 @@ TEST(ScreensWindow, TheSettingsPopUpDrawsItsCardOverTheDimmedMainScreen) {
     // Rows from the top: the dimmed main screen above the card, then the card's light face.
     const auto dimmed = at(picture->w / 2, 20);
     const auto card = at(picture->w / 2 + 200, picture->h / 2 + 20);
-    EXPECT_LT(dimmed[2], 140) << "the main screen's blue bar, dimmed";
+    EXPECT_LT(dimmed[2], 200) << "the main screen's sky (blue 246 at the top), dimmed";
     EXPECT_GT(card[0], 200) << "the card";
     EXPECT_GT(card[1], 200);
     SDL_FreeSurface(picture);

@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 
 #include "framework/EventClass.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
 #include "ui/panels/settings/SettingPanel.h"
@@ -80,7 +85,7 @@ TEST_F(MainSceneTest, RankDigitsHideLeadingZerosAndCentreWhatIsShown) {
             engine::Image* slot = screen->rankNumberObjList[i].Get();
             EXPECT_EQ(slot->node().activeSelf(), c.digits[i] >= 0) << i;
             if (c.digits[i] >= 0) {
-                EXPECT_EQ(slot->sprite(), "UI/SortNum/" + std::to_string(c.digits[i])) << i;
+                EXPECT_EQ(slot->sprite(), screen->rankNumberSprList[static_cast<size_t>(c.digits[i])]) << i;
                 EXPECT_EQ(slot->rectTransform().anchoredPosition(), c.pos[i]) << i;
             }
         }
@@ -242,6 +247,61 @@ TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
     world->Load("Game");
     world->Run(120.0, 0.1);
     EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 2u);
+}
+
+void Walk(engine::Node& n, const std::function<void(engine::Node&)>& f) {
+    f(n);
+    for (int i = 0; i < n.ChildCount(); ++i) {
+        Walk(*n.GetChild(i), f);
+    }
+}
+
+// The loading screen, the main screen, the settings pop-up and the tips: every picture they name
+// is built, and every word they show has a row in each language.
+TEST_F(MainSceneTest, EveryPictureAndWordOfTheScreensExists) {
+    Open();
+    std::set<std::string> sprites(screen->rankNumberSprList.begin(), screen->rankNumberSprList.end());
+    std::set<int> words;
+    auto collect = [&] {
+        std::vector<engine::Node*> roots = engine::SceneManager::ActiveScene()->GetRootNodes();
+        for (engine::Node* n : world->engine().scenes().keepAlive().GetRootNodes()) {
+            roots.push_back(n);
+        }
+        for (engine::Node* root : roots) {
+            Walk(*root, [&](engine::Node& n) {
+                if (auto* image = n.GetComponent<engine::Image>();
+                    image != nullptr && !image->sprite().empty()) {
+                    sprites.insert(image->sprite());
+                }
+                if (auto* word = n.GetComponent<UIWordItem>()) {
+                    words.insert(word->wordId);
+                }
+            });
+        }
+    };
+    world->hub->ShowSettingBox();
+    world->Frame();
+    collect();
+    world->Load("Loading");
+    collect();
+    EXPECT_GE(sprites.size(), 20u);
+    for (const std::string& sprite : sprites) {
+        EXPECT_TRUE(engine::Resources::Global().ResolveFile(sprite, {".png"}).has_value()) << sprite;
+    }
+    for (const char* language : {"English", "Chinese", "Japanese"}) {
+        const auto text =
+            engine::Resources::Global().LoadText(std::string("Cfg/Language/") + language + "/界面文字配置表");
+        ASSERT_TRUE(text);
+        std::set<int> ids;
+        const auto table = engine::ParseJson(*text);
+        ASSERT_TRUE(table);
+        for (const auto& row : *table) {
+            ids.insert(std::stoi(row["ID"].get<std::string>()));
+        }
+        for (int id : words) {
+            EXPECT_TRUE(ids.count(id)) << language << " has no word " << id;
+        }
+    }
 }
 
 } // namespace

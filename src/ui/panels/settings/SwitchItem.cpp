@@ -4,6 +4,7 @@
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 void SwitchItem::Start() {
@@ -34,6 +35,9 @@ void SwitchItem::RefreshStatus() {
 void SwitchItem::ShowLabel() {
     if (engine::Text* label = statusText.Get()) {
         label->SetText(isOn ? "ON" : "OFF");
+    }
+    if (engine::Graphic* on = onGraphic.Get()) {
+        on->SetEnabled(isOn);
     }
 }
 

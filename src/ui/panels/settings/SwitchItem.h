@@ -12,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Graphic;
 class Node;
 class Text;
 } // namespace engine
@@ -28,6 +29,8 @@ public:
     glm::vec3 oriPos{0.0f};
     // The press that flips the switch.
     engine::Handle<engine::Button> switchBtn;
+    // Shown while the switch is on (the "on" artwork over the track); optional.
+    engine::Handle<engine::Graphic> onGraphic;
     // Raised after each accepted press, with the new state.
     engine::Event<bool> onSwitched;
 
@@ -43,6 +46,7 @@ public:
     glm::vec3 GetCurSwitchOffsetPos() const;
 
 private:
+    // Label and on artwork for the current state.
     void ShowLabel();
     engine::Connection press_;
 };
