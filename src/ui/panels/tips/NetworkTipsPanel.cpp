@@ -12,7 +12,12 @@ void NetworkTipsPanel::Update() {
     if (isShowBox) {
         return;
     }
-    if (engine::Device::Global().IsNetworkReachable()) {
+    if (sinceCheck_ < 0.0f || sinceCheck_ >= kCheckPeriod) {
+        reachable_ = engine::Device::Global().IsNetworkReachable();
+        sinceCheck_ = 0.0f;
+    }
+    sinceCheck_ += engine::Time::UnscaledDeltaTime();
+    if (reachable_) {
         noNetWorkTime = 0.0f;
         return;
     }
