@@ -93,11 +93,11 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     for (int i = 0; i < 3; ++i) {
         engine::RectTransform* slot =
             uikit::Element(&card->node(), slotNames[i], {96, 126}, {80.0f * static_cast<float>(i - 1), 60});
-        auto* image = slot->node().AddComponent<engine::Image>(screen->rankNumberSprList[0]);
+        // Until the hub's first ranking refresh the slots show 999, the place of a country that
+        // is not in the ranking.
+        auto* image = slot->node().AddComponent<engine::Image>(screen->rankNumberSprList[9]);
         image->raycastTarget = false;
         screen->rankNumberObjList[static_cast<size_t>(i)] = image;
-        // The slots stay empty until the hub's first ranking refresh.
-        slot->node().SetActive(false);
     }
     auto named = [](engine::Button* b, const char* name) {
         b->node().SetName(name);

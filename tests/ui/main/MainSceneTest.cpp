@@ -96,9 +96,14 @@ TEST_F(MainSceneTest, TheDigitsWaitForTheHubsRefresh) {
     Open();
     world->hub->rankDataList = {RankItemData(world->hub->myCountryID(), 5, 3)};
     world->Run(0.5);
+    // The layout's own 999 stands until the hub says the ranking changed.
     for (const auto& slot : screen->rankNumberObjList) {
-        EXPECT_FALSE(slot->node().activeSelf());
+        EXPECT_TRUE(slot->node().activeSelf());
+        EXPECT_EQ(slot->sprite(), screen->rankNumberSprList[9]);
     }
+    world->hub->RefreshRankInfo();
+    EXPECT_FALSE(screen->rankNumberObjList[0]->node().activeSelf());
+    EXPECT_EQ(screen->rankNumberObjList[2]->sprite(), screen->rankNumberSprList[3]);
 }
 
 TEST_F(MainSceneTest, VoteCountFollowsTheScore) {
