@@ -1,6 +1,5 @@
-// The loading screen, the main screen and the settings pop-up drawn by the game's own loop in a real
-// window. With ROLLWAY_SHOTS=DIR set, every screen is drawn in every language at two phone sizes and
-// written to DIR to be looked at; otherwise one settings pop-up is drawn and its pixels checked.
+// The settings pop-up over the main screen, drawn by the game's own loop in a real window (the
+// gallery, `rollway --gallery DIR`, photographs every screen in every language to be looked at).
 
 #include "app/GameApp.h"
 #include "framework/CommonFunc.h"
@@ -14,7 +13,6 @@
 #include "support/TempDir.h"
 
 #include <SDL_image.h>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -65,21 +63,6 @@ TEST(ScreensWindow, TheSettingsPopUpDrawsItsCardOverTheDimmedMainScreen) {
         GTEST_SKIP() << display.reason();
     }
     testsupport::TempDir dir;
-    if (const char* shots = std::getenv("ROLLWAY_SHOTS")) {
-        std::filesystem::create_directories(shots);
-        for (const auto& [w, h] : {std::pair{540, 960}, {720, 1280}}) {
-            for (LocalLanguage lan :
-                 {LocalLanguage::English, LocalLanguage::Chinese, LocalLanguage::Japanese}) {
-                for (const char* scene : {"Loading", "MainScene", "SettingsShot"}) {
-                    const std::string path = std::string(shots) + "/" + scene + "-" +
-                                             std::string(LocalLanguageName(lan)) + "-" + std::to_string(w) +
-                                             ".png";
-                    EXPECT_EQ(Shoot(scene, lan, w, h, path, dir), 0) << path;
-                }
-            }
-        }
-    }
-
     const std::string path = dir.File("settings.png");
     ASSERT_EQ(Shoot("SettingsShot", LocalLanguage::Japanese, 540, 960, path, dir), 0);
     SDL_Surface* loaded = IMG_Load(path.c_str());
