@@ -173,4 +173,18 @@ TEST_F(LoadingTest, ATableThatFailedToLoadIsNamedAndNothingStarts) {
                              "Loading: the table Cfg/关卡配置表 failed to load; the game does not start"));
 }
 
+TEST_F(LoadingTest, ALoginOnlyRunsTheCheckAgain) {
+    holdRank = true;
+    Boot();
+    engine::LogCapture log;
+    world->hub->LoginFinish();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "IsRequstData 为 false"));
+    world->Run(6.0);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loading") << "the login is no condition for leaving";
+    holdRank = false;
+    RunUntilLeft();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "进入主界面"));
+}
+
 } // namespace
