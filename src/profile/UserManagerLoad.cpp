@@ -1,5 +1,9 @@
 // UserManager: loading the profile at start, the login, and the whole-profile save.
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "online/ServerDataMgr.h"
@@ -141,7 +145,19 @@ void UserManager::Load() {
         };
     };
 
-    store->GetIntDataWithKey("curLevelID", 1, toInt(&UserManager::curLevelID));
+    // A damaged store (or server copy) can name a level without a row; the nearest level is read.
+    store->GetIntDataWithKey("curLevelID", 1, [self](int value) {
+        UserManager* hub = self.Get();
+        if (hub == nullptr) {
+            return;
+        }
+        const int level = std::clamp(value, 1, std::max(1, hub->maxLevelID));
+        if (level != value) {
+            engine::Log::Warning(fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read",
+                                             value, hub->maxLevelID, level));
+        }
+        hub->curLevelID = level;
+    });
     store->GetIntDataWithKey("myCountryID", 101, [self](int value) {
         if (UserManager* hub = self.Get()) {
             hub->SetMyCountryID(value);

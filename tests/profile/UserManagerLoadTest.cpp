@@ -291,6 +291,29 @@ TEST_F(UserManagerLoadTest, OrdinaryStartReadsLocallyAndTakesTheServersListsLast
     EXPECT_TRUE(server.Requests("/putData").empty());
 }
 
+TEST_F(UserManagerLoadTest, AStoredLevelOutsideTheGameReadsAsTheNearestOneWithOneWarning) {
+    const std::vector<std::pair<int, int>> cases = {{15, 14}, {99999, 14}, {0, 1}, {-3, 1}, {7, 7}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        SeedPhone([stored = stored](engine::Prefs& phone) {
+            phone.SetInt("isNewInstall", 1);
+            phone.SetInt("curLevelID", stored);
+        });
+        log.Clear();
+        ProfileWorld world(Prefs(), server.Url());
+        world.engine().Step(0.01);
+        world.hub->CancelInvoke("GetData");
+        world.hub->GetData();
+        EXPECT_EQ(world.hub->curLevelID, read);
+        size_t warnings = 0;
+        for (const auto& line : log.Lines()) {
+            warnings += line.level == LogLevel::Warning &&
+                        line.text.find("UserManager: the stored level") != std::string::npos;
+        }
+        EXPECT_EQ(warnings, stored == read ? 0u : 1u);
+    }
+}
+
 TEST_F(UserManagerLoadTest, FirstRunWaitsForTheNativeUserId) {
     SeedServerProfile(server, "u9");
     ProfileWorld world(Prefs(), server.Url(), "");
