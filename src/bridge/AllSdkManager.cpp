@@ -184,16 +184,28 @@ void AllSdkManager::SendFirebaseEvent(const std::string& eventName) {
     }
 }
 
+namespace {
+
+// An event whose token setting is empty would reach Adjust without a token: it is not sent.
+bool RefuseWithoutToken(const std::string& eventName, const std::string& readableName) {
+    if (!eventName.empty()) {
+        return false;
+    }
+    engine::Log::Warning(fmt::format("AllSdkManager: no analytics token for {}; not sent", readableName));
+    return true;
+}
+
+} // namespace
+
 void AllSdkManager::SendEvent2Sdk(const std::string& eventName, const std::string& firebaseName) {
-    (void)firebaseName;
-    if (!isDebug) {
+    if (!isDebug && !RefuseWithoutToken(eventName, firebaseName)) {
         SendAdjustEvent(eventName);
     }
 }
 
 void AllSdkManager::SendEventWithParameter(const std::string& eventName, const std::string& firebaseName,
                                            const std::string& keyValue, const std::string& fooValue) {
-    if (isDebug) {
+    if (isDebug || RefuseWithoutToken(eventName, firebaseName)) {
         return;
     }
     adjustJO.CallStatic(native::kSendEventWithParameter, eventName, keyValue, fooValue);
@@ -205,22 +217,12 @@ std::string AllSdkManager::EventToken(const std::string& readableName) {
 }
 
 void AllSdkManager::SendNamedEvent(const std::string& readableName) {
-    const std::string token = EventToken(readableName);
-    if (token.empty()) {
-        engine::Log::Warning(fmt::format("AllSdkManager: no analytics token for {}; not sent", readableName));
-        return;
-    }
-    SendEvent2Sdk(token, readableName);
+    SendEvent2Sdk(EventToken(readableName), readableName);
 }
 
 void AllSdkManager::SendNamedEventWithParameter(const std::string& readableName, const std::string& keyValue,
                                                 const std::string& fooValue) {
-    const std::string token = EventToken(readableName);
-    if (token.empty()) {
-        engine::Log::Warning(fmt::format("AllSdkManager: no analytics token for {}; not sent", readableName));
-        return;
-    }
-    SendEventWithParameter(token, readableName, keyValue, fooValue);
+    SendEventWithParameter(EventToken(readableName), readableName, keyValue, fooValue);
 }
 
 void AllSdkManager::SendLevelEvent(const std::string& readableName, int levelID) {

@@ -91,6 +91,7 @@ public:
     // eventName: the event's 6-character token; firebaseName its readable name.
     void SendAdjustEvent(const std::string& eventName);
     void SendFirebaseEvent(const std::string& eventName);
+    // An empty eventName (no token configured) is not sent: one warning naming firebaseName.
     // Adjust only; firebaseName is not sent anywhere.
     void SendEvent2Sdk(const std::string& eventName, const std::string& firebaseName) override;
     // Adjust under the token, then Firebase under the readable name.

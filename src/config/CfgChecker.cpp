@@ -1,6 +1,7 @@
 #include "config/CfgChecker.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 #include "config/CfgMgr.h"
@@ -75,7 +76,7 @@ unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
     case ObjType::Cube11_Lock:
         return Lanes(1, 4);
     case ObjType::M_Lock:
-        return Lane(1) | Lane(3) | Lane(5);
+        return Lane(1) | Lane(5);
     case ObjType::W_Lock:
         return Lane(2) | Lane(4);
     case ObjType::Man_Cell:
@@ -92,6 +93,88 @@ unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
         return 0; // rides over, stops nobody
     }
     return 0;
+}
+
+float CfgChecker::LaneChangeSeconds(int lanes, const BallSteering& ball) {
+    if (lanes <= 0) {
+        return 0.0f;
+    }
+    const float clear = ball.laneClearance;
+    return std::log((static_cast<float>(lanes) + clear) / clear) / ball.moveSmoothH;
+}
+
+namespace {
+
+std::string LaneList(unsigned lanes) {
+    std::string text;
+    for (int lane = 1; lane <= 5; ++lane) {
+        if ((lanes & Lane(lane)) != 0) {
+            text += (text.empty() ? "" : ",") + std::to_string(lane);
+        }
+    }
+    return text.empty() ? "none" : text;
+}
+
+} // namespace
+
+std::pair<int, std::string> CfgChecker::FindImpasse(const CurveObjTable& rows, float speed,
+                                                    const BallSteering& ball) {
+    // Lines of objects across the road: rows nearer each other than a ball's length touch it together.
+    struct Line {
+        float first = 0.0f;
+        float last = 0.0f;
+        unsigned closed = 0;
+        int row = 0;
+    };
+    std::vector<std::shared_ptr<const CurveObjCfg>> sorted;
+    for (const auto& [id, row] : rows) {
+        const bool dodged = row->objType == ObjType::Cube1_Cell && row->IsMove;
+        if (IsCubeObjType(row->objType) && !dodged) {
+            sorted.push_back(row);
+        }
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a->X_Distance < b->X_Distance; });
+    std::vector<Line> lines;
+    for (const auto& row : sorted) {
+        const unsigned closed = LanesClosed(row->objType, row->Y_Cell, false);
+        if (!lines.empty() && row->X_Distance - lines.back().last < 2.0f * ball.reach) {
+            lines.back().last = row->X_Distance;
+            lines.back().closed |= closed;
+        } else {
+            lines.push_back({row->X_Distance, row->X_Distance, closed, row->id});
+        }
+    }
+    unsigned reachable = kAllLanes;
+    const Line* before = nullptr;
+    for (const Line& line : lines) {
+        const unsigned open = kAllLanes & ~line.closed;
+        // Time to steer between the end of the line before and the start of this one.
+        const float gap = before != nullptr ? (line.first - ball.reach) - (before->last + ball.reach) : 1e9f;
+        const float seconds = std::max(0.0f, gap) / std::max(speed, 0.01f);
+        unsigned next = 0;
+        for (int to = 1; to <= 5; ++to) {
+            for (int from = 1; from <= 5 && (open & Lane(to)) != 0 && (next & Lane(to)) == 0; ++from) {
+                if ((reachable & Lane(from)) != 0 &&
+                    LaneChangeSeconds(std::abs(to - from), ball) <= seconds) {
+                    next |= Lane(to);
+                }
+            }
+        }
+        if (next == 0) {
+            std::string problem =
+                open == 0
+                    ? fmt::format("the line at {} closes every lane", line.first)
+                    : fmt::format(
+                          "a ball at {} units a second cannot get from the line at {} (open: lanes {}) "
+                          "to the line at {} (open: lanes {}) in {:.2f} s",
+                          speed, before->first, LaneList(reachable), line.first, LaneList(open), seconds);
+            return {line.row, std::move(problem)};
+        }
+        reachable = next;
+        before = &line;
+    }
+    return {0, {}};
 }
 
 void CfgChecker::Check(const CfgMgr& cfg, LocalLanguage lan) {
@@ -139,6 +222,39 @@ void CfgChecker::CheckTrack(const CfgMgr& cfg) {
                                      static_cast<int>(kStartClearDistance), segment)});
                 }
             }
+        }
+    }
+
+    // Each segment at the speed of the fastest level that can draw it.
+    std::map<int, std::pair<float, int>> fastest; // segment -> (speed, level)
+    for (const auto& [id, level] : cfg.levelCfgDic) {
+        for (const CurveGroupInfo& group : level->SmallRoadList) {
+            const auto range = cfg.allCurveCfgDic.Get(group.Difficulty);
+            if (!range || group.RandomAmount <= 0) {
+                continue;
+            }
+            for (int segment = range->StartCfgID; segment <= range->EndCfgID; ++segment) {
+                auto& [speed, levelId] = fastest[segment];
+                if (level->InitSpeed > speed) {
+                    speed = level->InitSpeed;
+                    levelId = id;
+                }
+                if (segment == range->EndCfgID) {
+                    break;
+                }
+            }
+        }
+    }
+    for (const auto& [segment, rows] : cfg.curvesObjCfgDic) {
+        const auto speed = fastest.find(segment);
+        if (speed == fastest.end()) {
+            continue;
+        }
+        const auto [row, problem] = FindImpasse(*rows, speed->second.first);
+        if (row != 0) {
+            Add({CfgMgr::GetCfgPath(false, CfgMgr::CurveObjCfgName(segment)), row,
+                 fmt::format("segment {} cannot be got through at level {}'s speed: {}", segment,
+                             speed->second.second, problem)});
         }
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 // CfgChecker — what a designer needs from the tables beyond the loader's own messages: segment
 // ranges backed by bend rows, segment rows numbered 1..N, a free lane at the start of every segment,
-// levels numbered 1..N whose finish lies on their road and that field at least 5 computer racers,
-// every word the code uses in every language, and the same ids in every language.
+// a way through every segment for a ball at the speed of the fastest level that draws it, levels
+// numbered 1..N whose finish lies on their road and that field at least 5 computer racers, every
+// word the code uses in every language, and the same ids in every language.
 //
 // Feed it each language's load in turn (Check), then Finish; problems come out in the order found,
 // each once.
@@ -10,8 +11,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/CurveObjCfg.h"
 #include "config/ObjType.h"
 #include "framework/LocalLanguage.h"
 
@@ -23,6 +26,16 @@ struct CfgProblem {
     int row = 0;
     std::string problem;
     bool operator==(const CfgProblem&) const = default;
+};
+
+// How the player ball steers: it closes on the x it is steered to by moveSmoothH of the gap
+// per second, and clears blocks in the lanes beside its own while within laneClearance of its
+// lane's middle (lanes 1 apart, blocks 0.9 wide, the ball 0.7). reach is how far before and
+// after a line's middle the ball still touches a block of it (half its depth and the radius).
+struct BallSteering {
+    float moveSmoothH = 10.0f;
+    float laneClearance = 0.2f;
+    float reach = 0.75f;
 };
 
 class CfgChecker {
@@ -38,6 +51,17 @@ public:
 
     // The lanes (bits 1 to 5) a row's object closes to a racer looking down the road from the start.
     static unsigned LanesClosed(ObjType type, int lane, bool isMove);
+
+    // Seconds for the ball to move `lanes` lanes over, from within laneClearance of one lane's
+    // middle to within laneClearance of the other's.
+    static float LaneChangeSeconds(int lanes, const BallSteering& ball = {});
+    // Where a ball running at `speed` cannot get through the segment: the row that starts the first
+    // line of objects whose open lanes it cannot reach in time from the line before, with the text
+    // of the problem; row 0 when there is none. Blocks, letters and figures close their lanes
+    // (figures also those they swing over); moving blocks are dodged in time and ramps and pads are
+    // ridden, so they close nothing here. Every lane is open at the segment's start.
+    static std::pair<int, std::string> FindImpasse(const CurveObjTable& rows, float speed,
+                                                   const BallSteering& ball = {});
 
 private:
     void CheckTrack(const CfgMgr& cfg);

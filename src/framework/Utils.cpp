@@ -252,11 +252,22 @@ void Utils::SetIntList(const std::string& key, const std::vector<int>& list) {
     engine::PlayerPrefs::SetInt(countKey, static_cast<int>(list.size()));
 }
 
+std::optional<int> Utils::StoredIntListCount(const std::string& key) {
+    const int count = engine::PlayerPrefs::GetInt(ListCountKey(key), 0);
+    if (count < 0 || count > kMaxIntListCount) {
+        engine::Log::Error(fmt::format("the stored list \"{}\" says it holds {} elements, which cannot be "
+                                       "right; it reads as its default",
+                                       key, count));
+        return std::nullopt;
+    }
+    return count;
+}
+
 std::vector<int> Utils::GetIntList(const std::string& key) {
     const std::string countKey = ListCountKey(key);
-    const int count = engine::PlayerPrefs::GetInt(countKey, 0);
+    const int count = StoredIntListCount(key).value_or(0);
     std::vector<int> list;
-    list.reserve(static_cast<size_t>(std::max(count, 0)));
+    list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         list.push_back(engine::PlayerPrefs::GetInt(countKey + std::to_string(i), 0));
     }

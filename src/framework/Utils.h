@@ -79,7 +79,12 @@ public:
     // Integer lists in the key-value store: key + "IntList" holds the count, key + "IntList" + i the
     // elements. Writing a shorter list leaves the older entries beyond the new count in place.
     static void SetIntList(const std::string& key, const std::vector<int>& list);
+    // A damaged count reads as the empty list (see StoredIntListCount).
     static std::vector<int> GetIntList(const std::string& key);
+    // The stored count (0 when absent), or nothing, with one error line, when it cannot be right:
+    // negative, or more than kMaxIntListCount. A damaged count never sizes an allocation.
+    static constexpr int kMaxIntListCount = 100000;
+    static std::optional<int> StoredIntListCount(const std::string& key);
 
     // A routine for the caller to start on one of its own components: waits delaySeconds of game
     // time, then calls action once; it ends without calling when that component goes first.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/Utils.h"
 #include "platform/Json.h"
@@ -45,7 +46,7 @@ Json ParseReply(const std::string& text) {
         throw std::runtime_error(error);
     }
     if (!json->is_object()) {
-        throw std::runtime_error("the reply is not a JSON object: " + text);
+        throw std::runtime_error("the reply is not a JSON object: " + Log::Excerpt(text));
     }
     return std::move(*json);
 }
@@ -93,15 +94,45 @@ void ReadString(const Json& json, const char* name, std::string& out) {
     out = found->get<std::string>();
 }
 
-DataReply ReadDataReply(const std::string& text) {
+// A member the caller does not read is taken when it has the expected type and otherwise left at
+// the record's initial value: a server that sends "gameid" as text must not lose the player's value.
+template <class T>
+void ReadIfTyped(const Json& json, const char* name, T& out) {
+    try {
+        if constexpr (std::is_same_v<T, std::string>) {
+            ReadString(json, name, out);
+        } else if constexpr (std::is_same_v<T, float>) {
+            ReadFloat(json, name, out);
+        } else {
+            ReadInt(json, name, out);
+        }
+    } catch (const std::runtime_error&) {
+    }
+}
+
+// "result" and the value member the caller reads must be right; the others are read leniently.
+template <class Member>
+DataReply ReadDataReply(const std::string& text, Member member) {
     const Json json = ParseReply(text);
     DataReply reply;
-    ReadString(json, "uid", reply.uid);
-    ReadString(json, "strKey", reply.strKey);
-    ReadString(json, "strValue", reply.strValue);
-    ReadInt(json, "intValue", reply.intValue);
-    ReadFloat(json, "floatValue", reply.floatValue);
-    ReadInt(json, "gameid", reply.gameid);
+    ReadIfTyped(json, "uid", reply.uid);
+    ReadIfTyped(json, "strKey", reply.strKey);
+    ReadIfTyped(json, "gameid", reply.gameid);
+    if (member == Member::String) {
+        ReadString(json, "strValue", reply.strValue);
+    } else {
+        ReadIfTyped(json, "strValue", reply.strValue);
+    }
+    if (member == Member::Int) {
+        ReadInt(json, "intValue", reply.intValue);
+    } else {
+        ReadIfTyped(json, "intValue", reply.intValue);
+    }
+    if (member == Member::Float) {
+        ReadFloat(json, "floatValue", reply.floatValue);
+    } else {
+        ReadIfTyped(json, "floatValue", reply.floatValue);
+    }
     ReadInt(json, "result", reply.result);
     return reply;
 }
@@ -226,7 +257,7 @@ engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fiel
         Log::Error(result.error);
         done(HttpState::Error, "");
     } else {
-        Log::Info(result.text);
+        Log::Info(Log::Excerpt(result.text));
         done(HttpState::Success, result.text);
     }
 }
@@ -254,7 +285,7 @@ void ServerDataMgr::PutData(const std::string& keyName, int intV, const std::str
                          const Json json = ParseReply(text);
                          const auto result = json.find("result");
                          if (result == json.end() || !result->is_number_integer()) {
-                             throw std::runtime_error("the reply has no integer \"result\": " + text);
+                             throw std::runtime_error("the reply has no integer \"result\": " + Log::Excerpt(text));
                          }
                          outcome = result->get<int64_t>() == 0 ? ServerState::Success : ServerState::Fail;
                      } catch (const std::exception& e) {
@@ -290,85 +321,108 @@ void ServerDataMgr::SaveData_String(const std::string& keyName, const std::strin
     PutData(keyName, 0, strV, 0.0f, std::move(callback));
 }
 
-void ServerDataMgr::GetData(const std::string& keyName,
-                            std::function<void(const std::optional<DataReply>&)> callback) {
+void ServerDataMgr::GetData(const std::string& keyName, ValueMember member,
+                            std::function<void(Fetched, const DataReply&)> callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"strKey", keyName}, {"gameid", gameId}};
-    StartRoutine(Send(
-        "/getData?", std::move(fields), [callback = std::move(callback)](HttpState, const std::string& text) {
-            // A failed request leaves the text empty, which fails to parse like a bad reply.
-            std::optional<DataReply> delivered;
-            try {
-                const DataReply reply = ReadDataReply(text);
-                Log::Info(std::to_string(reply.result) + "====replyInfo.result======" + reply.strKey +
-                          "=======" + reply.strValue + "===" + std::to_string(reply.intValue) +
-                          "====" + FloatText(reply.floatValue));
-                if (reply.result == 0) {
-                    delivered = reply;
-                }
-            } catch (const std::exception& e) {
-                Log::Error(e.what());
-            }
-            callback(delivered);
-        }));
+    StartRoutine(Send("/getData?", std::move(fields),
+                      [keyName, member, callback = std::move(callback)](HttpState state, const std::string& text) {
+                          Fetched fetched = Fetched::NoAnswer;
+                          DataReply reply;
+                          if (state == HttpState::Success) {
+                              try {
+                                  reply = ReadDataReply(text, member);
+                                  Log::Info(std::to_string(reply.result) + "====replyInfo.result======" +
+                                            reply.strKey + "=======" + reply.strValue + "===" +
+                                            std::to_string(reply.intValue) + "====" +
+                                            FloatText(reply.floatValue));
+                                  fetched = reply.result == 0 ? Fetched::Value : Fetched::NoValue;
+                              } catch (const std::exception& e) {
+                                  Log::Error(Log::Excerpt(e.what()));
+                              }
+                          } else {
+                              // The failed request was logged by Send; it fails like a bad reply.
+                              Log::Error("getData " + keyName + ": no answer");
+                          }
+                          callback(fetched, reply);
+                      }));
 }
 
-void ServerDataMgr::GetData_Int(const std::string& keyName, int defaultValue,
-                                std::function<void(int)> callback) {
+void ServerDataMgr::FetchInt(const std::string& keyName, std::function<void(Fetched, int)> callback) {
     if (IsUseLocal) {
         return;
     }
     Log::Info(keyName + "=======GetData_Int=========");
-    GetData(keyName, [this, keyName, defaultValue,
-                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
-        int value = defaultValue;
-        if (reply) {
-            value = reply->intValue;
-            Log::Info(keyName + "=======GetData_Int=========" + std::to_string(value));
-            if (AutoSaveLocal()) {
-                engine::PlayerPrefs::SetInt(keyName, value);
-            }
-        }
+    GetData(keyName, ValueMember::Int,
+            [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
+                if (fetched == Fetched::Value) {
+                    Log::Info(keyName + "=======GetData_Int=========" + std::to_string(reply.intValue));
+                    if (AutoSaveLocal()) {
+                        engine::PlayerPrefs::SetInt(keyName, reply.intValue);
+                    }
+                }
+                if (callback) {
+                    callback(fetched, reply.intValue);
+                }
+            });
+}
+
+void ServerDataMgr::FetchFloat(const std::string& keyName, std::function<void(Fetched, float)> callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    GetData(keyName, ValueMember::Float,
+            [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
+                if (fetched == Fetched::Value && AutoSaveLocal()) {
+                    engine::PlayerPrefs::SetFloat(keyName, reply.floatValue);
+                }
+                if (callback) {
+                    callback(fetched, reply.floatValue);
+                }
+            });
+}
+
+void ServerDataMgr::FetchString(const std::string& keyName,
+                                std::function<void(Fetched, const std::string&)> callback) {
+    if (IsUseLocal) {
+        return;
+    }
+    GetData(keyName, ValueMember::String,
+            [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
+                if (fetched == Fetched::Value && AutoSaveLocal()) {
+                    engine::PlayerPrefs::SetString(keyName, reply.strValue);
+                }
+                if (callback) {
+                    callback(fetched, reply.strValue);
+                }
+            });
+}
+
+void ServerDataMgr::GetData_Int(const std::string& keyName, int defaultValue,
+                                std::function<void(int)> callback) {
+    FetchInt(keyName, [defaultValue, callback = std::move(callback)](Fetched fetched, int value) {
         if (callback) {
-            callback(value);
+            callback(fetched == Fetched::Value ? value : defaultValue);
         }
     });
 }
 
 void ServerDataMgr::GetData_Float(const std::string& keyName, float defaultValue,
                                   std::function<void(float)> callback) {
-    if (IsUseLocal) {
-        return;
-    }
-    GetData(keyName, [this, keyName, defaultValue,
-                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
-        float value = defaultValue;
-        if (reply) {
-            value = reply->floatValue;
-            if (AutoSaveLocal()) {
-                engine::PlayerPrefs::SetFloat(keyName, value);
-            }
-        }
+    FetchFloat(keyName, [defaultValue, callback = std::move(callback)](Fetched fetched, float value) {
         if (callback) {
-            callback(value);
+            callback(fetched == Fetched::Value ? value : defaultValue);
         }
     });
 }
 
 void ServerDataMgr::GetData_String(const std::string& keyName, const std::string& defaultValue,
                                    std::function<void(const std::string&)> callback) {
-    if (IsUseLocal) {
-        return;
-    }
-    GetData(keyName, [this, keyName, defaultValue,
-                      callback = std::move(callback)](const std::optional<DataReply>& reply) {
-        const std::string& value = reply ? reply->strValue : defaultValue;
-        if (reply && AutoSaveLocal()) {
-            engine::PlayerPrefs::SetString(keyName, value);
-        }
-        if (callback) {
-            callback(value);
-        }
-    });
+    FetchString(keyName,
+                [defaultValue, callback = std::move(callback)](Fetched fetched, const std::string& value) {
+                    if (callback) {
+                        callback(fetched == Fetched::Value ? value : defaultValue);
+                    }
+                });
 }
 
 // ---- country requests (not affected by local mode)
@@ -406,7 +460,7 @@ void ServerDataMgr::GetCountryRankInfo(int countryId, CountryCallback callback) 
     std::vector<KeyValue> fields{{"uid", uid}, {"countryId", std::to_string(countryId)}};
     StartRoutine(Send("/countryInfo?", std::move(fields),
                       [callback = std::move(callback)](HttpState, const std::string& text) {
-                          Log::Error(text);
+                          Log::Error(Log::Excerpt(text));
                           DeliverCountryRankInfo(text, callback);
                       }));
 }

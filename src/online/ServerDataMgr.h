@@ -61,11 +61,20 @@ public:
     void SaveData_Float(const std::string& keyName, float floatV, SaveCallback callback = {});
     void SaveData_String(const std::string& keyName, const std::string& strV, SaveCallback callback = {});
 
+    // How one getData ended: the server's value (result 0); the server's word that it has no value
+    // for the key (any other result: it was reached, the player or the key is new to it); or no
+    // answer at all (the request failed, the status was not 2xx, or the reply did not parse).
+    enum class Fetched { Value, NoValue, NoAnswer };
+
     // The server's value, or defaultValue when the request or the reply fails.
     void GetData_Int(const std::string& keyName, int defaultValue, std::function<void(int)> callback);
     void GetData_Float(const std::string& keyName, float defaultValue, std::function<void(float)> callback);
     void GetData_String(const std::string& keyName, const std::string& defaultValue,
                         std::function<void(const std::string&)> callback);
+    // The same reads, telling how they ended; the value is meaningful only with Fetched::Value.
+    void FetchInt(const std::string& keyName, std::function<void(Fetched, int)> callback);
+    void FetchFloat(const std::string& keyName, std::function<void(Fetched, float)> callback);
+    void FetchString(const std::string& keyName, std::function<void(Fetched, const std::string&)> callback);
 
     // The reply record, or nothing on failure.
     void VoteTicket(int country, int tickets, CountryCallback callback);
@@ -91,7 +100,10 @@ private:
     std::string BuildQuery(std::vector<KeyValue>& fields) const;
     void PutData(const std::string& keyName, int intV, const std::string& strV, float floatV,
                  SaveCallback callback);
-    void GetData(const std::string& keyName, std::function<void(const std::optional<DataReply>&)> callback);
+    // The value member the caller reads; the other members of the reply are only logged.
+    enum class ValueMember { Int, Float, String };
+    void GetData(const std::string& keyName, ValueMember member,
+                 std::function<void(Fetched, const DataReply&)> callback);
     bool AutoSaveLocal() const;
 
     std::string uid;

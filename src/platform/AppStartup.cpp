@@ -1,5 +1,7 @@
 #include "platform/AppStartup.h"
 
+#include <algorithm>
+
 #include "platform/CommandLine.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -38,7 +40,8 @@ std::optional<Startup> StartApp(int argc, const char* const* argv, const Startup
     Resources::Global().SetRoot(settings.GetString("assets.path"));
     Device::Global().SetDataFolder(settings.GetString("prefs.path"));
     if (options.openLogFile) {
-        Log::OpenFile(settings.LogFilePath());
+        Log::OpenFile(settings.LogFilePath(),
+                     static_cast<size_t>(std::max(settings.GetInt("log.maxFileBytes"), 0)));
     }
     if (options.openStore) {
         PlayerPrefs::Open(settings.StoreFilePath());

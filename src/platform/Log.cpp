@@ -13,6 +13,9 @@ struct LogState {
     std::vector<LogSink*> sinks;
     bool stderrEnabled = true;
     std::FILE* file = nullptr;
+    std::string filePath;
+    size_t fileBytes = 0;
+    size_t maxFileBytes = Log::kDefaultMaxFileBytes;
 };
 
 LogState& State() {
@@ -20,9 +23,30 @@ LogState& State() {
     return state;
 }
 
-void WriteLine(std::FILE* out, LogLevel level, std::string_view text) {
+// The text as it goes to stderr and the file: long lines are cut, so no single line can fill a disk.
+std::string_view Bounded(std::string_view text, std::string& cut) {
+    if (text.size() <= Log::kMaxLineBytes) {
+        return text;
+    }
+    cut = Log::Excerpt(text, Log::kMaxLineBytes);
+    return cut;
+}
+
+size_t WriteLine(std::FILE* out, LogLevel level, std::string_view text) {
     std::fprintf(out, "[%c] %.*s\n", LogLevelTag(level), static_cast<int>(text.size()), text.data());
     std::fflush(out);
+    return text.size() + 5;
+}
+
+// Called under the lock once the file has reached its bound: it becomes path.1, a new one starts.
+void RotateFile(LogState& state) {
+    std::fclose(state.file);
+    state.file = nullptr;
+    std::error_code ec;
+    const std::string old = state.filePath + ".1";
+    std::filesystem::rename(state.filePath, old, ec);
+    state.file = std::fopen(state.filePath.c_str(), ec ? "w" : "a");
+    state.fileBytes = 0;
 }
 
 } // namespace
@@ -46,11 +70,16 @@ void Write(LogLevel level, std::string_view text) {
     std::vector<LogSink*> sinks;
     {
         std::lock_guard lock(state.mutex);
+        std::string cut;
+        const std::string_view line = Bounded(text, cut);
         if (state.stderrEnabled) {
-            WriteLine(stderr, level, text);
+            WriteLine(stderr, level, line);
         }
         if (state.file != nullptr) {
-            WriteLine(state.file, level, text);
+            state.fileBytes += WriteLine(state.file, level, line);
+            if (state.fileBytes >= state.maxFileBytes) {
+                RotateFile(state);
+            }
         }
         sinks = state.sinks;
     }
@@ -81,7 +110,19 @@ void SetStderrEnabled(bool enabled) {
     state.stderrEnabled = enabled;
 }
 
-bool OpenFile(const std::string& path) {
+std::string Excerpt(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return std::string(text);
+    }
+    size_t end = maxBytes;
+    // Back off to the start of a UTF-8 character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+bool OpenFile(const std::string& path, size_t maxBytes) {
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {
@@ -98,6 +139,14 @@ bool OpenFile(const std::string& path) {
         std::fclose(state.file);
     }
     state.file = file;
+    state.filePath = path;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    state.fileBytes = sizeError ? 0 : static_cast<size_t>(size);
+    state.maxFileBytes = std::max<size_t>(maxBytes, 1024);
+    if (state.fileBytes >= state.maxFileBytes) {
+        RotateFile(state);
+    }
     return true;
 }
 

@@ -37,9 +37,18 @@ void RemoveSink(LogSink* sink);
 // Turns the stderr sink off and on (tests that expect error lines keep their output quiet).
 void SetStderrEnabled(bool enabled);
 
+// The start of a text that may be long (a reply body, a parser message): at most maxBytes of it, cut
+// on a character boundary, followed by "… (N bytes)" when it was cut.
+std::string Excerpt(std::string_view text, size_t maxBytes = 256);
+// Lines longer than this reach stderr and the file cut to it (sinks get the whole line).
+inline constexpr size_t kMaxLineBytes = 16u << 10;
+
 // Appends every later line to the file at path (created with its folders). False, with a warning
 // on stderr, when the file cannot be opened; the game goes on without a log file.
-bool OpenFile(const std::string& path);
+// The file stays bounded: once it holds maxBytes it becomes path + ".1" (replacing the one before)
+// and a new file starts, so the two together never hold much more than twice maxBytes.
+inline constexpr size_t kDefaultMaxFileBytes = 4u << 20;
+bool OpenFile(const std::string& path, size_t maxBytes = kDefaultMaxFileBytes);
 void CloseFile();
 } // namespace Log
 

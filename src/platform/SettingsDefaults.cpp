@@ -27,6 +27,8 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"bridge.packageName", T::String, "com.rollway.game"},
         // Empty: the desktop host derives the user id from the device id.
         {"bridge.userId", T::String, ""},
+        // How long after the bridge starts the desktop host reports the user id (0: at once).
+        {"bridge.userIdDelaySeconds", T::Float, "0"},
         // grant, fail or delay (grants after 1 s).
         {"bridge.rewardedAd", T::String, "delay"},
         // The account e-mail the desktop host reports at start; empty reports none.
@@ -100,6 +102,10 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},
         {"http.timeoutSeconds", T::Float, "30"},
+        // A reply body larger than this fails like a transport error (the transfer is cut off).
+        {"http.maxReplyBytes", T::Int, "1048576"},
+        // The log file becomes log.1 once it holds this much; the two together stay bounded.
+        {"log.maxFileBytes", T::Int, "4194304"},
         {"prefs.path", T::String, UserDataFolder()},
         {"assets.path", T::String, ROLLWAY_DEFAULT_ASSETS_DIR},
         // Desktop window.

@@ -8,8 +8,10 @@
 // ordinary start every single value is there when GetData returns; the three lists are replaced
 // once more when the game server's copies arrive. On the first run of a fresh install (no marker
 // "isNewInstall" = 1 in the store) the single values come from the game server under the player's
-// user id and are copied into the local store. Off the debug bridge that first-run load waits for
-// the native layer's user id, at most 5 s of unscaled time, then goes on with what it has.
+// user id and are copied into the local store; the phone's values show meanwhile. Off the debug
+// bridge that first-run load waits for the native layer's user id, at most 5 s of unscaled time;
+// without it the load reads the phone and the first run waits for a GetData that has the id. The
+// marker reaches the disk as 1 only when every first-run read has ended and the server answered.
 //
 // Counter operations take a signed change and return false, changing nothing, when the result would
 // be negative or would not fit a 32-bit integer.
@@ -317,10 +319,12 @@ private:
     bool ShouldWaitForUserId() const;
     engine::Routine WaitForUserIdThenLoad();
     void Load();
-    void CloseFirstRunWindow(int answersBefore);
+    void FirstRunComplete(bool answered);
 
     int myCountryID_ = 101;
     bool waitingForUid_ = false;
+    // A first-run load has been made in this run (the marker may still be 0 on disk).
+    bool firstRunStarted_ = false;
     engine::RoutineHandle waitRoutine_;
     AnalyticsRecorder recorder_;
     AnalyticsSender* analytics_ = &recorder_;

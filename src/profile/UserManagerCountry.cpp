@@ -170,7 +170,7 @@ RankList UserManager::BuildRankList(const HttpCallBackArgs& args, bool logEntrie
     const std::optional<RetValue> retValue = RetValue::Parse(args.Value);
     const std::optional<engine::Json> reply = engine::ParseJson(args.Value);
     if (logEntries) {
-        engine::Log::Error("=====================" + args.Value);
+        engine::Log::Error("=====================" + engine::Log::Excerpt(args.Value));
     }
     if (!retValue || !reply || !reply->is_object()) {
         // The loading screen waits for a ranking: a reply it cannot read counts as a failed request.
@@ -182,7 +182,7 @@ RankList UserManager::BuildRankList(const HttpCallBackArgs& args, bool logEntrie
         return {};
     }
     if (logEntries) {
-        engine::Log::Error("retValue.Value=====================" + args.Value);
+        engine::Log::Error("retValue.Value=====================" + engine::Log::Excerpt(args.Value));
     }
     std::optional<RankList> list = ReadRankList(*reply);
     if (!list) {

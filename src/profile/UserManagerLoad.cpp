@@ -1,5 +1,9 @@
 // UserManager: loading the profile at start, the login, and the whole-profile save.
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "online/ServerDataMgr.h"
@@ -41,8 +45,9 @@ void UserManager::HookStore() {
 }
 
 // The timed first GetData can run before the native layer has reported the user id; a first run
-// fetched under an empty id would find nothing on the server and would never be fetched again.
-// In debug mode the server client makes its own id at start, so there is nothing to wait for.
+// fetched under an empty id would find nothing on the server, and the lists fetched later under the
+// real id would not stand in for the values it lost. In debug mode the server client makes its own
+// id at start, so there is nothing to wait for.
 bool UserManager::ShouldWaitForUserId() const {
     const ServerDataMgr* server = ServerDataMgr::Ins;
     return server != nullptr && !server->IsUseLocal && server->GetUid().empty() &&
@@ -57,9 +62,6 @@ engine::Routine UserManager::WaitForUserIdThenLoad() {
     });
     waitingForUid_ = false;
     waitRoutine_ = {};
-    if (ServerDataMgr::Ins != nullptr && ServerDataMgr::Ins->GetUid().empty()) {
-        engine::Log::Warning("UserManager: no user id after 5 s; the first-run load goes on without one");
-    }
     Load();
 }
 
@@ -69,7 +71,7 @@ void UserManager::GetData() {
         StopRoutine(waitRoutine_);
         waitRoutine_ = {};
         waitingForUid_ = false;
-    } else if (PlayerPrefs::GetInt(kNewInstallKey, 0) == 0 && ShouldWaitForUserId()) {
+    } else if (!firstRunStarted_ && PlayerPrefs::GetInt(kNewInstallKey, 0) == 0 && ShouldWaitForUserId()) {
         waitingForUid_ = true;
         waitRoutine_ = StartRoutine(WaitForUserIdThenLoad());
         return;
@@ -84,8 +86,29 @@ void UserManager::Load() {
         engine::Log::Error("UserManager: no DataSaveManager; the profile keeps its starting values");
         return;
     }
-    isNewInstall = PlayerPrefs::GetInt(kNewInstallKey, 0) == 0;
-    const int answersBefore = store->serverAnswerCount();
+    // One first run per app run: a later GetData (the bridge's, once the id is in) reads the phone.
+    const bool markerUnset = !firstRunStarted_ && PlayerPrefs::GetInt(kNewInstallKey, 0) == 0;
+    const ServerDataMgr* server = ServerDataMgr::Ins;
+    const bool localMode = server != nullptr && server->IsUseLocal;
+    const bool canFetch = server != nullptr && !server->IsUseLocal && !server->GetUid().empty();
+    if (markerUnset && !localMode && !canFetch) {
+        engine::Log::Warning("UserManager: no user id yet; the profile is read from the phone and the first "
+                             "run waits for the id");
+    }
+    isNewInstall = markerUnset && (localMode || canFetch);
+    const bool trackFirstRun = isNewInstall && canFetch;
+    if (isNewInstall) {
+        firstRunStarted_ = true;
+        needAutoSaveLocal = true;
+    }
+    if (trackFirstRun) {
+        engine::Handle<UserManager> self(this);
+        store->BeginFirstRun([self](bool answered) {
+            if (UserManager* hub = self.Get()) {
+                hub->FirstRunComplete(answered);
+            }
+        });
+    }
 
     // Server deliveries can arrive after the hub is gone: each one checks first.
     engine::Handle<UserManager> self(this);
@@ -122,7 +145,19 @@ void UserManager::Load() {
         };
     };
 
-    store->GetIntDataWithKey("curLevelID", 1, toInt(&UserManager::curLevelID));
+    // A damaged store (or server copy) can name a level without a row; the nearest level is read.
+    store->GetIntDataWithKey("curLevelID", 1, [self](int value) {
+        UserManager* hub = self.Get();
+        if (hub == nullptr) {
+            return;
+        }
+        const int level = std::clamp(value, 1, std::max(1, hub->maxLevelID));
+        if (level != value) {
+            engine::Log::Warning(fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read",
+                                             value, hub->maxLevelID, level));
+        }
+        hub->curLevelID = level;
+    });
     store->GetIntDataWithKey("myCountryID", 101, [self](int value) {
         if (UserManager* hub = self.Get()) {
             hub->SetMyCountryID(value);
@@ -161,27 +196,29 @@ void UserManager::Load() {
     store->GetIntDataWithKey("maxGoldCnt", 0, toInt(&UserManager::maxGoldCnt));
     store->GetIntDataWithKey("noInterstitialADCnt", 0, toInt(&UserManager::noInterstitialADCnt));
 
-    if (isNewInstall) {
-        needAutoSaveLocal = true;
-        // Not flushed here: it reaches the disk with the next flush, together with the fetched values.
+    if (trackFirstRun) {
+        store->EndFirstRunReads();
+    } else if (isNewInstall) {
+        // Local mode has no server to wait for: the first run is handled by this load.
         PlayerPrefs::SetInt(kNewInstallKey, 1);
-        StartRoutine(FrameWork::Utils::DelayToInvokeDo(
-            [this, answersBefore] { CloseFirstRunWindow(answersBefore); }, kFirstRunWindowSeconds));
+    }
+    if (isNewInstall) {
+        StartRoutine(FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
     }
 }
 
-// A first run on which the game server gave no value at all (no network) is not counted as
-// handled: the next start fetches the profile again, so a player who reinstalled offline still
-// gets the saved profile back. What the player did meanwhile stays on the phone.
-void UserManager::CloseFirstRunWindow(int answersBefore) {
-    isNewInstall = false;
-    const DataSaveManager* store = DataSaveManager::Ins;
-    if (store != nullptr && store->serverAnswerCount() == answersBefore) {
+// The marker reaches the disk only with a complete first run that the game server answered, in the
+// same flush as the values that came: a run that ends early (a quit, a crash, a kill) or that got no
+// answer (no network) leaves it at 0, so the next start fetches the profile again. What the player
+// did meanwhile stays on the phone.
+void UserManager::FirstRunComplete(bool answered) {
+    if (!answered) {
         engine::Log::Warning("UserManager: the game server gave nothing on the first run; the profile "
                              "will be fetched again on the next start");
-        PlayerPrefs::SetInt(kNewInstallKey, 0);
-        PlayerPrefs::Flush();
+        return;
     }
+    PlayerPrefs::SetInt(kNewInstallKey, 1);
+    PlayerPrefs::Flush();
 }
 
 void UserManager::LoginFinish() {

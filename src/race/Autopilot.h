@@ -1,33 +1,59 @@
 #pragma once
-// Autopilot — drives the player's pointer the way a person would: it presses once (which starts
-// the run) and keeps the finger down, then slides it so that the ball heads for the lane it
-// chose. It looks ahead along each lane with ray casts, leaves a lane whose obstacle comes near
-// for the clearest reachable one, and takes a speed pad when one lies on a clear lane. Tools and
-// benchmarks add it to the player; the game never does unless asked.
+// Autopilot — drives the player's pointer the way a careful person would: it presses once (which
+// starts the run) and keeps the finger down, then slides it so that the ball heads for the lane it
+// chose. It sees what a player sees on the road ahead — each block, letter and figure with the lanes
+// its shape closes (a figure also the lanes it swings over), where a moving block will be when the
+// ball gets there, the speed pads and the ramps — and plans a way through over the lanes, with the
+// time the ball's steering takes to cross them. It keeps to the level's speed by leaving pads alone
+// where it can, and does not plan a lane change while a ramp holds the ball in the air. Tools,
+// tests and benchmarks add it to the player; the game never does unless asked.
+
+#include <vector>
 
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
 
+namespace engine {
+class Node;
+}
 class PlayerBall;
 
 class Autopilot : public engine::Component {
 public:
     engine::Handle<PlayerBall> player;
-    // How far ahead it looks, in seconds of running at the current speed (at least lookMin units).
-    float lookSeconds = 2.0f;
-    float lookMin = 20.0f;
+    // How far ahead it plans, in seconds of running at the current speed (at least lookMin units).
+    float lookSeconds = 2.5f;
+    float lookMin = 30.0f;
 
     // The lane (x) it heads for.
     float targetX = 0.0f;
 
     void Update() override;
 
-    // The distance to the first obstacle in the lane at x within `range` (range when none).
-    static float FreeDistance(float x, float z, float range);
-    // The distance to the first speed pad in the lane at x within `range`, or a negative value.
-    static float PadDistance(float x, float z, float range);
+    // What it sees ahead, for each step of `step` units from the ball: the lanes (bit lane + 2)
+    // closed to a ball in them, those holding a pad, those where a ramp has the ball in the air.
+    struct Road {
+        float step = 0.5f;
+        std::vector<unsigned char> closed;
+        std::vector<unsigned char> pad;
+        std::vector<unsigned char> hop;
+    };
+    // The lane (−2..2) to head for now from `lane`. A move over n lanes takes changeSteps[n] steps,
+    // the lanes on the way and the one it heads for clear all that time; the start lane must stay
+    // clear until the ball has left it (changeSteps[1]). It keeps clear furthest, then changes lane
+    // least and leaves pads alone.
+    static int PlanLane(const Road& road, int lane, const int (&changeSteps)[5]);
+    // Seconds from one lane to within 0.2 of a lane `lanes` away, steering at moveSmoothH.
+    static float ChangeSeconds(int lanes, float moveSmoothH);
 
 private:
-    float ChooseLane(float x, float z, float speed) const;
+    Road Look(float z, float speed, float baseSpeed, float range);
+
+    struct Seen {
+        engine::Handle<engine::Node> node;
+        float x = 0.0f;
+    };
+    // Moving blocks as last seen, to tell which way they go.
+    std::vector<Seen> movers_;
     bool pressed_ = false;
 };

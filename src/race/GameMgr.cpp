@@ -1,5 +1,10 @@
 #include "race/GameMgr.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/Log.h"
 #include "profile/UserManager.h"
 #include "track/RoadMgr.h"
 #include "track/RoadSkin.h"
@@ -20,12 +25,24 @@ void GameMgr::OnDestroy() {
     }
 }
 
+int GameMgr::RaceLevel(UserManager& hub) {
+    const int stored = hub.curLevelID;
+    const int level = std::clamp(stored, 1, std::max(1, hub.maxLevelID));
+    if (level != stored) {
+        // A damaged store would otherwise start a level without a row: an empty road, no finish.
+        engine::Log::Warning(fmt::format("GameMgr: the stored level {} is outside 1 to {}; level {} is raced",
+                                         stored, hub.maxLevelID, level));
+        hub.SetGameLevel(level);
+    }
+    return level;
+}
+
 void GameMgr::StartGame() {
-    const UserManager* hub = UserManager::Ins;
+    UserManager* hub = UserManager::Ins;
     if (!RoadMgr::Ins || hub == nullptr) {
         return;
     }
+    const int level = RaceLevel(*hub);
     // The race always runs on the F1 theme; the profile's road skin is for the main screen.
-    RoadMgr::Ins->StartLevel(hub->curLevelID, static_cast<int>(RoadSkin::F1), hub->usingBallSkinID,
-                             hub->myCountryID());
+    RoadMgr::Ins->StartLevel(level, static_cast<int>(RoadSkin::F1), hub->usingBallSkinID, hub->myCountryID());
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 
 class PlayerBall;
+class UserManager;
 
 class GameMgr : public engine::Component {
 public:
@@ -19,4 +20,7 @@ public:
 
     // Starts the profile's level on theme 4 with the profile's ball skin and country.
     void StartGame();
+    // The profile's level, put back into 1..maxLevelID (and stored so) with a warning when the
+    // store held something else.
+    static int RaceLevel(UserManager& hub);
 };

@@ -84,6 +84,14 @@ float PlayerBall::EndPoint() const {
     return RoadMgr::Ins && RoadMgr::Ins->roadCfg ? RoadMgr::Ins->roadCfg->EndPoint : 0.0f;
 }
 
+bool PlayerBall::IsPastEndPoint() const {
+    if (isShot_) {
+        return true;
+    }
+    const float end = EndPoint();
+    return end > 0.0f && node().position().z > end;
+}
+
 void PlayerBall::Update() {
     const float dt = engine::Time::DeltaTime();
     if (isCanUpdate) {
@@ -320,6 +328,9 @@ void PlayerBall::DiePlayer() {
 }
 
 void PlayerBall::OnRecoverPlayer() {
+    if (isShot_) {
+        return; // a finished race is not run again
+    }
     isCanUpdate = false;
     isWuDi = false;
     const glm::vec3 p = node().position();
@@ -346,6 +357,10 @@ engine::Routine PlayerBall::DelayWuDi() {
 }
 
 void PlayerBall::TargetShoot() {
+    if (isShot_) {
+        return;
+    }
+    isShot_ = true;
     ClearFengEffects();
     StopFengEffect();
     Show(addSpeedEffect, false);

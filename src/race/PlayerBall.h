@@ -104,6 +104,9 @@ public:
 
     // The level's end point (the track's level row); 0 before the level has started.
     float EndPoint() const;
+    // The race is decided once the ball has passed the end point: from then on nothing on the road
+    // touches it (the finishing shot flies through the closing rows) and it is not revived again.
+    bool IsPastEndPoint() const;
     static std::string SkinTexturePath(int ballId);
 
 private:
@@ -121,4 +124,6 @@ private:
 
     engine::Connection recover_, shield_, skin_;
     engine::RoutineHandle wuDiCor_;
+    // The finishing shot has started; it runs once a race.
+    bool isShot_ = false;
 };

@@ -41,14 +41,25 @@ void Hop(engine::Node& trans, bool wholePosition) {
 } // namespace
 
 bool RoadContacts::PlayerTouched(PlayerBall& player, engine::Node& touched) {
+    // Past the end point the race is decided: the finishing shot flies through the closing rows,
+    // which neither crash nor slow, boost or pay the ball.
+    const bool isDecided = player.IsPastEndPoint();
     if (touched.GetComponent<CubeCell>() != nullptr) {
-        PlayerOnCube(player);
+        if (!isDecided) {
+            PlayerOnCube(player);
+        }
     } else if (touched.GetComponent<RampCell>() != nullptr) {
-        PlayerOnRamp(player);
+        if (!isDecided) {
+            PlayerOnRamp(player);
+        }
     } else if (touched.GetComponentInParent<SpeedCell>() != nullptr) {
-        PlayerOnSpeedPad(player);
+        if (!isDecided) {
+            PlayerOnSpeedPad(player);
+        }
     } else if (GoldItem* gold = touched.GetComponentInParent<GoldItem>()) {
-        PlayerOnGold(player, *gold);
+        if (!isDecided) {
+            PlayerOnGold(player, *gold);
+        }
     } else {
         return false;
     }

@@ -14,6 +14,7 @@
 #include "platform/native/DesktopNativeHost.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
+#include "storage/LocalDataMgr.h"
 
 AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
     http_ = std::make_unique<engine::HttpClient>();
@@ -31,6 +32,7 @@ AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
     managers->AddComponent<TimeSystem>();
     managers->AddComponent<ServerDataMgr>();
     managers->AddComponent<DataSaveManager>();
+    managers->AddComponent<LocalDataMgr>();
     hub_ = managers->AddComponent<UserManager>();
     engine::Node* bridge = engine::Node::Create("AllSdkManager");
     engine::DontDestroyOnLoad(bridge);

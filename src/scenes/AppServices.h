@@ -1,8 +1,8 @@
 #pragma once
 // What the first scene sets up for the whole run, shared by the game and the tools: the HTTP client
 // on the frame loop, the desktop native host (off the phone), and the long-lived objects kept
-// across scenes — the tables (CfgMgr), the pool, the ticker, the game server client, the store, the
-// profile hub with its web account client, and the bridge.
+// across scenes — the tables (CfgMgr), the pool, the ticker, the game server client, the store
+// (DataSaveManager and LocalDataMgr), the profile hub with its web account client, and the bridge.
 //
 // Make it after the engine and before the first scene loads; destroy it before the engine.
 

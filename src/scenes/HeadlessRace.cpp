@@ -13,6 +13,7 @@
 #include "race/PlayerBall.h"
 #include "scenes/GameScene.h"
 #include "scenes/RaceBoxStandIn.h"
+#include "track/RoadMgr.h"
 
 std::string RaceResult::ToJson() const {
     return fmt::format(
@@ -35,11 +36,18 @@ void HeadlessRace::Start() {
         const bool takeRevive = revive;
         boxes->answer = [takeRevive] { return takeRevive; };
     }
+    engine_.Step(frameSeconds); // the level started (or could not be)
+    ++frames_;
+}
+
+bool HeadlessRace::Started() const {
+    return RoadMgr::Ins && RoadMgr::Ins->isInitRoad;
 }
 
 bool HeadlessRace::Step() {
     const auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>();
-    if (boxes == nullptr || boxes->isSucceeded || boxes->isFailed || frames_ >= maxFrames) {
+    // A level the track could not plan has no road and no finish: nothing to run.
+    if (boxes == nullptr || boxes->isSucceeded || boxes->isFailed || frames_ >= maxFrames || !Started()) {
         return false;
     }
     engine_.Step(frameSeconds);

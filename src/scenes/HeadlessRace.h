@@ -37,8 +37,10 @@ public:
 
     // Loads the scene and runs until the player ball can be steered; Step then advances one frame.
     void Start();
-    // One frame; false once the race is over.
+    // One frame; false once the race is over, or at once when the level could not be started.
     bool Step();
+    // The track planned the level and laid out its road.
+    bool Started() const;
     RaceResult Result() const;
 
 private:

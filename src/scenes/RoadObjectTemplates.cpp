@@ -104,7 +104,10 @@ void BuildWideLetter(engine::Node& root, ObjType kind, const ThemePalette& colou
 }
 
 // M and W span the road; they close only the lanes where the letter meets the road, and a ball
-// passes under the strokes between them.
+// passes under the strokes between them. Both leave the middle lane, their fixed lane and the lane
+// of their coins, open: the M's V and the W's peak hang above it.
+constexpr float kSpanLetterGap = 1.1f; // where the M's V ends: above a ball (0.7 high)
+
 void BuildSpanLetter(engine::Node& root, ObjType kind, const ThemePalette& colours) {
     root.AddComponent<CubeItem>();
     const engine::Color& c = colours.letter;
@@ -113,10 +116,9 @@ void BuildSpanLetter(engine::Node& root, ObjType kind, const ThemePalette& colou
     if (kind == ObjType::M_Lock) {
         parts::Stroke(root, "Stroke", {-2.0f, 0.0f}, {-2.0f, top}, kStroke, kLetterDepth, c);
         parts::Stroke(root, "Stroke", {2.0f, 0.0f}, {2.0f, top}, kStroke, kLetterDepth, c);
-        parts::Stroke(root, "Stroke", {-2.0f, top}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
-        parts::Stroke(root, "Stroke", {2.0f, top}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
-        parts::Stroke(root, "Stroke", {0.0f, 0.0f}, {0.0f, 1.0f}, kStroke, kLetterDepth, c);
-        feet = {-2.0f, 0.0f, 2.0f};
+        parts::Stroke(root, "Stroke", {-2.0f, top}, {0.0f, kSpanLetterGap}, kStroke, kLetterDepth, c);
+        parts::Stroke(root, "Stroke", {2.0f, top}, {0.0f, kSpanLetterGap}, kStroke, kLetterDepth, c);
+        feet = {-2.0f, 2.0f};
     } else { // W_Lock
         parts::Stroke(root, "Stroke", {-2.0f, top}, {-1.0f, 0.0f}, kStroke, kLetterDepth, c);
         parts::Stroke(root, "Stroke", {-1.0f, 0.0f}, {0.0f, 1.6f}, kStroke, kLetterDepth, c);

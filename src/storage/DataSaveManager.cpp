@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "framework/Utils.h"
 #include "platform/Log.h"
@@ -11,15 +12,6 @@
 using engine::PlayerPrefs;
 
 DataSaveManager* DataSaveManager::Ins = nullptr;
-
-namespace {
-
-// What a server read hands back when it has no value for us: the request failed, the server did
-// not know the key, or the reply did not parse. No real profile value takes these.
-constexpr int kNoInt = std::numeric_limits<int>::min();
-const std::string kNoString = "\x1f<no server value>";
-
-} // namespace
 
 void DataSaveManager::Awake() {
     Ins = this;
@@ -35,8 +27,35 @@ bool DataSaveManager::FreshInstall() const {
     return isNewInstall && isNewInstall();
 }
 
-void DataSaveManager::CountServerAnswer() {
-    ++serverAnswers_;
+void DataSaveManager::BeginFirstRun(std::function<void(bool answered)> onComplete) {
+    firstRun_.generation += 1;
+    firstRun_.collecting = true;
+    firstRun_.pending = 0;
+    firstRun_.answered = false;
+    firstRun_.onComplete = std::move(onComplete);
+}
+
+void DataSaveManager::EndFirstRunReads() {
+    firstRun_.collecting = false;
+    MaybeCompleteFirstRun();
+}
+
+void DataSaveManager::FirstRunReadEnded(int generation, bool answered) {
+    if (generation != firstRun_.generation || firstRun_.pending <= 0) {
+        return;
+    }
+    firstRun_.pending -= 1;
+    firstRun_.answered = firstRun_.answered || answered;
+    MaybeCompleteFirstRun();
+}
+
+void DataSaveManager::MaybeCompleteFirstRun() {
+    if (firstRun_.collecting || firstRun_.pending > 0 || !firstRun_.onComplete) {
+        return;
+    }
+    auto onComplete = std::move(firstRun_.onComplete);
+    firstRun_.onComplete = nullptr;
+    onComplete(firstRun_.answered);
 }
 
 void DataSaveManager::SetIntDataWithKey(const std::string& keyName, int value) {
@@ -71,31 +90,41 @@ void DataSaveManager::SetListIntDataWithKey(const std::string& keyName, const st
     }
 }
 
-template <class T, class IsAnswer, class Callback>
-auto DataSaveManager::OnServerValue(T fallback, IsAnswer isAnswer, Callback callback) {
+// A first run shows the phone's own value at once (the caller's default on a clean phone), so a slow
+// or hung server never shows a returning player level 1, and what the player changes meanwhile is
+// stored on that value. The server's value follows when it comes; a server without a value for
+// the key, or a read that fails, delivers nothing more. In local mode nothing is delivered.
+template <class T, class Fetch, class Callback>
+void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Fetch fetch, Callback callback) {
+    ServerDataMgr* server = ServerDataMgr::Ins;
+    if (server->IsUseLocal) {
+        return;
+    }
+    int generation = -1;
+    if (firstRun_.collecting) {
+        generation = firstRun_.generation;
+        firstRun_.pending += 1;
+    }
+    if (callback) {
+        callback(phoneValue);
+    }
     engine::Handle<DataSaveManager> self(this);
-    return [self, fallback = std::move(fallback), isAnswer, callback = std::move(callback)](const T& value) {
-        const bool answered = isAnswer(value);
-        if (answered && self) {
-            self->CountServerAnswer();
+    (server->*fetch)(keyName, [self, generation, callback](ServerDataMgr::Fetched fetched, const T& value) {
+        if (fetched == ServerDataMgr::Fetched::Value && callback) {
+            callback(value);
         }
-        if (callback) {
-            callback(answered ? value : fallback);
+        if (self && generation >= 0) {
+            self->FirstRunReadEnded(generation, fetched != ServerDataMgr::Fetched::NoAnswer);
         }
-    };
+    });
 }
 
-// On a fresh install the phone normally has nothing, so the fallback is the caller's default. The
-// phone can hold values when an earlier first run never reached the server (the marker went back
-// to 0, the player went on playing); those must not be replaced by defaults.
 void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultValue,
                                         std::function<void(int)> callback) {
     engine::Log::Info("=======GetIntDataWithKey======" + keyName);
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->GetData_Int(
-            keyName, kNoInt,
-            OnServerValue(PlayerPrefs::GetInt(keyName, defaultValue), [](int v) { return v != kNoInt; },
-                          std::move(callback)));
+        ReadFirstRun(keyName, PlayerPrefs::GetInt(keyName, defaultValue), &ServerDataMgr::FetchInt,
+                     std::move(callback));
         return;
     }
     if (callback) {
@@ -106,10 +135,8 @@ void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultV
 void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defaultValue,
                                           std::function<void(float)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->GetData_Float(
-            keyName, std::numeric_limits<float>::quiet_NaN(),
-            OnServerValue(PlayerPrefs::GetFloat(keyName, defaultValue), [](float v) { return !std::isnan(v); },
-                          std::move(callback)));
+        ReadFirstRun(keyName, PlayerPrefs::GetFloat(keyName, defaultValue), &ServerDataMgr::FetchFloat,
+                     std::move(callback));
         return;
     }
     if (callback) {
@@ -120,10 +147,8 @@ void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defa
 void DataSaveManager::GetStringDataWithKey(const std::string& keyName, const std::string& defaultValue,
                                            std::function<void(const std::string&)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->GetData_String(
-            keyName, kNoString,
-            OnServerValue(PlayerPrefs::GetString(keyName, defaultValue),
-                          [](const std::string& v) { return v != kNoString; }, std::move(callback)));
+        ReadFirstRun(keyName, PlayerPrefs::GetString(keyName, defaultValue), &ServerDataMgr::FetchString,
+                     std::move(callback));
         return;
     }
     if (callback) {
@@ -136,7 +161,8 @@ void DataSaveManager::GetListIntDataWithKey(const std::string& keyName, const st
     if (!intListCall) {
         return;
     }
-    if (PlayerPrefs::GetInt(keyName + "IntList", 0) <= 0) {
+    const std::optional<int> count = FrameWork::Utils::StoredIntListCount(keyName);
+    if (!count || *count == 0) {
         intListCall(defaultList, ListSource::Local);
     } else {
         intListCall(FrameWork::Utils::GetIntList(keyName), ListSource::Local);
@@ -145,17 +171,13 @@ void DataSaveManager::GetListIntDataWithKey(const std::string& keyName, const st
     if (ServerDataMgr::Ins == nullptr) {
         return;
     }
-    engine::Handle<DataSaveManager> self(this);
-    ServerDataMgr::Ins->GetData_String(keyName, "", [self, intListCall](const std::string& text) {
+    ServerDataMgr::Ins->GetData_String(keyName, "", [intListCall](const std::string& text) {
         if (text.empty()) {
             return;
         }
         std::vector<int> list;
         if (!ParseListIntStr(text, list)) {
             return;
-        }
-        if (self) {
-            self->CountServerAnswer();
         }
         intListCall(list, ListSource::Server);
     });
@@ -181,8 +203,8 @@ bool DataSaveManager::ParseListIntStr(const std::string& intListStr, std::vector
         int value = 0;
         const auto [ptr, ec] = std::from_chars(first, last, value);
         if (first == last || ec != std::errc() || ptr != last) {
-            engine::Log::Error("ParseListIntStr: \"" + std::string(first, last) + "\" in \"" + intListStr +
-                               "\" is not a 32-bit integer");
+            engine::Log::Error("ParseListIntStr: \"" + engine::Log::Excerpt(std::string_view(first, last)) +
+                               "\" in \"" + engine::Log::Excerpt(intListStr) + "\" is not a 32-bit integer");
             return false;
         }
         intList.push_back(value);

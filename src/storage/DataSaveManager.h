@@ -5,13 +5,20 @@
 // to the game server under the same key. Reads deliver to a callback, never as a return value,
 // because the value may come from the server later:
 //   - single values come from the local store, except while the profile's isNewInstall flag holds
-//     (the first run of a fresh install): then they come from the game server, and a failed or
-//     empty server read delivers what the phone has (the caller's default on a clean phone);
+//     (the first run of a fresh install): then the phone's value (or the caller's default) is
+//     delivered at once and the game server's value again when it comes; a server that has no
+//     value for the key, or a read that fails, delivers nothing more. In local mode a first-run
+//     read delivers nothing at all;
 //   - integer lists are delivered from the local store at once, and then, on every start, again
 //     from the server's copy when it has one. The callback hears where each delivery came from.
 //
 // Local list form: key + "IntList" holds the count, key + "IntList" + i the elements. Server form:
-// the elements in decimal joined by "," ("1,101,3"; the empty list is "").
+// the elements in decimal joined by "," ("1,101,3"; the empty list is ""). A stored count that cannot
+// be right (negative, or more than 100,000) is damage: one error line, and the default list.
+//
+// The first run's own reads are tracked between BeginFirstRun and EndFirstRunReads: once every one
+// of them has ended, the hub hears whether the game server answered any of them (a reply saying it
+// has no value counts: the server was reached and the player is new to it).
 
 #include <functional>
 #include <string>
@@ -64,16 +71,28 @@ public:
     void GetRankList(RankReqType rankType,
                      std::function<void(const std::vector<CountryTickets>&)> rankListCall);
 
-    // Reads the game server answered with a value during this run (single values and lists).
-    int serverAnswerCount() const { return serverAnswers_; }
+    // From here until EndFirstRunReads, every fresh-install single-value read belongs to the first
+    // run. When the last of them has ended (after EndFirstRunReads), onComplete hears whether any
+    // got the server's answer. A new BeginFirstRun forgets the one before.
+    void BeginFirstRun(std::function<void(bool answered)> onComplete);
+    void EndFirstRunReads();
+    // First-run reads still waiting for the server.
+    int firstRunPending() const { return firstRun_.pending; }
 
 private:
     bool FreshInstall() const;
-    void CountServerAnswer();
-    // The callback of a fresh-install read from the game server: a value that passes isAnswer counts
-    // as an answer and is delivered; anything else delivers the fallback.
-    template <class T, class IsAnswer, class Callback>
-    auto OnServerValue(T fallback, IsAnswer isAnswer, Callback callback);
+    // Fresh-install read: the phone's value at once, the server's when it comes.
+    template <class T, class Fetch, class Callback>
+    void ReadFirstRun(const std::string& keyName, T phoneValue, Fetch fetch, Callback callback);
+    void FirstRunReadEnded(int generation, bool answered);
+    void MaybeCompleteFirstRun();
 
-    int serverAnswers_ = 0;
+    struct FirstRun {
+        int generation = 0;
+        bool collecting = false;
+        int pending = 0;
+        bool answered = false;
+        std::function<void(bool answered)> onComplete;
+    };
+    FirstRun firstRun_;
 };

@@ -26,6 +26,8 @@ void RoadMgr::Awake() {
     if (controller == nullptr) {
         controller = &engine::WorldBend::Instance();
     }
+    // The controller outlives the scene: a race left mid-curve must not bend the next one.
+    controller->SetBend(0.0f, 0.0f);
 }
 
 void RoadMgr::Start() {
@@ -37,6 +39,10 @@ void RoadMgr::Start() {
 
 void RoadMgr::OnDestroy() {
     useItemConnection_.Disconnect();
+    // Nor the screen that follows it.
+    if (controller != nullptr) {
+        controller->SetBend(0.0f, 0.0f);
+    }
     if (Ins.Get() == this) {
         Ins = nullptr;
     }

@@ -350,6 +350,28 @@ TEST_F(AllSdkManagerTest, TheProfilesGoldMilestonesAndPurchasesReachTheNativeLay
               (std::vector<std::string>{"BuySkin", "ItemID", "105"}));
 }
 
+// The hub sends by token; a token setting left empty must not reach Adjust as an empty event.
+TEST_F(AllSdkManagerTest, AnEventWhoseTokenSettingIsEmptyIsRefusedWithAWarning) {
+    Start();
+    engine::Settings& settings = engine::Settings::Global();
+    const std::string gold = settings.GetString("analytics.100Gold");
+    const std::string road = settings.GetString("analytics.BuyRoad");
+    settings.Set("analytics.100Gold", "");
+    settings.Set("analytics.BuyRoad", "");
+    host->ClearRecords();
+    hub->ChangeGold(100);
+    MallItemCfg roadSkin;
+    roadSkin.id = 3;
+    hub->BuyItemSuccess(roadSkin);
+    settings.Set("analytics.100Gold", gold);
+    settings.Set("analytics.BuyRoad", road);
+    EXPECT_TRUE(host->CallsTo(native::kAdjust).empty());
+    EXPECT_TRUE(host->CallsTo(native::kFirebase).empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AllSdkManager: no analytics token for 100Gold; not sent"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "AllSdkManager: no analytics token for BuyRoad; not sent"));
+    EXPECT_TRUE(hub->haveMallItemIDList.back() == 3) << "the purchase itself still counts";
+}
+
 TEST_F(AllSdkManagerTest, EveryAnalyticsEventHasItsOwnSixCharacterToken) {
     const char* names[] = {"EnterLoading",
                            "FinishLoading",

@@ -91,7 +91,7 @@ TEST_F(CfgCheckerTest, EachRuleReportsTheTableAndRowAtFault) {
          {Problem(kSegment1, 3, "no lane is free in the first 20 units")}},
         {"start closed by letters",
          [](CfgCheckerTest& t) {
-             t.Write(kSegment1, Rows({ObjRow(1, "M_Lock", "0", 3), ObjRow(2, "W_Lock", "12", 3)}));
+             t.Write(kSegment1, Rows({ObjRow(1, "M_Lock", "0", 3), ObjRow(2, "F_Cell", "12", 3)}));
          },
          {Problem(kSegment1, 2, "no lane is free")}},
         {"start closed by a mover",
@@ -103,6 +103,12 @@ TEST_F(CfgCheckerTest, EachRuleReportsTheTableAndRowAtFault) {
                                       ObjRow(3, "Ramp6", "10", 3)}));
          },
          {}},
+        {"a segment too tight for its level's speed",
+         [](CfgCheckerTest& t) {
+             // Lane 5 is the way past the first lock, lane 1 past the second: four lanes in 5 units.
+             t.Write(kSegment1, Rows({ObjRow(1, "Cube11_Lock", "50", 5), ObjRow(2, "Cube7_Lock", "55", 1)}));
+         },
+         {Problem(kSegment1, 2, "segment 1 cannot be got through at level 1's speed")}},
         {"levels with a gap, a finish off the road, too few racers",
          [](CfgCheckerTest& t) {
              t.Write(kLevels, Rows({LevelRow(1, "(1,2)", "(0,0,0)", "30%40%30", "400.0"),
@@ -168,4 +174,56 @@ TEST(CfgCheckerLanes, EveryKindClosesTheLanesItsTemplateCovers) {
     EXPECT_THAT(lanes(ObjType::Ramp4, 1), ElementsAre(4));
     EXPECT_THAT(lanes(ObjType::Ramp6, 1), ElementsAre(2, 3, 4));
     EXPECT_THAT(lanes(ObjType::Speed_Cell, 3), ElementsAre());
+}
+
+// The way through a segment, for a ball steering as the player's does: lines of objects, the lanes
+// each leaves open, and the time between them at the ball's speed.
+TEST(CfgCheckerImpasse, ABallMustReachAnOpenLaneOfEveryLineInTime) {
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<const char*, const char*, int, const char*>> rows; // kind, x, lane, isMove
+        float speed;
+        int row; // the row that starts the line it cannot reach; 0: a way through
+    };
+    const std::vector<Case> cases = {
+        {"across the road in time", {{"Cube11_Lock", "50", 5, "0"}, {"Cube7_Lock", "60", 1, "0"}}, 18.5f, 0},
+        {"across the road too late", {{"Cube11_Lock", "50", 5, "0"}, {"Cube7_Lock", "56", 1, "0"}}, 18.5f, 2},
+        {"the same lines slower", {{"Cube11_Lock", "50", 5, "0"}, {"Cube7_Lock", "56", 1, "0"}}, 12.0f, 0},
+        {"staying in a lane both lines leave open",
+         {{"Cube4_3Cell", "50", 3, "0"}, {"Cube4_3Cell", "54", 2, "0"}},
+         18.5f,
+         0},
+        {"rows together close their lanes together",
+         {{"Cube11_Lock", "80", 5, "0"}, {"Cube1_Cell", "80.5", 5, "0"}},
+         12.0f,
+         1},
+        {"a figure closes the lanes it swings over",
+         {{"Cube7_Lock", "50", 1, "0"}, {"Man_Cell", "56", 1, "0"}, {"Cube3_1Cell", "56", 3, "0"}},
+         18.5f,
+         2},
+        {"a moving block is dodged in time, a ramp ridden",
+         {{"Cube7_Lock", "50", 1, "0"}, {"Cube1_Cell", "53", 1, "1"}, {"Ramp1", "52", 1, "0"}},
+         18.5f,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveObjTable table;
+        int id = 0;
+        for (const auto& [kind, x, lane, isMove] : c.rows) {
+            auto row = std::make_shared<CurveObjCfg>();
+            row->id = ++id;
+            row->objType = ParseObjType(kind).value();
+            row->X_Distance = std::stof(x);
+            row->Y_Cell = lane;
+            row->IsMove = std::string(isMove) == "1";
+            row->MoveSpeed = 1.0f;
+            table.Add(row->id, row);
+        }
+        const auto [row, problem] = CfgChecker::FindImpasse(table, c.speed);
+        EXPECT_EQ(row, c.row) << problem;
+    }
+    // Four lanes over takes 0.3 s: ln(4.2 / 0.2) / 10.
+    EXPECT_NEAR(CfgChecker::LaneChangeSeconds(4), 0.3045f, 1e-3f);
+    EXPECT_NEAR(CfgChecker::LaneChangeSeconds(1), 0.1792f, 1e-3f);
 }

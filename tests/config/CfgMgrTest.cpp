@@ -103,6 +103,9 @@ TEST_F(CfgMgrTest, AFailingTableStopsTheLoadKeepingTheRowsBeforeTheError) {
          "two rows have the id 1", 2},
         {"not an array", "Cfg/Language/English/商品2", R"~({"ID":"1"})~", "not a JSON array", 0},
         {"not JSON", "Cfg/Language/English/关卡名称", R"~([{"ID":"1","Name":"a"},)~", "not JSON", 0},
+        {"nested 100,000 levels deep", "Cfg/Language/English/关卡名称",
+         "[{\"ID\":\"1\",\"Name\":" + std::string(100000, '[') + std::string(100000, ']') + "}]",
+         "nests deeper than 64 levels", 0},
         {"an element that is not an object", "Cfg/Language/English/国家",
          R"~([{"ID":"101","Name":"a","Explain":"x"},"102"])~", "not a JSON object", 1},
     };

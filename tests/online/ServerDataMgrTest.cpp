@@ -212,6 +212,51 @@ TEST_F(ServerDataMgrTest, GetDataDeliversTheReplyMembersOrTheDefault) {
     }
 }
 
+// Only "result" and the value member the caller reads must have their type; the rest is ignored.
+TEST_F(ServerDataMgrTest, ReplyMembersThatAreNotReadAreIgnoredWhateverTheirType) {
+    Reply(server, "/getData",
+          R"({"result":0,"uid":5,"strKey":[1],"gameid":"1","intValue":12,"floatValue":"x","strValue":{}})");
+    std::optional<int> i;
+    mgr->GetData_Int("goldCnt", -1, [&](int v) { i = v; });
+    ASSERT_TRUE(Pump([&] { return i.has_value(); }));
+    EXPECT_EQ(i, 12);
+    std::optional<float> f;
+    mgr->GetData_Float("speed", -2.0f, [&](float v) { f = v; });
+    ASSERT_TRUE(Pump([&] { return f.has_value(); }));
+    EXPECT_EQ(f, -2.0f) << "the member read has the wrong type: the reply fails";
+}
+
+// Each fails like any bad reply: the default, an error line, no crash; the log gets only the
+// start of a long body.
+TEST_F(ServerDataMgrTest, RedirectedDeeplyNestedAndOversizedRepliesFailLikeABadReply) {
+    const std::string ok = R"({"result":0,"intValue":12})";
+    Reply(server, "/redirect/getData", ok, 302);
+    Reply(server, "/deep/getData", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') +
+                                       ",\"result\":0,\"intValue\":12}");
+    Reply(server, "/big/getData", R"({"result":0,"intValue":12,"strValue":")" + std::string(2 << 20, 'x') +
+                                      "\"}");
+    for (const std::string prefix : {"/redirect", "/deep", "/big"}) {
+        log.Clear();
+        mgr->ipPort = server.BaseUrl() + prefix;
+        std::optional<ServerDataMgr::Fetched> fetched;
+        mgr->FetchInt("goldCnt", [&](ServerDataMgr::Fetched how, int) { fetched = how; });
+        ASSERT_TRUE(Pump([&] { return fetched.has_value(); })) << prefix;
+        EXPECT_EQ(fetched, ServerDataMgr::Fetched::NoAnswer) << prefix;
+        EXPECT_GE(log.Count(LogLevel::Error), 1u) << prefix;
+        for (const auto& line : log.Lines()) {
+            EXPECT_LE(line.text.size(), 1000u) << prefix;
+        }
+    }
+}
+
+TEST_F(ServerDataMgrTest, ARefusedReadIsTheServersAnswerThatItHasNoValue) {
+    Reply(server, "/getData", R"({"result":1})");
+    std::optional<ServerDataMgr::Fetched> fetched;
+    mgr->FetchInt("goldCnt", [&](ServerDataMgr::Fetched how, int) { fetched = how; });
+    ASSERT_TRUE(Pump([&] { return fetched.has_value(); }));
+    EXPECT_EQ(fetched, ServerDataMgr::Fetched::NoValue);
+}
+
 TEST_F(ServerDataMgrTest, GetDataIntLogsTheKeyAndTheValue) {
     Reply(server, "/getData",
           R"({"result":0,"strKey":"goldCnt","strValue":"","intValue":12,"floatValue":0})");

@@ -112,6 +112,12 @@ protected:
         ASSERT_TRUE(phone.Open(Prefs()));
         fill(phone);
     }
+    // What a fresh process would read from the file: only flushed values.
+    int OnDisk(const std::string& key) const {
+        engine::Prefs disk;
+        EXPECT_TRUE(disk.Open(Prefs()));
+        return disk.GetInt(key, -1);
+    }
     size_t SingleValueReads() const {
         size_t n = 0;
         for (const auto& r : server.Requests("/getData")) {
@@ -137,9 +143,10 @@ TEST_F(UserManagerLoadTest, FirstRunWithAServerThatKnowsThePlayerCopiesTheProfil
         world.hub->GetData();
         ASSERT_TRUE(world.Settle());
         ExpectServerProfile(*world.hub);
-        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+        // The marker and the values that came reach the disk in one flush.
+        EXPECT_EQ(OnDisk("isNewInstall"), 1);
         for (const auto& [key, value] : kServerInts) {
-            EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
+            EXPECT_EQ(OnDisk(key), value) << key;
         }
         EXPECT_EQ(Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 3, 104}));
         EXPECT_EQ(Utils::GetIntList("watchADItemCntList"), (std::vector<int>{102, 102}));
@@ -173,14 +180,15 @@ TEST_F(UserManagerLoadTest, FirstRunWithoutNetworkLoadsDefaultsAndFetchesAgainNe
         world.Boot();
         ASSERT_TRUE(world.Settle());
         ExpectLoadDefaults(*world.hub);
-        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
-        EXPECT_TRUE(world.hub->ChangeGold(30)); // played offline meanwhile
-        world.Run(10.5);
-        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall", -1), 0);
         EXPECT_TRUE(log.Contains(LogLevel::Warning,
                                  "UserManager: the game server gave nothing on the first run; the profile "
                                  "will be fetched again on the next start"));
+        EXPECT_TRUE(world.hub->ChangeGold(30)); // played offline meanwhile
+        world.Run(10.5);
+        EXPECT_FALSE(world.hub->isNewInstall);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall", -1), -1);
     }
+    EXPECT_EQ(OnDisk("isNewInstall"), -1) << "an orderly quit does not write the marker either";
     server.SetInt("u1", "curLevelID", 9);
     ProfileWorld next(Prefs(), server.Url());
     next.Boot();
@@ -188,8 +196,71 @@ TEST_F(UserManagerLoadTest, FirstRunWithoutNetworkLoadsDefaultsAndFetchesAgainNe
     ASSERT_TRUE(next.Settle());
     EXPECT_EQ(next.hub->curLevelID, 9);
     EXPECT_EQ(next.hub->goldCnt, 30) << "what the phone kept is not replaced by a default";
-    next.Run(10.5);
-    EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall"), 1);
+    EXPECT_EQ(OnDisk("isNewInstall"), 1);
+}
+
+// Quit 3 s into an offline first run (the 10 s window still open), then start online.
+TEST_F(UserManagerLoadTest, FirstRunQuitWithinTheWindowLeavesTheMarkerForTheNextStart) {
+    SeedServerProfile(server, "u1");
+    {
+        ProfileWorld world(Prefs(), testsupport::RefusingBaseUrl());
+        world.Boot();
+        world.Run(2.7);
+        EXPECT_TRUE(world.hub->isNewInstall);
+    }
+    EXPECT_EQ(OnDisk("isNewInstall"), -1);
+    ProfileWorld next(Prefs(), server.Url());
+    next.Boot();
+    ASSERT_TRUE(next.Settle());
+    ExpectServerProfile(*next.hub);
+    EXPECT_EQ(OnDisk("isNewInstall"), 1);
+}
+
+// The server is reached and answers every read with result 1: a new player, and the first run is done.
+TEST_F(UserManagerLoadTest, ServerThatDoesNotKnowThePlayerCountsAsAnAnswer) {
+    {
+        ProfileWorld world(Prefs(), server.Url());
+        world.Boot();
+        ASSERT_TRUE(world.Settle());
+        ExpectLoadDefaults(*world.hub);
+        EXPECT_EQ(OnDisk("isNewInstall"), 1) << "flushed as soon as every read has ended";
+        world.Run(10.5);
+        EXPECT_EQ(OnDisk("isNewInstall"), 1);
+    }
+    server.ClearRequests();
+    ProfileWorld next(Prefs(), server.Url());
+    next.Boot();
+    EXPECT_FALSE(next.hub->isNewInstall);
+    ASSERT_TRUE(next.Settle());
+    EXPECT_EQ(SingleValueReads(), 0u);
+}
+
+// A phone that kept its profile while its marker went back to 0 runs a first run again: it shows
+// its own values throughout a hung server's time-out, and a coin counts on them.
+TEST_F(UserManagerLoadTest, FirstRunWithAPhoneProfileShowsThePhonesValuesWhileTheServerHangs) {
+    SeedPhone([](engine::Prefs& phone) {
+        phone.SetInt("isNewInstall", 0);
+        phone.SetInt("goldCnt", 250);
+        phone.SetInt("curLevelID", 6);
+        phone.SetInt("shieldCnt", 3);
+    });
+    testsupport::SilentServer hung;
+    ProfileWorld world(Prefs(), hung.BaseUrl());
+    world.http().timeoutSeconds = 1.0f;
+    world.Boot();
+    EXPECT_TRUE(world.hub->isNewInstall);
+    EXPECT_EQ(world.hub->goldCnt, 250);
+    EXPECT_EQ(world.hub->curLevelID, 6);
+    EXPECT_EQ(world.hub->shieldCnt, 3);
+    EXPECT_EQ(world.hub->tryPlayBallSkin, 1) << "a key the phone lacks shows its load default";
+    EXPECT_TRUE(world.hub->ChangeGold(1));
+    EXPECT_GT(world.store->firstRunPending(), 0);
+    ASSERT_TRUE(world.Settle()); // every read has timed out
+    EXPECT_EQ(world.store->firstRunPending(), 0);
+    EXPECT_EQ(world.hub->goldCnt, 251);
+    EXPECT_EQ(world.hub->curLevelID, 6);
+    EXPECT_EQ(OnDisk("goldCnt"), 251);
+    EXPECT_EQ(OnDisk("isNewInstall"), 0);
 }
 
 TEST_F(UserManagerLoadTest, OrdinaryStartReadsLocallyAndTakesTheServersListsLast) {
@@ -220,6 +291,29 @@ TEST_F(UserManagerLoadTest, OrdinaryStartReadsLocallyAndTakesTheServersListsLast
     EXPECT_TRUE(server.Requests("/putData").empty());
 }
 
+TEST_F(UserManagerLoadTest, AStoredLevelOutsideTheGameReadsAsTheNearestOneWithOneWarning) {
+    const std::vector<std::pair<int, int>> cases = {{15, 14}, {99999, 14}, {0, 1}, {-3, 1}, {7, 7}};
+    for (const auto& [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        SeedPhone([stored = stored](engine::Prefs& phone) {
+            phone.SetInt("isNewInstall", 1);
+            phone.SetInt("curLevelID", stored);
+        });
+        log.Clear();
+        ProfileWorld world(Prefs(), server.Url());
+        world.engine().Step(0.01);
+        world.hub->CancelInvoke("GetData");
+        world.hub->GetData();
+        EXPECT_EQ(world.hub->curLevelID, read);
+        size_t warnings = 0;
+        for (const auto& line : log.Lines()) {
+            warnings += line.level == LogLevel::Warning &&
+                        line.text.find("UserManager: the stored level") != std::string::npos;
+        }
+        EXPECT_EQ(warnings, stored == read ? 0u : 1u);
+    }
+}
+
 TEST_F(UserManagerLoadTest, FirstRunWaitsForTheNativeUserId) {
     SeedServerProfile(server, "u9");
     ProfileWorld world(Prefs(), server.Url(), "");
@@ -239,18 +333,60 @@ TEST_F(UserManagerLoadTest, FirstRunWaitsForTheNativeUserId) {
     }
 }
 
-TEST_F(UserManagerLoadTest, FirstRunGoesOnWithoutTheUserIdAfterFiveSeconds) {
-    ProfileWorld world(Prefs(), server.Url(), "");
-    world.Run(5.0);
-    EXPECT_TRUE(world.hub->IsWaitingForUserId());
-    world.Run(0.5);
-    EXPECT_FALSE(world.hub->IsWaitingForUserId());
-    EXPECT_TRUE(world.hub->isNewInstall);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "UserManager: no user id after 5 s; the first-run load goes on without one"));
-    ASSERT_TRUE(world.Settle());
-    EXPECT_EQ(server.Requests("/getData", "goldCnt").size(), 1u);
-    ExpectLoadDefaults(*world.hub);
+// Local mode has no server to answer: the first run delivers nothing (the starting values stand)
+// and is handled by its load, so the next start reads the phone.
+TEST_F(UserManagerLoadTest, LocalModeFirstRunDeliversNothingAndTheNextStartIsOrdinary) {
+    {
+        ProfileWorld world(Prefs(), "");
+        world.Boot();
+        EXPECT_TRUE(world.hub->isNewInstall);
+        EXPECT_EQ(world.hub->shieldCnt, 0) << "the starting value, not the load default";
+        EXPECT_TRUE(world.hub->ChangeGold(40));
+    }
+    EXPECT_EQ(OnDisk("isNewInstall"), 1);
+    ProfileWorld next(Prefs(), "");
+    next.Boot();
+    EXPECT_FALSE(next.hub->isNewInstall);
+    EXPECT_EQ(next.hub->goldCnt, 40);
+    EXPECT_EQ(next.hub->shieldCnt, 1);
+}
+
+// The id comes after the 5 s wait: no first-run fetch without it; the GetData that comes with
+// the id is the first run, and the server's profile arrives in that same run.
+TEST_F(UserManagerLoadTest, UserIdAfterTheWaitMakesTheLaterGetDataTheFirstRun) {
+    SeedServerProfile(server, "u9");
+    {
+        ProfileWorld world(Prefs(), server.Url(), "");
+        world.Run(5.0);
+        EXPECT_TRUE(world.hub->IsWaitingForUserId());
+        world.Run(0.5);
+        EXPECT_FALSE(world.hub->IsWaitingForUserId());
+        EXPECT_FALSE(world.hub->isNewInstall);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "UserManager: no user id yet; the profile is read from the "
+                                                    "phone and the first run waits for the id"));
+        ASSERT_TRUE(world.Settle());
+        EXPECT_EQ(SingleValueReads(), 0u) << "nothing is fetched under an empty id";
+        ExpectLoadDefaults(*world.hub);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall", -1), -1);
+
+        world.Run(0.5); // the id comes at 6 s
+        world.server->InitUid("u9");
+        world.hub->GetData();
+        EXPECT_TRUE(world.hub->isNewInstall);
+        ASSERT_TRUE(world.Settle());
+        ExpectServerProfile(*world.hub);
+        EXPECT_EQ(OnDisk("isNewInstall"), 1);
+        EXPECT_EQ(OnDisk("goldCnt"), 1234);
+        for (const auto& r : server.Requests("/getData")) {
+            if (r.params.at("strKey") == "goldCnt") {
+                EXPECT_EQ(r.params.at("uid"), "u9");
+            }
+        }
+    }
+    ProfileWorld next(Prefs(), server.Url(), "u9");
+    next.Boot();
+    EXPECT_FALSE(next.hub->isNewInstall);
+    ExpectServerProfile(*next.hub);
 }
 
 TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
@@ -290,6 +426,35 @@ TEST_F(UserManagerLoadTest, GoldChangeSurvivesAKilledProcess) {
     ProfileWorld next(Prefs(), "");
     next.Boot();
     EXPECT_EQ(next.hub->goldCnt, 125);
+}
+
+// A flush in the middle of a first run (a coin) must not carry the marker to the disk. No server
+// thread may run while the child forks (one could hold the allocator's lock), so the answering
+// server comes afterwards.
+TEST(UserManagerFirstRunKill, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain) {
+    testsupport::TempDir dir;
+    engine::LogCapture log;
+    const std::string prefs = dir.File("prefs.db");
+    auto onDisk = [&](const std::string& key) {
+        engine::Prefs disk;
+        EXPECT_TRUE(disk.Open(prefs));
+        return disk.GetInt(key, -1);
+    };
+    testsupport::SilentServer hung;
+    ASSERT_TRUE(testsupport::RunInChildThenKill([&](const testsupport::ChildReport& report) {
+        ProfileWorld world(prefs, hung.BaseUrl());
+        world.Boot();
+        report(world.hub->isNewInstall && world.hub->ChangeGold(1));
+    }));
+    EXPECT_EQ(onDisk("isNewInstall"), -1);
+    EXPECT_EQ(onDisk("goldCnt"), 1);
+    testsupport::GameServerFake server;
+    SeedServerProfile(server, "u1");
+    ProfileWorld next(prefs, server.Url());
+    next.Boot();
+    EXPECT_TRUE(next.hub->isNewInstall);
+    ASSERT_TRUE(next.Settle());
+    ExpectServerProfile(*next.hub);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "RaceWorld.h"
 #include "bridge/AllSdkManager.h"
+#include "config/CfgChecker.h"
 #include "platform/native/DesktopNativeHost.h"
 #include "platform/native/NativeContract.h"
 #include "platform/render/MeshRenderer.h"
@@ -97,6 +98,24 @@ TEST_F(PlayerBallTest, AtAnEdgeTheDragReAnchorsSoDraggingBackActsAtOnce) {
     MoveTo(-500.0f);
     Run(3.0);
     EXPECT_NEAR(X(), -2.1f, 1e-5f);
+}
+
+// The table check's model of the ball's steering holds for the ball itself: dragged hard across
+// the road, it gets from lane 5 to within 0.2 of lane 1 in the time the check allows.
+TEST_F(PlayerBallTest, CrossesTheRoadInTheTimeTheTableCheckAllows) {
+    EXPECT_FLOAT_EQ(BallSteering{}.moveSmoothH, player->moveSmoothH);
+    player->ballPosTrans->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Press();
+    engine.Step(kFrame);
+    MoveTo(70.0f); // 2 units of finger travel: far beyond the left edge
+    double seconds = 0.0;
+    while (X() > -1.8f && seconds < 1.0) {
+        engine.Step(kFrame);
+        seconds += kFrame;
+    }
+    EXPECT_LE(seconds, CfgChecker::LaneChangeSeconds(4) + kFrame);
+    EXPECT_GT(seconds, CfgChecker::LaneChangeSeconds(4) * 0.5);
+    Release(70.0f);
 }
 
 TEST_F(PlayerBallTest, SpeedPadsRaiseTheBaseAndASecondPadRestartsFromTheRaisedBase) {
@@ -287,6 +306,39 @@ TEST_F(FinishTest, TheShotOpensTheSuccessBox248SecondsAfterTheFinish) {
     EXPECT_NEAR(player->ballModelPosTrans->position().y, 0.35f, 1e-4f);
     EXPECT_NEAR(player->ballModelPosTrans->position().z, t.z, 1e-4f);
 }
+
+// Level 1's geometry (three segments, EndPoint 540, the gate at 570) with a block at 149.5 of each
+// segment in lane 5: from 545 the shot flies to the gate through the closing segment's block at
+// 549.5. Past the end point nothing on the road crashes the ball, so no revive offer comes and
+// exactly one success box opens, whether offers would be taken (true) or declined (false).
+class FinishShotTest : public RaceWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinishShotTest, TheShotThroughTheClosingRowsOpensExactlyOneSuccessBox) {
+    UseOpenRoad();
+    WriteCfg("Cfg/CurveObjCfg/路段物体配置表1",
+             testsupport::Rows({testsupport::ObjRow(1, "Cube1_Cell", "149.5", 5)}));
+    WriteCfg("Cfg/关卡配置表", R"~([{"ID":"1","InitSpeed":"12.0","AiAmount":"0",)~"
+                               R"~("AiSpeedRandomList":"30%40%30","DoorPos":"570.0","EndPoint":"540.0",)~"
+                               R"~("SmallRoadList":"(1,3)","GoldAssignList":"(0,0,0)"}])~");
+    StartRace();
+    const bool revive = GetParam();
+    boxes->answer = [revive] { return revive; };
+    int successes = 0;
+    auto s = hub->OnShowSuccessBoxEvent.Connect([&] { ++successes; });
+    Run(0.2);
+    Go();
+    // Past the earlier blocks, then in lane 5 for the finish.
+    player->node().SetPosition({0.0f, 0.0f, 530.0f});
+    player->ballPosTrans->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    Run(12.0);
+    EXPECT_EQ(boxes->recoverOffers, 0);
+    EXPECT_EQ(hub->curGameRecoverCnt, 0);
+    EXPECT_FALSE(boxes->isFailed);
+    EXPECT_TRUE(boxes->isSucceeded);
+    EXPECT_EQ(successes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, FinishShotTest, ::testing::Bool());
 
 } // namespace
 } // namespace racetest

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "RaceWorld.h"
+#include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldBend.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "track/RoadSkin.h"
@@ -26,6 +28,66 @@ TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheF1ThemeWithTheProfilesSki
     Run(0.15);
     EXPECT_TRUE(player->isCanUpdate);
     EXPECT_EQ(AIMgr::Ins->aiCreateNum, 5);
+}
+
+// The bend controller outlives the scene. A race left mid-curve leaves the next screen straight,
+// and a race scene is straight from its first frame until its plan gives the opening bend.
+TEST_F(RaceFlowTest, EachRaceSceneStartsStraight) {
+    UseOpenRoad();
+    WriteCfg("Cfg/路段弯曲配置表", R"~([{"ID":"1","CurveRotates":"(3.0,1.5)"}])~");
+    engine::SceneManager::Register("MainScene", [](engine::Scene&) {});
+    engine::WorldBend& bend = engine::WorldBend::Instance();
+    StartRace();
+    Run(0.2);
+    EXPECT_FLOAT_EQ(bend.sideways(), 3.0f); // the opening segment's bend
+    EXPECT_FLOAT_EQ(bend.vertical(), 1.5f);
+    engine::SceneManager::LoadScene("MainScene");
+    engine.Step(kFrame);
+    EXPECT_EQ(bend.sideways(), 0.0f);
+    EXPECT_EQ(bend.vertical(), 0.0f);
+
+    bend.SetBend(2.0f, -2.0f); // whatever bent the world meanwhile
+    engine::SceneManager::LoadScene("Game");
+    engine.Step(kFrame); // built, the level not yet started
+    EXPECT_EQ(bend.sideways(), 0.0f);
+    EXPECT_EQ(bend.vertical(), 0.0f);
+    engine.Step(kFrame);
+    EXPECT_FLOAT_EQ(bend.sideways(), 3.0f);
+}
+
+// A damaged store can hold any level; the race runs the nearest one the game has, says so once and
+// stores it, so the next race starts without a warning.
+TEST_F(RaceFlowTest, AStoredLevelOutsideTheGameIsRacedAsTheNearestOne) {
+    struct Case {
+        int stored;
+        int raced;
+    };
+    for (const Case c : {Case{15, 14}, Case{99999, 14}, Case{0, 1}, Case{-3, 1}}) {
+        SCOPED_TRACE(c.stored);
+        engine::LogCapture log;
+        if (cfg == nullptr) {
+            StartRace(c.stored);
+        } else {
+            hub->curLevelID = c.stored;
+            engine::SceneManager::LoadScene("Game");
+            engine.Step(kFrame);
+            engine.Step(kFrame);
+        }
+        ASSERT_TRUE(RoadMgr::Ins);
+        EXPECT_EQ(RoadMgr::Ins->level, c.raced);
+        EXPECT_TRUE(RoadMgr::Ins->isInitRoad);
+        EXPECT_EQ(hub->curLevelID, c.raced);
+        std::vector<std::string> warnings;
+        for (const auto& line : log.Lines()) {
+            if (line.level == engine::LogLevel::Warning) {
+                warnings.push_back(line.text);
+            }
+        }
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_EQ(warnings[0],
+                  fmt::format("GameMgr: the stored level {} is outside 1 to 14; level {} is raced", c.stored,
+                              c.raced));
+    }
 }
 
 // Every skin a ball can wear, and every badge digit, is a picture the build generates.
@@ -111,15 +173,16 @@ TEST_F(RaceFlowTest, TheStandInAnswersOffersAfterItsDelay) {
     }
 }
 
-// Every shipped level, from the first touch to the success box, with the autopilot.
-class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<int> {};
+// Every shipped level, from the first touch to the success box, with the autopilot and the
+// game's own revive rule (the fourth crash off level 1 ends the race), on two seeds: a slice of
+// the sweep over seeds 1 to 50 in docs/race.md.
+class WholeRaceTest : public RaceWorld, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
-    const int level = GetParam();
-    engine::Random::SeedGlobal(3);
+    const auto [level, seed] = GetParam();
+    engine::Random::SeedGlobal(static_cast<uint64_t>(seed));
     cfg = engine::Node::Create("CfgMgr", managers)->AddComponent<CfgMgr>();
     hub->curLevelID = level;
-    hub->recoverCntInGame = 1000; // the point is the finish, however many revives it takes
     int starts = 0;
     int successes = 0;
     float lastProgress = 0.0f;
@@ -138,27 +201,45 @@ TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
     EXPECT_FALSE(hub->isPlaying);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest, ::testing::Range(1, 15));
+INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest,
+                         ::testing::Combine(::testing::Range(1, 15), ::testing::Values(3, 13)));
 
-TEST(RaceCommandTest, TheSameSeedGivesTheSameBytes) {
+// Runs rollway-sim of the build tree with these arguments; its stdout (stderr unless redirected).
+std::string RunTool(const std::string& args, int* exitCode = nullptr) {
     // The build tree holds the generated assets and the tools.
     const std::string tool =
         (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim")
             .string();
-    auto run = [&](const std::string& extra) {
-        const std::string cmd = tool + " --seed 9 race --level 1 " + extra + " 2>/dev/null";
-        std::string out;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[512];
-        while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) {
-            out += buf;
-        }
-        EXPECT_EQ(pipe != nullptr ? pclose(pipe) : -1, 0);
-        return out;
-    };
-    const std::string first = run("");
-    EXPECT_EQ(first, run(""));
+    const bool quiet = args.find("2>") == std::string::npos;
+    const std::string cmd = tool + " " + args + (quiet ? " 2>/dev/null" : "");
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) {
+        out += buf;
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    if (exitCode != nullptr) {
+        *exitCode = status;
+    } else {
+        EXPECT_EQ(status, 0) << cmd;
+    }
+    return out;
+}
+
+TEST(RaceCommandTest, TheSameSeedGivesTheSameBytes) {
+    const std::string first = RunTool("--seed 9 race --level 1");
+    EXPECT_EQ(first, RunTool("--seed 9 race --level 1"));
     EXPECT_NE(first.find(R"("level":1,"finished":true)"), std::string::npos) << first;
+}
+
+// A level the table lacks is an error before any frame: no race to the frame limit.
+TEST(RaceCommandTest, ALevelWithoutARowFailsAtOnce) {
+    int code = 0;
+    const std::string out = RunTool("race --level 15 2>&1", &code);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(out.find("level 15 has no row in the level table"), std::string::npos) << out;
+    EXPECT_EQ(out.find(R"("finished")"), std::string::npos) << out;
 }
 
 } // namespace

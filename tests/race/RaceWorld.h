@@ -38,9 +38,7 @@ protected:
         const auto root = dir.Path() / "assets";
         std::filesystem::create_directories(root);
         std::filesystem::copy(savedRoot_ / "Cfg", root / "Cfg", std::filesystem::copy_options::recursive);
-        auto write = [&](const std::string& path, const std::string& text) {
-            std::ofstream(root / (path + ".json"), std::ios::binary | std::ios::trunc) << text;
-        };
+        auto write = [this](const std::string& path, const std::string& text) { WriteCfg(path, text); };
         write("Cfg/路段总配置表", R"~([{"ID":"1","StartCfgID":"1","EndCfgID":"1"}])~");
         write("Cfg/CurveObjCfg/路段物体配置表1",
               testsupport::Rows({testsupport::ObjRow(1, "Cube1_Cell", "190.0", 1)}));
@@ -51,6 +49,11 @@ protected:
                                  testsupport::LevelRow(2, "(1,3)", "(0,0,0)", "30%40%30", endPoint,
                                                        std::to_string(aiAmount))}));
         engine::Resources::Global().SetRoot(root);
+    }
+
+    // Replaces a table of the open road ("Cfg/关卡配置表") before the race starts.
+    void WriteCfg(const std::string& path, const std::string& text) {
+        std::ofstream(dir.Path() / "assets" / (path + ".json"), std::ios::binary | std::ios::trunc) << text;
     }
 
     // Loads the tables and the race of the profile's level; returns after the first frames of the

@@ -123,7 +123,7 @@ const std::vector<Footprint>& Footprints() {
         {ObjType::F_Cell, 2, {1, 2, 3}},
         {ObjType::H_Cell, 3, {2, 3, 4}},
         {ObjType::K_Cell, 4, {3, 4, 5}},
-        {ObjType::M_Lock, 3, {1, 3, 5}},
+        {ObjType::M_Lock, 3, {1, 5}},
         {ObjType::W_Lock, 3, {2, 4}},
         {ObjType::Man_Cell, 1, {1}},
         {ObjType::Man_Cell, 3, {3}},
@@ -147,6 +147,37 @@ TEST_F(TrackTemplatesTest, EveryKindClosesTheLanesTheSegmentTablesAssumeInEveryT
             Spawn(skin, f.kind, f.lane);
             EXPECT_EQ(ClosedLanes(), f.closed)
                 << "theme " << skin << " " << ObjTypeName(f.kind) << " lane " << f.lane;
+        }
+    }
+}
+
+// A lock's coins lie in its fixed lane, so that lane must be its way through: a ball anywhere across
+// that lane, from the road to its top, passes the lock untouched.
+TEST_F(TrackTemplatesTest, ALocksCoinsLieOnItsWayThrough) {
+    for (ObjType kind : {ObjType::Cube7_Lock, ObjType::Cube11_Lock, ObjType::M_Lock, ObjType::W_Lock}) {
+        const int lane = ObjTypeFixedLane(kind).value();
+        spawner->ClearAllObjs();
+        const CubeGoldInfo gold{3, 2.0f};
+        auto row = std::make_shared<CurveObjCfg>();
+        row->objType = kind;
+        row->X_Distance = 50.0f;
+        row->Y_Cell = lane;
+        spawner->New(0.0f, 4, &gold, row);
+        engine.Step(0.05);
+        int coins = 0;
+        for (int i = 0; i < cubeRoot->ChildCount(); ++i) {
+            if (const engine::Node* coin = cubeRoot->GetChild(i); coin->GetComponent<GoldItem>() != nullptr) {
+                ++coins;
+                EXPECT_FLOAT_EQ(coin->position().x, lane - 3.0f) << ObjTypeName(kind);
+            }
+        }
+        EXPECT_EQ(coins, 3) << ObjTypeName(kind);
+        for (float dx : {-0.35f, 0.0f, 0.35f}) {
+            for (float y : {0.05f, 0.35f, 0.65f}) {
+                EXPECT_FALSE(engine::Physics::Raycast({lane - 3.0f + dx, y, 40.0f}, {0.0f, 0.0f, 1.0f}, 20.0f,
+                                                      engine::Layers::Mask({"CubeCell"})))
+                    << ObjTypeName(kind) << " lane " << lane << " at " << dx << ", " << y;
+            }
         }
     }
 }

@@ -166,7 +166,6 @@ TEST_F(DataSaveManagerTest, ListReadDeliversLocalFirstThenTheServersCopy) {
     server.SetString("u1", "haveMallItemIDList", "4,5");
     EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}),
               (std::vector<Delivery>{{{1, 101, 102}, Source::Local}, {{4, 5}, Source::Server}}));
-    EXPECT_EQ(store->serverAnswerCount(), 1);
 }
 
 TEST_F(DataSaveManagerTest, ServerListThatDoesNotParseIsNotDelivered) {
@@ -175,7 +174,6 @@ TEST_F(DataSaveManagerTest, ServerListThatDoesNotParseIsNotDelivered) {
     EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}),
               (std::vector<Delivery>{{{1, 101, 102}, Source::Local}}));
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(store->serverAnswerCount(), 0);
 }
 
 TEST_F(DataSaveManagerTest, ListReadWithoutServerCopyOrInLocalModeDeliversOnlyTheLocalList) {
@@ -205,38 +203,102 @@ TEST_F(DataSaveManagerTest, OrdinaryReadIsLocalAndDeliveredBeforeTheCallReturns)
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(DataSaveManagerTest, FreshInstallReadsComeFromTheServer) {
+// Each read of a first run delivers the phone's value (else the default) at once, then the
+// server's value when it has one; a server without the key or a failed read adds nothing.
+TEST_F(DataSaveManagerTest, FreshInstallReadsDeliverThePhonesValueThenTheServers) {
     freshInstall = true;
+    PlayerPrefs::SetInt("goldCnt", 250);
+    PlayerPrefs::SetInt("shieldCnt", 4);
     server.SetInt("u1", "goldCnt", 480);
     server.SetFloat("u1", "musicProgress", 0.25f);
     server.SetString("u1", "GoogleMail", "a@b.c");
-    std::optional<int> gold, shield;
-    std::optional<float> volume;
-    std::optional<std::string> mail;
-    store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold = v; });
-    store->GetIntDataWithKey("shieldCnt", 1, [&](int v) { shield = v; });
-    store->GetFloatDataWithKey("musicProgress", 0.5f, [&](float v) { volume = v; });
-    store->GetStringDataWithKey("GoogleMail", "", [&](const std::string& v) { mail = v; });
-    EXPECT_FALSE(gold.has_value());
+    std::vector<int> gold, shield, level;
+    std::vector<float> volume;
+    std::vector<std::string> mail;
+    store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold.push_back(v); });
+    store->GetIntDataWithKey("shieldCnt", 1, [&](int v) { shield.push_back(v); });
+    store->GetIntDataWithKey("curLevelID", 1, [&](int v) { level.push_back(v); });
+    store->GetFloatDataWithKey("musicProgress", 0.5f, [&](float v) { volume.push_back(v); });
+    store->GetStringDataWithKey("GoogleMail", "", [&](const std::string& v) { mail.push_back(v); });
+    EXPECT_EQ(gold, (std::vector<int>{250})) << "the phone's value before the call returns";
     Settle();
-    EXPECT_EQ(gold, 480);
-    EXPECT_EQ(shield, 1) << "a key the server does not have gives the default";
-    EXPECT_EQ(volume, 0.25f);
-    EXPECT_EQ(mail, "a@b.c");
-    EXPECT_EQ(store->serverAnswerCount(), 3);
+    EXPECT_EQ(gold, (std::vector<int>{250, 480}));
+    EXPECT_EQ(shield, (std::vector<int>{4})) << "the server has no value: the phone's stands";
+    EXPECT_EQ(level, (std::vector<int>{1}));
+    EXPECT_EQ(volume, (std::vector<float>{0.5f, 0.25f}));
+    EXPECT_EQ(mail, (std::vector<std::string>{"", "a@b.c"}));
 }
 
-TEST_F(DataSaveManagerTest, FreshInstallReadThatFailsKeepsWhatThePhoneHas) {
+TEST_F(DataSaveManagerTest, FreshInstallReadThatFailsDeliversOnlyWhatThePhoneHas) {
     freshInstall = true;
     serverMgr->ipPort = testsupport::RefusingBaseUrl();
     PlayerPrefs::SetInt("goldCnt", 70);
-    std::optional<int> gold, shield;
-    store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold = v; });
-    store->GetIntDataWithKey("shieldCnt", 1, [&](int v) { shield = v; });
+    std::vector<int> gold, shield;
+    store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold.push_back(v); });
+    store->GetIntDataWithKey("shieldCnt", 1, [&](int v) { shield.push_back(v); });
     Settle();
-    EXPECT_EQ(gold, 70);
-    EXPECT_EQ(shield, 1);
-    EXPECT_EQ(store->serverAnswerCount(), 0);
+    EXPECT_EQ(gold, (std::vector<int>{70}));
+    EXPECT_EQ(shield, (std::vector<int>{1}));
+}
+
+// Only the first run's own single-value reads decide; a server that does not know the key has
+// answered; lists and reads made after EndFirstRunReads do not count.
+TEST_F(DataSaveManagerTest, FirstRunCompletesWhenItsOwnReadsHaveEndedAndTellsWhetherTheServerAnswered) {
+    struct Case {
+        const char* name;
+        bool serverUp;
+        bool serverKnowsGold;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"server has the value", true, true, true},
+        {"server knows nothing (result 1)", true, false, true},
+        {"server unreachable", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshInstall = true;
+        serverMgr->ipPort = c.serverUp ? server.Url() : testsupport::RefusingBaseUrl();
+        if (c.serverKnowsGold) {
+            server.SetInt("u1", "goldCnt", 5);
+        }
+        std::vector<bool> completions;
+        store->BeginFirstRun([&](bool answered) { completions.push_back(answered); });
+        store->GetIntDataWithKey("goldCnt", 0, nullptr);
+        store->GetFloatDataWithKey("musicProgress", 0.5f, nullptr);
+        store->GetListIntDataWithKey("haveMallItemIDList", {}, nullptr);
+        store->EndFirstRunReads();
+        EXPECT_EQ(store->firstRunPending(), 2);
+        EXPECT_TRUE(completions.empty());
+        Settle();
+        EXPECT_EQ(completions, (std::vector<bool>{c.answered}));
+        // A later read during the window is not the first run's.
+        store->GetIntDataWithKey("shieldCnt", 1, nullptr);
+        Settle();
+        EXPECT_EQ(completions.size(), 1u);
+    }
+}
+
+TEST_F(DataSaveManagerTest, FirstRunWithoutReadsCompletesUnansweredAtOnce) {
+    std::optional<bool> answered;
+    store->BeginFirstRun([&](bool a) { answered = a; });
+    store->EndFirstRunReads();
+    EXPECT_EQ(answered, false);
+}
+
+TEST_F(DataSaveManagerTest, ListWithAnImpossibleStoredCountReadsAsTheDefaultWithOneErrorLine) {
+    for (const int count : {-1, 100001, 2147483647}) {
+        SCOPED_TRACE(count);
+        engine::LogCapture capture;
+        PlayerPrefs::SetInt("haveMallItemIDListIntList", count);
+        PlayerPrefs::SetInt("haveMallItemIDListIntList0", 7);
+        serverMgr->IsUseLocal = true;
+        EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}), (std::vector<Delivery>{{{1, 101}, Source::Local}}));
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(FrameWork::Utils::GetIntList("haveMallItemIDList").empty());
+    }
+    PlayerPrefs::SetInt("haveMallItemIDListIntList", 1);
+    EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}), (std::vector<Delivery>{{{7}, Source::Local}}));
 }
 
 TEST_F(DataSaveManagerTest, FreshInstallReadInLocalModeNeverCallsBack) {

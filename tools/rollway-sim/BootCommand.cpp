@@ -3,7 +3,8 @@
 // pool, ticker), the frame loop in real time at 60 frames a second for T seconds, and the loading
 // screen's start-up requests ("/init", then "/getRank", whose ranking goes to the hub). Then one JSON
 // object on stdout: every profile key with its field's value, the language, the server time, whether
-// the login finished and the ranking.
+// the login finished, the ranking, and the first-run marker the run leaves in the store
+// ("isNewInstallMarker", 0 or 1).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -175,7 +176,10 @@ int BootCommand(const std::vector<std::string>& args) {
             engine.targetFrameRate = 60;
             const double start = clock.Now();
             engine.Run(clock, [&] { return clock.Now() - start >= seconds; });
-            std::printf("%s\n", Profile(*hub).dump().c_str());
+            engine::Json out = Profile(*hub);
+            // What the store closes with: a quit keeps even a value not yet flushed.
+            out["isNewInstallMarker"] = engine::PlayerPrefs::GetInt("isNewInstall", 0) == 1 ? 1 : 0;
+            std::printf("%s\n", out.dump().c_str());
         }
     }
     engine::PlayerPrefs::Close();

@@ -2,14 +2,18 @@
 // in memory: every race is a first run), then one whole race of the level with the autopilot at 60
 // frames per second, then
 //   {"level":N,"finished":bool,"rank":r,"gold":g,"crashes":c,"raceSeconds":s,"frames":f}
-// Revive offers are taken unless --no-revive; the fourth crash off level 1 ends the race.
+// Revive offers are taken unless --no-revive; the fourth crash off level 1 ends the race. A level the
+// level table lacks, or one the track cannot plan, is an error (exit 1) before any frame is run.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SimCommands.h"
+#include "config/CfgMgr.h"
 #include "config/CfgRead.h"
+#include "config/LevelCfg.h"
 #include "online/ServerDataMgr.h"
 #include "platform/Settings.h"
 #include "platform/core/Engine.h"
@@ -49,6 +53,17 @@ int RaceCommand(const std::vector<std::string>& args) {
     if (!services.TablesLoaded()) {
         return 1;
     }
+    if (!CfgMgr::Instance->Get<LevelCfg>(CfgType::Level, level)) {
+        int first = 0;
+        int last = 0;
+        for (const auto& [id, row] : CfgMgr::Instance->levelCfgDic) {
+            first = first == 0 ? id : std::min(first, id);
+            last = std::max(last, id);
+        }
+        std::fprintf(stderr, "race: level %d has no row in the level table (its levels are %d to %d)\n",
+                     level, first, last);
+        return 1;
+    }
     if (ServerDataMgr::Ins != nullptr) {
         ServerDataMgr::Ins->IsUseLocal = !useServer;
     }
@@ -64,6 +79,10 @@ int RaceCommand(const std::vector<std::string>& args) {
     HeadlessRace race(engine);
     race.revive = revive;
     const RaceResult result = race.Run();
+    if (!race.Started()) {
+        std::fprintf(stderr, "race: level %d could not be started (see the track's error above)\n", level);
+        return 1;
+    }
     std::printf("%s\n", result.ToJson().c_str());
     return 0;
 }

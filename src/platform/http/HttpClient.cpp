@@ -17,6 +17,8 @@ struct HttpRequest::State {
     std::string url;
     std::string postBody;
     std::string statusLine;
+    size_t maxReplyBytes = 0;
+    bool tooLarge = false;
     HttpResult result;
     bool done = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -40,8 +42,14 @@ void InitCurlOnce() {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<HttpRequest::State*>(user);
-    state->result.text.append(data, size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    if (state->maxReplyBytes > 0 && state->result.text.size() + bytes > state->maxReplyBytes) {
+        // Anything but the full count aborts the transfer; nothing past the cap is kept.
+        state->tooLarge = true;
+        return 0;
+    }
+    state->result.text.append(data, bytes);
+    return bytes;
 }
 
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
@@ -114,7 +122,9 @@ void HttpRequest::Abort() {
 
 // ---- HttpClient
 
-HttpClient::HttpClient() : HttpClient(Settings::Global().GetFloat("http.timeoutSeconds", 30.0f)) {}
+HttpClient::HttpClient() : HttpClient(Settings::Global().GetFloat("http.timeoutSeconds", 30.0f)) {
+    maxReplyBytes = static_cast<size_t>(std::max(Settings::Global().GetInt("http.maxReplyBytes", 1 << 20), 0));
+}
 
 HttpClient::HttpClient(float timeout) : timeoutSeconds(timeout), impl_(std::make_unique<Impl>()) {
     InitCurlOnce();
@@ -192,6 +202,11 @@ std::unique_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
     if (timeoutSeconds > 0.0f) {
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0f));
     }
+    state->maxReplyBytes = maxReplyBytes;
+    if (maxReplyBytes > 0) {
+        // A reply that announces its size is refused before its body comes.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
+    }
     if (curl_multi_add_handle(impl_->multi, easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
         state->easy = nullptr;
@@ -248,13 +263,16 @@ void HttpClient::Poll() {
         curl_easy_getinfo(state->easy, CURLINFO_RESPONSE_CODE, &status);
         Detach(impl_->multi, *state);
         HttpResult& result = state->result;
-        if (code != CURLE_OK) {
+        if (state->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            FinishAsNetworkError(*state, "the reply is larger than " + std::to_string(state->maxReplyBytes) +
+                                             " bytes");
+        } else if (code != CURLE_OK) {
             FinishAsNetworkError(*state, state->errorBuffer[0] != '\0'
                                              ? std::string(state->errorBuffer)
                                              : std::string(curl_easy_strerror(code)));
         } else {
             result.status = status;
-            if (status >= 400) {
+            if (status < 200 || status > 299) {
                 result.isHttpError = true;
                 result.error =
                     state->statusLine.empty() ? "HTTP " + std::to_string(status) : state->statusLine;

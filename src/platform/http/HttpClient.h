@@ -8,6 +8,8 @@
 //
 // Every request has a transport time-out (`http.timeoutSeconds`, 30 s by default): a request that
 // gets no complete reply in that time finishes as a network error instead of hanging for ever.
+// A reply body may hold at most `http.maxReplyBytes` (1 MB by default, far above any real reply):
+// past it the transfer is cut off and the request finishes as a network error.
 //
 // libcurl stays inside HttpClient.cpp; this header is safe to include anywhere.
 
@@ -27,7 +29,8 @@ namespace engine {
 struct HttpResult {
     // No reply: refused connection, unknown host, time-out, aborted, or no client.
     bool isNetworkError = false;
-    // A reply whose status is 400 or above.
+    // A reply whose status is not 2xx: only a 2xx reply is the server's answer (a redirect is not
+    // followed, and its body is not an answer either).
     bool isHttpError = false;
     // The reply's status, 0 without a reply.
     long status = 0;
@@ -99,6 +102,8 @@ public:
 
     // Applies to requests started from now on; 0 or less means no time-out.
     float timeoutSeconds = 30.0f;
+    // Applies to requests started from now on; 0 means no cap.
+    size_t maxReplyBytes = 1u << 20;
 
     void AfterRoutines(float deltaTime, float unscaledDeltaTime) override;
 

@@ -82,6 +82,7 @@ DesktopNativeHost::Config DesktopNativeHost::ConfigFromSettings(const Settings& 
     if (config.userId.empty()) {
         config.userId = device.UniqueDeviceId();
     }
+    config.userIdDelaySeconds = std::max(0.0, static_cast<double>(settings.GetFloat("bridge.userIdDelaySeconds")));
     config.googleMail = settings.GetString("bridge.googleMail");
     const std::string mode = settings.GetString("bridge.rewardedAd");
     if (mode == "grant") {
@@ -126,7 +127,7 @@ bool DesktopNativeHost::NewObject(const std::string& className) {
     objects_.push_back(className);
     if (std::string_view(suffix) == native::kActivity) {
         // The activity is the last object the bridge makes: it is there to hear the user id.
-        Schedule(0.0, native::kGetUserId, config_.userId);
+        Schedule(config_.userIdDelaySeconds, native::kGetUserId, config_.userId);
         if (!config_.googleMail.empty()) {
             Schedule(0.0, native::kOnGotGoogleMailFromAndroid, config_.googleMail);
         }

@@ -3,7 +3,8 @@
 // names (NativeContract.h), records every object it made and every call, in order, and plays the
 // phone's answers through the NativeReceiver:
 //   - when the host activity object is made (the bridge has started): the user id ("getUserId"),
-//     then the account e-mail when one is configured;
+//     at once or after userIdDelaySeconds (a phone whose native layer is slow), and the account
+//     e-mail when one is configured;
 //   - a rewarded advert: granted, failed, or granted after a delay (setting bridge.rewardedAd);
 //   - sharing: a successful share;
 //   - the app-open advert: shown, then hidden a moment later, unless withdrawn before it shows.
@@ -34,6 +35,8 @@ public:
         std::string packageName = "com.rollway.game";
         std::string receiverObject = "AllSdkManager";
         std::string userId;
+        // How long after the activity is made the user id is reported.
+        double userIdDelaySeconds = 0.0;
         // "" sends no e-mail.
         std::string googleMail;
         RewardedAd rewardedAd = RewardedAd::Delay;
@@ -57,8 +60,8 @@ public:
     DesktopNativeHost(Config config, NativeReceiver& receiver);
     ~DesktopNativeHost() override;
 
-    // bridge.packageName, bridge.userId (empty: the device id), bridge.googleMail, bridge.rewardedAd
-    // (an unknown value: "delay", with a warning).
+    // bridge.packageName, bridge.userId (empty: the device id), bridge.userIdDelaySeconds (below 0:
+    // 0), bridge.googleMail, bridge.rewardedAd (an unknown value: "delay", with a warning).
     static Config ConfigFromSettings(const Settings& settings, Device& device);
 
     // NativeHost

@@ -99,6 +99,10 @@ TextStyle ButtonLabel(ButtonStyle button) {
             .overflow = engine::TextOverflow::Shrink};
 }
 
+TextStyle Body(engine::Color c) {
+    return {.fontSize = type::kBody, .colour = c};
+}
+
 TextStyle Row(engine::Color c) {
     return {.fontSize = type::kBody, .colour = c, .overflow = engine::TextOverflow::Ellipsis};
 }

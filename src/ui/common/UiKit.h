@@ -79,6 +79,8 @@ TextStyle Title();
 // A button's label: display type, white outlined in the lip's colour and shadowed (dark brown on
 // the reward's sunshine face); shrinks.
 TextStyle ButtonLabel(ButtonStyle button);
+// Body type that wraps (messages, tips).
+TextStyle Body(engine::Color colour);
 // A row's name: body type on one line, ending with "…" when it runs out of room.
 TextStyle Row(engine::Color colour);
 // Values and small print.

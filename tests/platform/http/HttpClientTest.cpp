@@ -111,10 +111,57 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersEndsAsANetworkErrorAtTheTimeOut) {
     EXPECT_THAT(request->result().error, testing::HasSubstr("imed out"));
 }
 
+// A redirect is not followed, and its body is not the server's answer.
+TEST_F(HttpClientTest, OnlyA2xxReplyIsAnAnswer) {
+    for (const int status : {200, 204, 301, 302, 304, 404}) {
+        server.On("/s" + std::to_string(status), [status](const httplib::Request&, httplib::Response& response) {
+            response.status = status;
+            response.set_header("Location", "/elsewhere");
+            response.set_content(R"({"result":0})", "application/json");
+        });
+    }
+    for (const int status : {200, 204, 301, 302, 304, 404}) {
+        auto request = client.Get(server.BaseUrl() + "/s" + std::to_string(status));
+        ASSERT_TRUE(PumpDone(*request));
+        EXPECT_EQ(request->result().status, status);
+        EXPECT_EQ(request->result().ok(), status < 300) << status;
+        EXPECT_EQ(request->result().isHttpError, status >= 300) << status;
+    }
+}
+
+// Past the cap the transfer is cut off, whether or not the server announced the size.
+TEST_F(HttpClientTest, AReplyLargerThanTheCapFailsLikeATransportError) {
+    client.maxReplyBytes = 1000;
+    server.On("/sized", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(1001, 'a'), "text/plain");
+    });
+    server.On("/streamed", [](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+            const std::string chunk(4096, 'b');
+            return sink.write(chunk.data(), chunk.size()); // for ever, until the client goes
+        });
+    });
+    server.On("/fits", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(std::string(1000, 'c'), "text/plain");
+    });
+    auto sized = client.Get(server.BaseUrl() + "/sized");
+    auto streamed = client.Get(server.BaseUrl() + "/streamed");
+    auto fits = client.Get(server.BaseUrl() + "/fits");
+    ASSERT_TRUE(Pump([&] { return sized->isDone() && streamed->isDone() && fits->isDone(); }));
+    for (const auto* request : {sized.get(), streamed.get()}) {
+        EXPECT_TRUE(request->result().isNetworkError);
+        EXPECT_EQ(request->result().error, "the reply is larger than 1000 bytes");
+        EXPECT_TRUE(request->result().text.empty());
+    }
+    EXPECT_TRUE(fits->result().ok());
+    EXPECT_EQ(fits->result().text.size(), 1000u);
+}
+
 TEST(HttpClientSettings, TheTimeOutComesFromTheSettings) {
     engine::Settings::Global().Set("http.timeoutSeconds", "7.5");
     HttpClient client;
     EXPECT_FLOAT_EQ(client.timeoutSeconds, 7.5f);
+    EXPECT_EQ(client.maxReplyBytes, 1u << 20);
     engine::Settings::Global().Set("http.timeoutSeconds", "30");
 }
 

@@ -97,6 +97,17 @@ TEST_F(DesktopNativeHostTest, ReportsTheUserIdAndEMailOnceTheActivityIsMadeNever
     EXPECT_EQ(host->Sent(), bridge.got);
 }
 
+TEST_F(DesktopNativeHostTest, AUserIdDelayReportsTheIdThatMuchLater) {
+    auto config = Config(DesktopNativeHost::RewardedAd::Delay, "player@example.org");
+    config.userIdDelaySeconds = 6.0;
+    Make(config);
+    NativeClass activity(Cls(native::kActivity));
+    host->Advance(5.9);
+    EXPECT_EQ(bridge.got, (std::vector<Message>{{native::kOnGotGoogleMailFromAndroid, "player@example.org"}}));
+    host->Advance(0.1);
+    EXPECT_EQ(bridge.got.back(), (Message{native::kGetUserId, "user-7"}));
+}
+
 TEST_F(DesktopNativeHostTest, RewardedAdvertsAreGrantedFailedOrGrantedAfterTheDelay) {
     struct Case {
         DesktopNativeHost::RewardedAd mode;
@@ -168,13 +179,16 @@ TEST(DesktopNativeHostConfig, ComesFromTheSettingsWithAStableIdFromTheDevice) {
     EXPECT_EQ(config.userId, device.UniqueDeviceId());
     EXPECT_EQ(config.rewardedAd, DesktopNativeHost::RewardedAd::Delay);
     EXPECT_TRUE(config.googleMail.empty());
+    EXPECT_EQ(config.userIdDelaySeconds, 0.0);
     engine::Device again(dir.Path());
     EXPECT_EQ(DesktopNativeHost::ConfigFromSettings(settings, again).userId, config.userId);
 
     settings.Set("bridge.userId", "tester-1");
     settings.Set("bridge.rewardedAd", "fail");
     settings.Set("bridge.packageName", "org.example.ball");
+    settings.Set("bridge.userIdDelaySeconds", "6");
     const auto set = DesktopNativeHost::ConfigFromSettings(settings, device);
+    EXPECT_EQ(set.userIdDelaySeconds, 6.0);
     EXPECT_EQ(set.userId, "tester-1");
     EXPECT_EQ(set.rewardedAd, DesktopNativeHost::RewardedAd::Fail);
     EXPECT_EQ(set.packageName, "org.example.ball");
