@@ -91,8 +91,8 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
     uikit::CentredLabel(&title->node(), 0, logo, "ROLLWAY");
 
     auto* loading = canvas->AddComponent<Loading>();
-    // Left-aligned, so the dots grow without moving the word.
-    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {-105, 380}, {420, 80});
+    // Left-aligned on the bar's left edge, so the dots grow without moving the word.
+    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {0, 370}, {820, 80});
     uikit::TextStyle loadingStyle = uikit::style::Body(engine::Color::White());
     // White on the sky's light lower half: an outline keeps it readable.
     loadingStyle.outlineWidth = 2.0f;

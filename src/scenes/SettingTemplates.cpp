@@ -33,9 +33,10 @@ engine::Node* Row(engine::Node& card, const char* name, float y, int wordId) {
 }
 
 // A switch: the groove that takes the press, the green "on" artwork over it, a knob that slides
-// (right when on), and the ON / OFF label beside it.
+// (right when on), and the ON / OFF label just left of it; the switch ends on the rows' right
+// edge like the slider and the language list.
 SwitchItem* Switch(engine::Node& row) {
-    engine::RectTransform* track = uikit::Element(&row, "Switch", {152, 76}, {150, 0});
+    engine::RectTransform* track = uikit::Element(&row, "Switch", {152, 76}, {304, 0});
     track->node().AddComponent<engine::Image>("UI/Common/switch_off")->type = engine::Image::Type::Sliced;
     auto* on = Fill(track->node(), "On")->node().AddComponent<engine::Image>("UI/Common/switch_on");
     on->type = engine::Image::Type::Sliced;
@@ -49,7 +50,7 @@ SwitchItem* Switch(engine::Node& row) {
     sw->onGraphic = on;
     // Off is to the left of on here.
     sw->moveX = -76.0f;
-    engine::RectTransform* status = uikit::Element(&row, "Status", {140, 76}, {320, 0});
+    engine::RectTransform* status = uikit::Element(&row, "Status", {140, 76}, {140, 0});
     sw->statusText =
         uikit::Label(&status->node(), 0, uikit::style::Caption(Hex(uikit::colour::kMuted)), "ON");
     sw->statusText->alignment = engine::TextAnchor::MiddleRight;
