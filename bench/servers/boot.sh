@@ -9,19 +9,7 @@ cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 server=$build/server/rollway-server
 sim=$build/tools/rollway-sim
-mkdir -p build
-work=$(mktemp -d "$PWD/build/boot-XXXXXX")
-pids=()
-pg_bin=
-as_pg() {
-  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; else "$@"; fi
-}
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  if [ -n "$pg_bin" ] && [ -f "$work/pg/postmaster.pid" ]; then as_pg "$pg_bin/pg_ctl" -D "$work/pg" -m fast -w stop >/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/servers/common.sh
 
 # A signed game-server request with the development prefix both sides default to.
 game() {
@@ -46,7 +34,8 @@ boot() {
 run() {
   store=$1; shift
   "$server" --set server.gamePort=18810 --set server.webPort=18820 "$@" 2>"$work/server-$store.log" & pids+=($!)
-  for _ in $(seq 1 100); do (exec 3<>/dev/tcp/127.0.0.1/18820) 2>/dev/null && break; sleep 0.05; done
+  wait_port 18810
+  wait_port 18820
   echo "== $store"
   # The player's profile as an earlier install left it on the server.
   for kv in goldCnt:777 curLevelID:5 contributionScore:40 myCountryID:312; do
@@ -62,14 +51,6 @@ run() {
 
 run SQLite --set "server.dataFile=$work/servers.sqlite"
 
-pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
-if [ -n "$pg_bin" ]; then
-  mkdir -p "$work/pg" && chmod 755 "$work"
-  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$work/pg"
-  as_pg "$pg_bin/initdb" -D "$work/pg" -U rollway --auth=trust -E UTF8 >/dev/null
-  as_pg "$pg_bin/pg_ctl" -D "$work/pg" -l "$work/pg/server.log" -w \
-    -o "-c listen_addresses=127.0.0.1 -p 18830 -k $work/pg" start >/dev/null
+if start_pg 18830; then
   run PostgreSQL --set "server.database=host=127.0.0.1 port=18830 user=rollway dbname=postgres"
-else
-  echo "boot.sh: PostgreSQL is not installed; its run is left out" >&2
 fi

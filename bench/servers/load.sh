@@ -20,31 +20,7 @@ for tool in "$server" "$static"; do
 done
 command -v wrk >/dev/null || { echo "load.sh: wrk is not installed (scripts/install-deps)" >&2; exit 2; }
 
-# On disk, not in memory: the figures include the writes' fsync.
-mkdir -p build
-work=$(mktemp -d "$PWD/build/load-XXXXXX")
-pids=()
-pg_bin=
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  if [ -n "$pg_bin" ] && [ -f "$work/pg/postmaster.pid" ]; then as_pg "$pg_bin/pg_ctl" -D "$work/pg" -m fast -w stop >/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# PostgreSQL refuses to run as root: then the cluster belongs to nobody.
-as_pg() {
-  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; else "$@"; fi
-}
-
-wait_port() {
-  for _ in $(seq 1 200); do
-    if (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; then return 0; fi
-    sleep 0.05
-  done
-  echo "load.sh: nothing listens on 127.0.0.1:$1" >&2
-  return 1
-}
+source "$here/common.sh"
 
 rows=()
 # run <store> <request> <port> <file>
@@ -86,17 +62,9 @@ measure() {
 store=SQLite
 measure --set "server.dataFile=$work/load.sqlite"
 
-pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
-if [ -n "$pg_bin" ]; then
-  mkdir -p "$work/pg" && chmod 755 "$work"
-  [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$work/pg"
-  as_pg "$pg_bin/initdb" -D "$work/pg" -U rollway --auth=trust -E UTF8 >/dev/null
-  as_pg "$pg_bin/pg_ctl" -D "$work/pg" -l "$work/pg/server.log" -w \
-    -o "-c listen_addresses=127.0.0.1 -p 18630 -k $work/pg -c max_connections=100" start >/dev/null
+if start_pg 18630 -c max_connections=100; then
   store=PostgreSQL
   measure --set "server.database=host=127.0.0.1 port=18630 user=rollway dbname=postgres"
-else
-  echo "load.sh: PostgreSQL is not installed; its rows are left out" >&2
 fi
 
 echo "| store | request | req/s | p99 | non-2xx |"
