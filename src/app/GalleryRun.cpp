@@ -13,6 +13,7 @@
 #include "platform/sdl/Window.h"
 #include "profile/UserManager.h"
 #include "scenes/AppServices.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/GameScenes.h"
 #include "ui/common/Gallery.h"
 
@@ -24,6 +25,8 @@ int RunGallery(const std::string& dir) {
         return 1;
     }
     RegisterGameScenes();
+    // The gallery neither measures nor stores a quality level.
+    FirstSceneOptions::placeQualityManagers = false;
     engine::Engine engine;
     // Pictures as a phone at the default level shows them.
     engine::Quality::SetQualityLevel(engine::Quality::kDefaultLevel, true);

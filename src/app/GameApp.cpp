@@ -6,6 +6,7 @@
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -21,6 +22,7 @@
 #include "platform/sdl/Window.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LoadingScene.h"
 
 #include <charconv>
 #include <chrono>
@@ -28,7 +30,8 @@
 #include <fmt/format.h>
 #include <memory>
 
-std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::string>& args, std::string* error) {
+std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::string>& args,
+                                                    std::string* error) {
     GameAppOptions options;
     auto fail = [&](const std::string& message) -> std::optional<GameAppOptions> {
         if (error != nullptr) {
@@ -92,7 +95,7 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
 
 const char* GameAppOptions::Usage() {
     return "  --headless            run without a window\n"
-           "  --scene NAME          the first scene (default Game)\n"
+           "  --scene NAME          the first scene (default Loading)\n"
            "  --screenshot PATH     write a PNG of a frame and quit (with --after SECONDS)\n"
            "  --after SECONDS       when to take the screenshot, or when a headless run stops\n"
            "  --autopilot           the race steers itself\n"
@@ -115,11 +118,13 @@ int RunGame(const GameAppOptions& options) {
     if (!options.galleryDir.empty()) {
         return RunGallery(options.galleryDir);
     }
+    const auto launched = SteadyClock::now();
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
     if (!options.headless) {
-        window = std::make_unique<engine::Window>(engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
+        window = std::make_unique<engine::Window>(
+            engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
         if (!window->IsOpen()) {
             engine::Log::Error("No window could be opened; run with --headless where there is no display");
             return 1;
@@ -141,19 +146,33 @@ int RunGame(const GameAppOptions& options) {
 
     if (options.quality) {
         engine::Quality::SetQualityLevel(*options.quality, true);
+        // A forced level is neither measured nor replaced by the stored one; the pace still holds.
+        engine::Application::SetTargetFrameRate(120);
     }
+    // The quality level is measured on the real window only: a headless frame says nothing about
+    // how fast the device draws.
+    FirstSceneOptions::placeQualityManagers = !options.headless && !options.quality;
     RegisterGameScenes();
     if (!engine::SceneManager::IsRegistered(options.scene)) {
         engine::Log::Error("There is no scene '" + options.scene + "' to start in");
         return 1;
     }
-    // The first scene's long-lived objects; a table that failed to load starts no race.
+    // The first scene's long-lived objects. A table that failed to load starts no race: the
+    // loading screen names it and goes no further; headless, there is nobody to tell.
     AppServices services(engine);
+    std::string scene = options.scene;
     if (!services.TablesLoaded()) {
         engine::Log::Error("The game cannot start: a configuration table failed to load");
-        return 1;
+        if (options.headless) {
+            return 1;
+        }
+        scene = "Loading";
     }
-    engine::SceneManager::LoadScene(options.scene);
+    // The quality managers and the tips serve every scene, whichever comes first.
+    if (engine::Scene* active = engine::SceneManager::ActiveScene()) {
+        BuildFirstSceneObjects(*active);
+    }
+    engine::SceneManager::LoadScene(scene);
     if (window) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
@@ -188,6 +207,10 @@ int RunGame(const GameAppOptions& options) {
         auto renderStart = SteadyClock::now();
         renderer->Render();
         renderSeconds += SecondsSince(renderStart);
+        if (frames == 0) {
+            engine::Log::Info(fmt::format("First frame drawn {:.0f} ms after the game started",
+                                          1000.0 * SecondsSince(launched)));
+        }
         ++frames;
 
         const bool due = options.after && now - start >= *options.after;

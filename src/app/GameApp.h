@@ -4,7 +4,7 @@
 //
 // Options of its own (after the shared ones):
 //   --headless              no window; the null renderer and audio
-//   --scene NAME            the scene to start in (default "Game")
+//   --scene NAME            the scene to start in (default "Loading")
 //   --screenshot PATH       write a PNG of the frame drawn at --after seconds, then quit
 //   --after SECONDS         when to take the screenshot, or (headless) when to quit
 //   --autopilot             the race steers itself (for demos, screenshots and frame-rate reports)
@@ -19,7 +19,7 @@
 
 struct GameAppOptions {
     bool headless = false;
-    std::string scene = "Game";
+    std::string scene = "Loading";
     std::string screenshotPath;
     std::optional<double> after;
     bool fpsReport = false;

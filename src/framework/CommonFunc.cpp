@@ -4,6 +4,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/ui/EventSystem.h"
 
 #include <cmath>
 #include <ctime>
@@ -53,7 +54,9 @@ void CommonFunc::ClearChildren(engine::Node* node) {
     }
 }
 
-void CommonFunc::Destroy(engine::Node* node) { engine::DestroyImmediate(node); }
+void CommonFunc::Destroy(engine::Node* node) {
+    engine::DestroyImmediate(node);
+}
 
 void CommonFunc::SetUseLanguage(LocalLanguage lan) {
     engine::PlayerPrefs::SetInt(UseLanguage, static_cast<int>(lan));
@@ -82,4 +85,9 @@ LocalLanguage CommonFunc::GetLocalLanguage() {
     default:
         return LocalLanguage::English;
     }
+}
+
+engine::Node* CommonFunc::ClickUiObj() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    return events != nullptr ? events->ElementUnderPointer() : nullptr;
 }

@@ -25,6 +25,9 @@ public:
     static void ClearChildren(engine::Node* node);
     // Destroys an object at once.
     static void Destroy(engine::Node* node);
+    // The topmost UI element under the pointer (the first hit of the current event system), or null
+    // when the pointer is over no UI or the scene has no event system.
+    static engine::Node* ClickUiObj();
 
     // The key of the stored language choice in the platform's store (not the profile store).
     static constexpr const char* UseLanguage = "UseLanguage";

@@ -1,9 +1,11 @@
 #include "scenes/GameScene.h"
 
+#include "framework/CommonFunc.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/EventSystem.h"
 #include "race/AIMgr.h"
 #include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
@@ -39,8 +41,11 @@ void RegisterGameScene() {
 }
 
 void BuildGameScene(engine::Scene& scene) {
+    scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Node* effects = scene.CreateRoot("Effects");
     PlayerBall* player = balls::BuildPlayerBall(nullptr, effects);
+    // A press on the race's UI neither starts the race nor steers.
+    player->clickUiObj = [] { return CommonFunc::ClickUiObj() != nullptr; };
 
     engine::Node* aiNode = scene.CreateRoot("AIMgr");
     auto* ai = aiNode->AddComponent<AIMgr>();

@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "scenes/GameScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainScreenScene.h"
 #include "scenes/TextSpecimenScene.h"
 #include "scenes/TrackTemplates.h"
 #include "scenes/UiSampleScene.h"
@@ -8,6 +10,8 @@
 
 void RegisterGameScenes() {
     RegisterTrackTemplates();
+    RegisterLoadingScene();
+    RegisterMainScreenScene();
     RegisterGameScene();
     RegisterTextSpecimenScene();
     RegisterUiSampleScene();

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/common/Gallery.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ void BuildBlock(engine::Node* parent, const Sample& s, float top) {
     // Outlined, shadowed text over a bright picture.
     auto* sticker = Place("Sticker", p, 680, 270, 300, 110);
     sticker->node().AddComponent<engine::Image>()->color = Color{1.0f, 0.62f, 0.15f, 1.0f};
-    engine::Text* badge = Label(&sticker->node(), s.badge, s.language, 0, 0, 300, 110, 52);
+    // Inset so the outline keeps clear of the sticker's edges; a longer word shrinks.
+    engine::Text* badge = Label(&sticker->node(), s.badge, s.language, 18, 0, 264, 110, 52);
     badge->fontRole = engine::FontRole::Display;
+    badge->wrap = false;
+    badge->overflow = engine::TextOverflow::Shrink;
     badge->alignment = engine::TextAnchor::MiddleCenter;
     badge->outlineWidth = 4.0f;
     badge->outlineColor = Color{0.45f, 0.18f, 0.0f, 1.0f};
@@ -86,6 +90,8 @@ void BuildBlock(engine::Node* parent, const Sample& s, float top) {
 
 void RegisterTextSpecimenScene() {
     engine::SceneManager::Register("TextSpecimen", BuildTextSpecimenScene);
+    // Its blocks keep their own languages: its pictures are the same in the three.
+    RegisterGalleryScreen({"TextSpecimen", "TextSpecimen", nullptr, 0.2});
 }
 
 void BuildTextSpecimenScene(engine::Scene& scene) {
@@ -100,7 +106,7 @@ void BuildTextSpecimenScene(engine::Scene& scene) {
         {TextLanguage::English, "Ready, set, roll!",
          "Steer the ball down the bending road, dodge the blocks and collect gold. Finish first to "
          "earn 1,250 coins!",
-         "x2 BONUS", "Watch a video to double today's reward"},
+         "×2 BONUS", "Watch a video to double today's reward"},
         {TextLanguage::Chinese, "准备出发！",
          "沿着弯曲的道路操控小球，躲开障碍物，收集金币。第一名可获得1,250金币！（限时活动）「好运」",
          "金币×2", "观看视频即可让今天的奖励翻倍"},

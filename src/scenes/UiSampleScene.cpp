@@ -24,24 +24,26 @@ enum Word : int {
     kSettings = 3,
     kGold = 4,
     kBack = 12,
-    kFree = 33,
+    kMultiplyGold = 37,
     kMusic = 24,
     kSound = 25,
     kVibration = 26,
     kSwipe = 31,
     kProgress = 32,
-    kRank = 8,
+    kCountryRanking = 201,
     kSkins = 5,
 };
 
 using uikit::colour::Hex;
 
-// A row of the panel: its label on the left, the returned node's right side for the control.
-engine::Node* Row(engine::Node* panel, int wordId, float y) {
+// A row of the panel (760 wide, its right edge the content's): its name on the left in a box
+// `nameWidth` wide, ending with "…" where a language's word is longer; the returned node's middle
+// is the row's, for the controls, which keep to its right edge.
+engine::Node* Row(engine::Node* panel, int wordId, float y, float nameWidth) {
     engine::RectTransform* row = uikit::Element(panel, "Row", {760, 110}, {0, y});
-    engine::RectTransform* text = uikit::Element(&row->node(), "Name", {400, 110});
+    engine::RectTransform* text = uikit::Element(&row->node(), "Name", {nameWidth, 110});
     uikit::Pin(text, {0, 0.5f}, {0, 0});
-    uikit::Label(&text->node(), wordId, uikit::type::kBody, Hex(uikit::colour::kNavy));
+    uikit::Label(&text->node(), wordId, uikit::style::Row(Hex(uikit::colour::kNavy)));
     return &row->node();
 }
 
@@ -69,41 +71,44 @@ void BuildUiSample(engine::Scene&) {
     uikit::Pin(uikit::RectOf(uikit::CloseButton(p)), {1, 1}, {24, 24});
     uikit::PopIn(p, nullptr);
 
-    const float right = 300.0f; // the controls' middle, from the row's middle
-    uikit::Switch(Row(p, kMusic, 430), true, {right, 0});
-    uikit::Switch(Row(p, kVibration, 310), false, {right, 0});
-    uikit::MakeSlider(Row(p, kSound, 190), 360, 0.7f, {200, 0});
+    // The controls end at the rows' right edge, 380 from their middle.
+    constexpr float kRight = 380.0f;
+    uikit::Switch(Row(p, kMusic, 430, 560), true, {kRight - 76, 0});
+    uikit::Switch(Row(p, kVibration, 310, 560), false, {kRight - 76, 0});
+    uikit::MakeSlider(Row(p, kSound, 190, 380), 360, 0.7f, {kRight - 180, 0});
 
-    engine::Node* progress = Row(p, kProgress, 70);
-    uikit::MakeProgressBar(progress, 300, 0.65f, {170, 0});
-    engine::RectTransform* percent = uikit::Element(progress, "Percent", {120, 80}, {390, 0});
-    uikit::Label(&percent->node(), 0, uikit::type::kCaption, Hex(uikit::colour::kMuted), false, "65%");
+    engine::Node* progress = Row(p, kProgress, 70, 380);
+    uikit::MakeProgressBar(progress, 270, 0.65f, {kRight - 90 - 135, 0});
+    engine::RectTransform* percent = uikit::Element(progress, "Percent", {90, 80}, {kRight - 45, 0});
+    uikit::Label(&percent->node(), 0, uikit::style::Caption(Hex(uikit::colour::kMuted)), "65%")->alignment =
+        engine::TextAnchor::MiddleRight;
 
-    engine::Node* rank = Row(p, kRank, -60);
-    for (int r = 1; r <= 3; ++r) {
-        uikit::RankBadge(rank, r, {60.0f + 120.0f * static_cast<float>(r - 1), 0});
+    // Four badges leave the ranking's name a short box: the longer languages end it with "…".
+    engine::Node* rank = Row(p, kCountryRanking, -60, 268);
+    for (int r = 1; r <= 4; ++r) {
+        uikit::RankBadge(rank, r, {kRight - 56 - 120.0f * static_cast<float>(4 - r), 0});
     }
-    engine::Node* skins = Row(p, kSkins, -200);
+    // The balls stand in the badges' columns.
+    engine::Node* skins = Row(p, kSkins, -200, 268);
     for (int i = 0; i < 4; ++i) {
         engine::RectTransform* ball =
-            uikit::Element(skins, "Ball", {120, 120}, {20.0f + 112.0f * static_cast<float>(i), 0});
+            uikit::Element(skins, "Ball", {112, 112}, {kRight - 56 - 120.0f * static_cast<float>(3 - i), 0});
         ball->node().AddComponent<engine::Image>("UI/Ball/ball_" + std::to_string(101 + i * 5));
     }
-    engine::Node* gold = Row(p, kGold, -330);
-    uikit::Digits(gold, 1280, 84, {170, 0});
-    engine::RectTransform* coin = uikit::Element(gold, "Coin", {80, 80}, {350, 0});
+    engine::Node* gold = Row(p, kGold, -330, 400);
+    engine::RectTransform* digits = uikit::Digits(gold, 1280, 84);
+    digits->SetAnchoredPosition({kRight - 100 - digits->sizeDelta().x / 2, 0});
+    engine::RectTransform* coin = uikit::Element(gold, "Coin", {80, 80}, {kRight - 40, 0});
     coin->node().AddComponent<engine::Image>("UI/Common/coin");
 
     uikit::MakeButton(p, uikit::ButtonStyle::Secondary, kBack, {360, 136}, {-200, -500});
-    engine::Button* start =
-        uikit::MakeButton(p, uikit::ButtonStyle::Primary, kStart, {360, 136}, {200, -500});
+    uikit::MakeButton(p, uikit::ButtonStyle::Primary, kStart, {360, 136}, {200, -500});
 
-    // Under the pop-up: a reward button and the steering hint with its finger.
-    uikit::MakeButton(root, uikit::ButtonStyle::Reward, kFree, {440, 136}, {0, -740});
+    // Under the pop-up: a reward button whose longer words shrink to fit, and the steering hint.
+    uikit::MakeButton(root, uikit::ButtonStyle::Reward, kMultiplyGold, {360, 136}, {0, -740});
     engine::RectTransform* swipe = uikit::Element(root, "Swipe", {900, 80}, {0, -880});
-    uikit::CentredLabel(&swipe->node(), kSwipe, uikit::type::kBody, Hex(uikit::colour::kNavy), false);
+    uikit::CentredLabel(&swipe->node(), kSwipe, uikit::style::Row(Hex(uikit::colour::kNavy)));
     // The finger taps the start button (drawn last, over everything).
-    (void)start;
     uikit::MakeFingerHint(root, {330, -530});
 }
 

@@ -48,6 +48,7 @@ TEST(GameWindow, TheRaceSceneDrawsRoadUnderSkyWithTheAutopilotRunning) {
     engine::Settings::Global().Set("prefs.path", dir.File("data"));
 
     GameAppOptions options;
+    options.scene = "Game";
     options.autopilot = true;
     options.screenshotPath = dir.File("race.png");
     options.after = 2.0;

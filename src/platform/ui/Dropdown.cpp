@@ -82,6 +82,9 @@ void Dropdown::Show() {
         text->fontSize = itemFontSize;
         text->alignment = TextAnchor::MiddleCenter;
         text->raycastTarget = false;
+        if (itemCreated) {
+            itemCreated(*item, static_cast<int>(i));
+        }
     }
     list_ = list;
     canvas.UpdateLayout();

@@ -4,6 +4,7 @@
 // an option chooses it and closes the list. SetValue clamps to the options and announces a
 // change on onValueChanged.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // The list's rows, in canvas units.
     float itemHeight = 40.0f;
     int itemFontSize = 24;
+    // Called for each row of a list being opened, after the row (with its "Label" text child) is
+    // built: screens style their rows or add their own components there.
+    std::function<void(Node& item, int index)> itemCreated;
 
     int value() const { return value_; }
     void SetValue(int v, bool notify = true);

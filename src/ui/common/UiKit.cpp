@@ -65,35 +65,88 @@ engine::RectTransform* RectOf(engine::Component* piece) {
     return piece->node().GetComponent<engine::RectTransform>();
 }
 
-engine::Text* Label(engine::Node* parent, int wordId, int fontSize, engine::Color colour, bool shadow,
-                    const std::string& text) {
-    auto make = [&](const std::string& name, engine::Color c, glm::vec2 offset) {
-        engine::RectTransform* rt = Stretched(parent, name);
-        rt->SetAnchoredPosition(offset);
-        auto* t = rt->node().AddComponent<engine::Text>(text);
-        t->fontSize = fontSize;
-        t->color = c;
-        t->alignment = engine::TextAnchor::MiddleLeft;
-        t->raycastTarget = false;
-        if (wordId != 0) {
-            rt->node().AddComponent<UIWordItem>()->wordId = wordId;
-        }
-        return t;
-    };
-    if (shadow) {
-        // A soft navy copy just below: light text stays readable over bright pictures.
-        make("Shadow", colour::Hex(colour::kNavy, 0.45f), {0, -std::max(2.0f, fontSize * 0.07f)});
-    }
-    return make("Label", colour, {0, 0});
+namespace style {
+
+namespace {
+// The lips under the faces (assets/Art/UI/Common): the colour a label's outline takes on them.
+constexpr std::uint32_t kBlueLip = 0x2253b8;
+constexpr std::uint32_t kGoLip = 0x138052;
+constexpr std::uint32_t kRewardText = 0x7a3e00;
+constexpr std::uint32_t kCoralLip = 0xb3262c;
+} // namespace
+
+TextStyle Title() {
+    return {.fontSize = type::kTitle,
+            .role = engine::FontRole::Display,
+            .outlineWidth = 3.0f,
+            .outlineColour = colour::Hex(kBlueLip),
+            .shadow = true,
+            .overflow = engine::TextOverflow::Shrink};
 }
 
-engine::Text* CentredLabel(engine::Node* parent, int wordId, int fontSize, engine::Color c, bool shadow) {
-    engine::Text* label = Label(parent, wordId, fontSize, c, shadow);
-    for (int i = 0; i < parent->ChildCount(); ++i) {
-        if (auto* t = parent->GetChild(i)->GetComponent<engine::Text>()) {
-            t->alignment = engine::TextAnchor::MiddleCenter;
-        }
+TextStyle ButtonLabel(ButtonStyle button) {
+    if (button == ButtonStyle::Reward) {
+        return {.fontSize = type::kButton,
+                .colour = colour::Hex(kRewardText),
+                .role = engine::FontRole::Display,
+                .overflow = engine::TextOverflow::Shrink};
     }
+    return {.fontSize = type::kButton,
+            .role = engine::FontRole::Display,
+            .outlineWidth = 3.0f,
+            .outlineColour = colour::Hex(button == ButtonStyle::Primary ? kGoLip : kBlueLip),
+            .shadow = true,
+            .overflow = engine::TextOverflow::Shrink};
+}
+
+TextStyle Body(engine::Color c) {
+    return {.fontSize = type::kBody, .colour = c};
+}
+
+TextStyle Row(engine::Color c) {
+    return {.fontSize = type::kBody, .colour = c, .overflow = engine::TextOverflow::Ellipsis};
+}
+
+TextStyle Caption(engine::Color c) {
+    return {.fontSize = type::kCaption, .colour = c};
+}
+
+TextStyle Number(int fontSize, std::uint32_t outline) {
+    return {.fontSize = fontSize,
+            .role = engine::FontRole::Display,
+            .outlineWidth = 3.0f,
+            .outlineColour = colour::Hex(outline),
+            .shadow = true};
+}
+
+} // namespace style
+
+engine::Text* Label(engine::Node* parent, int wordId, const TextStyle& style, const std::string& text) {
+    engine::RectTransform* rt = Stretched(parent, "Label");
+    auto* t = rt->node().AddComponent<engine::Text>(text);
+    t->fontSize = style.fontSize;
+    t->color = style.colour;
+    t->fontRole = style.role;
+    t->alignment = engine::TextAnchor::MiddleLeft;
+    t->raycastTarget = false;
+    t->outlineWidth = style.outlineWidth;
+    t->outlineColor = style.outlineColour;
+    t->shadow = style.shadow;
+    t->shadowOffset = {0.0f, -std::max(2.0f, static_cast<float>(style.fontSize) * 0.07f)};
+    t->shadowColor = colour::Hex(colour::kNavy, 0.45f);
+    t->overflow = style.overflow;
+    // A label that shrinks or ends with "…" keeps to one line: its box is the line's.
+    t->wrap = style.overflow == engine::TextOverflow::Overflow;
+    if (wordId != 0) {
+        rt->node().AddComponent<UIWordItem>()->wordId = wordId;
+    }
+    return t;
+}
+
+engine::Text* CentredLabel(engine::Node* parent, int wordId, const TextStyle& style,
+                           const std::string& text) {
+    engine::Text* label = Label(parent, wordId, style, text);
+    label->alignment = engine::TextAnchor::MiddleCenter;
     return label;
 }
 
@@ -107,7 +160,7 @@ engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId) {
         engine::RectTransform* text = Stretched(&title->node(), "Text");
         text->SetSizeDelta({-48, -16});
         text->SetAnchoredPosition({0, 6});
-        CentredLabel(&text->node(), titleWordId, type::kTitle, engine::Color::White(), true);
+        CentredLabel(&text->node(), titleWordId, style::Title());
     }
     return panel;
 }
@@ -117,14 +170,11 @@ engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, 
     static constexpr const char* kPictures[] = {"btn_primary", "btn_secondary", "btn_gold"};
     engine::RectTransform* rt = Element(parent, "Button", size, position);
     Picture(rt, kPictures[static_cast<int>(style)], true);
-    // The face sits above the lip: the label centres on the face.
+    // The face sits above the lip: the label centres on the face, clear of its round ends.
     engine::RectTransform* text = Stretched(&rt->node(), "Text");
-    text->SetSizeDelta({-56, -24});
+    text->SetSizeDelta({-72, -24});
     text->SetAnchoredPosition({0, 8});
-    // White on the coloured faces; the reward's sunshine face takes a dark brown label.
-    const bool reward = style == ButtonStyle::Reward;
-    CentredLabel(&text->node(), wordId, type::kButton,
-                 reward ? colour::Hex(0x7a3e00) : engine::Color::White(), !reward);
+    CentredLabel(&text->node(), wordId, style::ButtonLabel(style));
     return rt->node().AddComponent<engine::Button>();
 }
 
@@ -211,9 +261,7 @@ engine::Text* Badge(engine::Node* parent, int number, glm::vec2 position) {
     const float width = 60.0f + 22.0f * static_cast<float>(text.size() - 1);
     engine::RectTransform* rt = Element(parent, "Badge", {width, 60}, position);
     Picture(rt, "badge", true)->raycastTarget = false;
-    engine::Text* label = CentredLabel(&rt->node(), 0, type::kCaption, engine::Color::White(), false);
-    label->SetText(text);
-    return label;
+    return CentredLabel(&rt->node(), 0, style::Number(type::kCaption, style::kCoralLip), text);
 }
 
 engine::Image* RankBadge(engine::Node* parent, int rank, glm::vec2 position) {
@@ -256,8 +304,7 @@ engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std:
     engine::RectTransform* text = Stretched(&rt->node(), "Amount");
     text->SetSizeDelta({-100, 0});
     text->SetAnchoredPosition({30, 0});
-    CentredLabel(&text->node(), 0, type::kBody, engine::Color::White(), false)
-        ->SetText(GroupThousands(amount));
+    CentredLabel(&text->node(), 0, style::Number(type::kBody, colour::kNavy), GroupThousands(amount));
     return rt;
 }
 
@@ -310,9 +357,9 @@ FingerHint* MakeFingerHint(engine::Node* parent, glm::vec2 position) {
     engine::RectTransform* ring = Element(&rt->node(), "Ring", {120, 120});
     auto* ringImage = ring->node().AddComponent<engine::Image>(std::string(kDir) + "tap_ring");
     ringImage->raycastTarget = false;
-    // The hand hangs from its fingertip (62, 14 in the 160 × 200 picture) at the node's place.
-    engine::RectTransform* hand = Element(&rt->node(), "Hand", {160, 200});
-    hand->SetPivot({62.0f / 160.0f, 1.0f - 14.0f / 200.0f});
+    // The hand hangs from its fingertip (62, 14 in the 176 × 216 picture) at the node's place.
+    engine::RectTransform* hand = Element(&rt->node(), "Hand", {176, 216});
+    hand->SetPivot({62.0f / 176.0f, 1.0f - 14.0f / 216.0f});
     hand->node().AddComponent<engine::Image>(std::string(kDir) + "finger")->raycastTarget = false;
     auto* hint = rt->node().AddComponent<FingerHint>();
     hint->hand = hand;

@@ -13,6 +13,7 @@
 
 #include "platform/Color.h"
 #include "platform/core/Component.h"
+#include "platform/ui/TextLayout.h"
 
 namespace engine {
 class Button;
@@ -56,17 +57,50 @@ void Pin(engine::RectTransform* rt, glm::vec2 anchor, glm::vec2 position);
 // The rect of a piece's node (buttons, toggles, sliders).
 engine::RectTransform* RectOf(engine::Component* piece);
 
-// A label showing word `wordId` (0: the text as given). A shadow copy goes under light text.
-engine::Text* Label(engine::Node* parent, int wordId, int fontSize, engine::Color colour, bool shadow = false,
-                    const std::string& text = "");
-// The same text line over the whole of parent, centred.
-engine::Text* CentredLabel(engine::Node* parent, int wordId, int fontSize, engine::Color colour, bool shadow);
+// How a kit text looks (docs/art.md, Type): size, colour and face, the outline and drop shadow
+// that keep light text readable over pictures, and what it does when a long language does not fit
+// its box (buttons and title plates shrink, single-line rows end with "…").
+struct TextStyle {
+    int fontSize = type::kBody;
+    engine::Color colour = engine::Color::White();
+    engine::FontRole role = engine::FontRole::Body;
+    float outlineWidth = 0.0f; // canvas units; 0: none
+    engine::Color outlineColour = engine::Color::Black();
+    bool shadow = false; // navy, below by 7 % of the size
+    engine::TextOverflow overflow = engine::TextOverflow::Overflow;
+};
+
+enum class ButtonStyle { Primary, Secondary, Reward };
+
+// The kit's text styles.
+namespace style {
+// On the title plate: white display type, outlined in the plate's lip blue, shadowed; shrinks.
+TextStyle Title();
+// A button's label: display type, white outlined in the lip's colour and shadowed (dark brown on
+// the reward's sunshine face); shrinks.
+TextStyle ButtonLabel(ButtonStyle button);
+// Body type that wraps (messages, tips).
+TextStyle Body(engine::Color colour);
+// A row's name: body type on one line, ending with "…" when it runs out of room.
+TextStyle Row(engine::Color colour);
+// Values and small print.
+TextStyle Caption(engine::Color colour);
+// Numbers over pictures (counters, badges): white display type, outlined in `outline` (navy, or
+// the darker hue of the picture under it) and shadowed.
+TextStyle Number(int fontSize, std::uint32_t outline);
+} // namespace style
+
+// A label showing word `wordId` (0: the text as given) over the whole of parent, left-aligned and
+// vertically centred.
+engine::Text* Label(engine::Node* parent, int wordId, const TextStyle& style, const std::string& text = "");
+// The same, centred.
+engine::Text* CentredLabel(engine::Node* parent, int wordId, const TextStyle& style,
+                           const std::string& text = "");
 
 // The pop-up card (nine-slice); with a title word, a title plate across its top.
 engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId = 0);
 
-enum class ButtonStyle { Primary, Secondary, Reward };
-// A nine-slice button with its label (white, shadowed).
+// A nine-slice button with its label (style::ButtonLabel).
 engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, glm::vec2 size,
                            glm::vec2 position = {0, 0});
 // The round red close button (104 × 108).

@@ -1,9 +1,12 @@
-// The shared UI pieces: the switch's knob follows its state, the slider's knob keeps its size,
-// progress and badges, counters' numbers, the pop-up motion and the finger's loop, on a manual
-// 60 fps clock.
+// The shared UI pieces: their labels' faces, effects and overflow, the switch's knob follows its
+// state, the slider's knob keeps its size, progress and badges, counters' numbers, the pop-up
+// motion and the finger's loop, on a manual 60 fps clock.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Core.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventData.h"
@@ -101,6 +104,64 @@ TEST_F(UiKit, NumbersOnBadgesCountersAndDigits) {
     engine::RectTransform* digits = uikit::Digits(root, 1280, 84);
     ASSERT_EQ(digits->node().ChildCount(), 4);
     EXPECT_EQ(digits->node().GetChild(3)->GetComponent<engine::Image>()->sprite(), "UI/Common/Digits/0");
+}
+
+// Every text of a piece, in tree order.
+std::vector<engine::Text*> TextsUnder(engine::Node& n) {
+    std::vector<engine::Text*> out;
+    if (auto* t = n.GetComponent<engine::Text>()) {
+        out.push_back(t);
+    }
+    for (int i = 0; i < n.ChildCount(); ++i) {
+        for (engine::Text* t : TextsUnder(*n.GetChild(i))) {
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+TEST_F(UiKit, LabelsTakeTheirFaceEffectsAndOverflowFromTheirRole) {
+    using engine::FontRole;
+    using engine::TextOverflow;
+    struct Case {
+        const char* piece;
+        engine::Node* node;
+        FontRole role;
+        bool shadow, outlined;
+        TextOverflow overflow;
+    };
+    engine::Node* row = &uikit::Element(root, "Row", {400, 110})->node();
+    const Case cases[] = {
+        {"title plate", &uikit::Panel(root, {900, 1200}, 3)->node(), FontRole::Display, true, true,
+         TextOverflow::Shrink},
+        {"primary button", &uikit::MakeButton(root, uikit::ButtonStyle::Primary, 1, {360, 136})->node(),
+         FontRole::Display, true, true, TextOverflow::Shrink},
+        {"reward button", &uikit::MakeButton(root, uikit::ButtonStyle::Reward, 33, {360, 136})->node(),
+         FontRole::Display, false, false, TextOverflow::Shrink},
+        {"counter", &uikit::CurrencyCounter(root, uikit::Currency::Coin, 12480)->node(), FontRole::Display,
+         true, true, TextOverflow::Overflow},
+        {"badge", uikit::Badge(root, 7)->node().parent(), FontRole::Display, true, true,
+         TextOverflow::Overflow},
+        {"row", uikit::Label(row, 24, uikit::style::Row(engine::Color::Black()))->node().parent(),
+         FontRole::Body, false, false, TextOverflow::Ellipsis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.piece);
+        const std::vector<engine::Text*> texts = TextsUnder(*c.node);
+        // One text per label: the shadow is the text's own, not a second copy under it.
+        ASSERT_EQ(texts.size(), 1u);
+        const engine::Text* t = texts.back();
+        EXPECT_EQ(t->fontRole, c.role);
+        EXPECT_EQ(t->shadow, c.shadow);
+        EXPECT_EQ(t->outlineWidth > 0.0f, c.outlined);
+        EXPECT_EQ(t->overflow, c.overflow);
+        // What shrinks or ends with "…" keeps to one line.
+        EXPECT_EQ(t->wrap, c.overflow == TextOverflow::Overflow);
+        if (c.shadow) {
+            EXPECT_LT(t->shadowOffset.y, 0.0f) << "the shadow falls below";
+            EXPECT_FLOAT_EQ(t->shadowOffset.x, 0.0f);
+        }
+    }
 }
 
 TEST_F(UiKit, PopUpsGrowInOverTheirDimAndShrinkOutThenGo) {

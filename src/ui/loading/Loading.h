@@ -1,0 +1,64 @@
+#pragma once
+// Loading — the first screen. While an animated "LOADING" label cycles and the progress bar fills in
+// loadingTime, it asks the web account server for the server time ("/init") and then for the
+// country ranking ("/getRank"), hands the ranking to the profile and leaves: a player still on
+// level 1 goes straight into the race ("Game"), everybody else to "MainScene".
+//
+// It leaves only when the bar is full and the ranking has been handled, whichever comes last. An
+// "/init" that fails for good (or answers with an error, or with text that is not JSON) still goes
+// on to "/getRank" with a server time of 0, so the ranking is always handled; a failed "/getRank"
+// gives the default ranking (UserManager::BuildRankList).
+//
+// When a configuration table failed to load, the screen shows which one on messageText and starts
+// nothing: no bar, no request, no way out. Nothing may run on half-loaded tables.
+
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Slider;
+class Text;
+} // namespace engine
+struct HttpCallBackArgs;
+
+class Loading : public engine::Component {
+public:
+    engine::Handle<engine::Text> loadingText;
+    float loadingTime = 5.0f;
+    float changeTextTime = 0.3f;
+    engine::Handle<engine::Slider> progressBar;
+    // Elapsed fill time; -1 while idle or once the bar is full.
+    float countDown = -1.0f;
+    std::vector<std::string> loadingTextList{"LOADING", "LOADING .", "LOADING ..", "LOADING ..."};
+    int curTextIdx = 0;
+    // True once the ranking reply has been handled.
+    bool IsRequstData = false;
+    // Where a table that failed to load is named (hidden otherwise).
+    engine::Handle<engine::Text> messageText;
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    void OnWebAccountInit(HttpCallBackArgs& args);
+    void OnWebResponseRankList(HttpCallBackArgs& args);
+    // The leave check: run when the bar is full, when the ranking has been handled and on every
+    // login of the profile.
+    void OnLoginEvent();
+    void EnterMainScene();
+
+    // The text shown when a table failed to load.
+    static std::string TableFailureMessage(const std::string& path, const std::string& reason);
+
+private:
+    void ChangeText();
+    // Posts path with the loading screen's fields; the reply reaches handler only while the screen lives.
+    void Send(const std::string& path, void (Loading::*handler)(HttpCallBackArgs&));
+    bool ShowTableFailure();
+
+    engine::Connection login_;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// MainScene — the main screen between races: the highest level passed, the player's country's
+// place in the ranking as picture digits, the player's vote count, and the buttons. A button never
+// opens a pop-up itself: it calls a Show… operation of the profile hub and the screen's pop-up host
+// (HintPanel) opens what the event asks for. While the screen is up it keeps a banner advert shown
+// and asks for an interstitial advert every 100 s.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/Event.h"
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+class MainScene : public engine::Component {
+public:
+    // Seconds between two interstitial adverts.
+    static constexpr float kInterstitialPeriod = 100.0f;
+    // Word of the level label ("Level").
+    static constexpr int kLevelWordId = 213;
+    // How far two shown digits move left of their slots, in canvas units.
+    static constexpr float kTwoDigitShift = 40.0f;
+
+    engine::Handle<engine::Text> highestLevelText;
+    // Digit pictures, index = digit.
+    std::vector<std::string> rankNumberSprList;
+    // Digit slots, left to right: hundreds, tens, ones.
+    std::array<engine::Handle<engine::Image>, 3> rankNumberObjList;
+    engine::Handle<engine::Text> voteText;
+
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    // ---- Buttons ----
+    void OnStartGameBtn();
+    void OnMallBtn();
+    void OnSettingBtn();
+    void OnGiftBtn();
+    void OnWheelBtn();
+    void OnRankBtn();
+    void OnVoteBtn();
+    void OnShowContributionBtn();
+    void OnShareBtn();
+
+    // The level label again (at start and after every language change).
+    void OnUpdateShowWordItems();
+    // The rank digits from the hub's ranking and the player's country.
+    void RefreshRankInfo();
+    // The player's place in the ranking; 999 when the country is not listed.
+    static int PlayerRank();
+
+private:
+    engine::Routine InterstitialTimer();
+    // The slots' layout positions, taken once (at start, or at a refresh before it).
+    void TakeSlotPositions();
+
+    std::array<glm::vec2, 3> slotPos_{};
+    bool slotsTaken_ = false;
+    engine::Connection score_, rank_, words_;
+};

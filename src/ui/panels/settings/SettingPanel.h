@@ -1,0 +1,41 @@
+#pragma once
+// SettingPanel — the settings pop-up: music volume (a slider), sound effects and vibration (two
+// switches) and the UI language (a drop-down in LocalLanguage order). Each change goes to the
+// profile hub, which stores it and tells the rest of the game; the panel keeps no state of its own.
+
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Dropdown;
+class Slider;
+} // namespace engine
+class SwitchItem;
+
+class SettingPanel : public engine::Component {
+public:
+    engine::Handle<engine::Slider> musicSlider;
+    engine::Handle<SwitchItem> effectObj;
+    engine::Handle<SwitchItem> shakeObj;
+    engine::Handle<engine::Dropdown> languageDropDown;
+
+    // The language list's options: each language by its own name, in LocalLanguage order.
+    static std::vector<std::string> LanguageOptions();
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnSliderChange(float value);
+    void OnEffectChange();
+    void OnShakeChange();
+    void OnLanguageDropDownBtn(int index);
+    void OnExitBtn();
+
+private:
+    engine::Routine SetSliderNextFrame();
+    std::vector<engine::Connection> connections_;
+};

@@ -1,0 +1,86 @@
+// The first scene's quality managers across two runs, and presses on the race's UI.
+
+#include <gtest/gtest.h>
+
+#include "framework/GameQualityMgr.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/render/Quality.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "race/GameMgr.h"
+#include "race/PlayerBall.h"
+#include "ui/ScreenWorld.h"
+
+namespace {
+
+class FirstSceneTest : public screentest::ScreenTest {
+protected:
+    ~FirstSceneTest() override { engine::Quality::Reset(); }
+};
+
+TEST_F(FirstSceneTest, TheFirstRunMeasuresAndStoresTheQualityLaterRunsApplyIt) {
+    FirstSceneOptions::placeQualityManagers = true;
+    rankReply = "held";
+    holdRank = true;
+    Seed();
+    Start();
+    world->Load("Loading");
+    // A steady 60 frames a second: samples near 1, 60, 60, 60, 60 average about 48.2.
+    world->Run(4.0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameQualityMgr::GameQualityKey, -1), 4);
+    EXPECT_EQ(engine::Quality::QualityLevel(), 4);
+    EXPECT_EQ(world->engine().targetFrameRate, 120);
+
+    engine::Quality::SetQualityLevel(1);
+    engine::LogCapture log;
+    Start();
+    world->Load("Loading");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "采用上次设置质量4"));
+    EXPECT_EQ(engine::Quality::QualityLevel(), 4);
+    EXPECT_EQ(world->engine().targetFrameRate, 120);
+    EXPECT_TRUE(engine::Application::keepScreenOn());
+    world->Run(4.0);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "平均帧率为：")) << "no second measurement";
+    holdRank = false;
+}
+
+TEST_F(FirstSceneTest, APressOnTheRacesUiNeitherStartsTheRaceNorSteers) {
+    Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 2); });
+    Start();
+    world->Load("Game");
+    world->Run(0.5);
+    // A button across the bottom of the race screen.
+    engine::Node* canvas = engine::Node::Create("Hud");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>(glm::vec2(540, 960));
+    engine::Node* button = engine::Node::Create("Pause", canvas);
+    auto* rt = button->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rt->SetPivot({0.5f, 0.0f});
+    rt->SetSizeDelta({0.0f, 200.0f});
+    button->AddComponent<engine::Image>();
+    int clicks = 0;
+    button->AddComponent<engine::Button>()->AddListener([&] { ++clicks; });
+    int starts = 0;
+    engine::Connection c = world->hub->OnGameStartEvent.Connect([&] { ++starts; });
+    world->Frame();
+
+    PlayerBall* player = GameMgr::Ins->player.Get();
+    ASSERT_NE(player, nullptr);
+    world->ClickAt(270.0f, 100.0f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(player->isCanRun);
+    EXPECT_FALSE(player->isClickDown);
+
+    world->ClickAt(270.0f, 600.0f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(player->isCanRun);
+    c.Disconnect();
+}
+
+} // namespace
