@@ -21,8 +21,11 @@ class RefServer:
                                           for k, v in PROFILE.items()}}, 'tickets': {}, 'integrals': {}}, f)
         self.log_path = os.path.join(folder, 'server.log')
         self.log = open(self.log_path, 'w')
+        # The JSON file is imported once into the SQLite store beside it (server.sqlite); no request
+        # limit, since the loops make many starts a minute from one address.
         self.proc = subprocess.Popen([common.SERVER, '--set', 'server.gamePort=0', '--set', 'server.webPort=0',
-                                      '--set', f'server.dataFile={self.data_file}'],
+                                      '--set', f'server.dataFile={self.data_file}',
+                                      '--set', 'server.requestsPerMinute=0'],
                                      stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self.game_url = self.web_url = None
         for _ in range(200):
@@ -39,10 +42,14 @@ class RefServer:
             raise RuntimeError('rollway-server did not start: ' + text)
 
     def values(self):
-        """The profile the server holds for the player."""
-        with open(self.data_file) as f:
-            profile = json.load(f)['profiles'].get(UID, {})
-        return {k: profile[k]['intValue'] for k in PROFILE if k in profile}
+        """The profile the server holds for the player, read from its SQLite store."""
+        import sqlite3
+        con = sqlite3.connect(os.path.splitext(self.data_file)[0] + '.sqlite', timeout=10)
+        try:
+            rows = dict(con.execute('SELECT key, int_value FROM profile_values WHERE uid = ?', (UID,)).fetchall())
+        finally:
+            con.close()
+        return {k: rows[k] for k in PROFILE if k in rows}
 
     def boot_args(self, data_dir, seconds):
         return [common.SIM, '--data', data_dir, '--set', f'gameServer.ipPort={self.game_url}',
