@@ -12,7 +12,7 @@
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "scenes/BallTemplates.h"
-#include "scenes/RaceBoxStandIn.h"
+#include "scenes/RaceHud.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
@@ -37,6 +37,7 @@ void BuildAudio(engine::Scene& scene) {
 
 void RegisterGameScene() {
     RegisterTrackTemplates();
+    RegisterRaceBoxTemplates();
     engine::SceneManager::Register("Game", BuildGameScene);
 }
 
@@ -83,7 +84,7 @@ void BuildGameScene(engine::Scene& scene) {
         cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
     }
     BuildAudio(scene);
-    scene.CreateRoot("RaceBoxes")->AddComponent<RaceBoxStandIn>();
+    BuildRaceHud(scene);
 
     // Last, so that every part it starts exists when it starts the level.
     auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();
