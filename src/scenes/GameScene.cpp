@@ -6,7 +6,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/EventSystem.h"
+#include "profile/UserManager.h"
 #include "race/AIMgr.h"
+#include "race/Autopilot.h"
 #include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
@@ -17,6 +19,7 @@
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
 #include "track/SideCubesMgr.h"
+#include "ui/common/Gallery.h"
 
 namespace {
 
@@ -35,10 +38,49 @@ void BuildAudio(engine::Scene& scene) {
 
 } // namespace
 
+namespace {
+
+// The race screen and each of its boxes for the gallery, on a level with every part of them shown.
+void RegisterRaceGallery() {
+    auto onLevel = [](int level, int coins, float progress, void (*open)(UserManager&)) {
+        return [=] {
+            UserManager* hub = UserManager::Ins;
+            if (hub == nullptr) {
+                return;
+            }
+            hub->curLevelID = level;
+            hub->curGameGoldID = coins;
+            hub->curGameProgress = progress;
+            open(*hub);
+        };
+    };
+    RegisterGalleryScreen({"RaceRunning", "Game",
+                           onLevel(4, 0, 0.0f,
+                                   [](UserManager&) {
+                                       if (GameMgr::Ins && GameMgr::Ins->player) {
+                                           GameMgr::Ins->player->node().AddComponent<Autopilot>()->player =
+                                               GameMgr::Ins->player;
+                                       }
+                                   }),
+                           6.0});
+    RegisterGalleryScreen(
+        {"RecoverBox", "Game", onLevel(4, 12, 0.45f, [](UserManager& hub) { hub.ShowRecoverBox(); }), 1.5});
+    RegisterGalleryScreen(
+        {"FailBox", "Game", onLevel(4, 23, 0.6f, [](UserManager& hub) { hub.ShowFailBox(); }), 2.5});
+    // The last level: the box leaves the stored level as it is.
+    RegisterGalleryScreen(
+        {"SuccessBox", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+    RegisterGalleryScreen({"FirstSuccessBox", "Game",
+                           onLevel(1, 9, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+}
+
+} // namespace
+
 void RegisterGameScene() {
     RegisterTrackTemplates();
     RegisterRaceBoxTemplates();
     engine::SceneManager::Register("Game", BuildGameScene);
+    RegisterRaceGallery();
 }
 
 void BuildGameScene(engine::Scene& scene) {

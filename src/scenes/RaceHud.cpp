@@ -239,24 +239,26 @@ void BuildRecoverBox(engine::Node& root) {
 
 void BuildFailBox(engine::Node& root) {
     auto* box = root.AddComponent<FailBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, 1440}, 15);
+    engine::Node* card = BoxCard(root, {920, 1320}, 15);
 
     engine::Image* disc =
-        Picture(card, "LevelDisc", std::string(kGameArt) + "tryout_btn", {130, 137}, {-300, 520});
+        Picture(card, "LevelDisc", std::string(kGameArt) + "tryout_btn", {130, 137}, {-300, 470});
     box->levelText = TextBox(&disc->node(), "Level", {120, 100}, {-4, 8},
                              uikit::style::Number(56, uikit::colour::kNavy), 0, "1");
-    box->levelText->color = Hex(uikit::colour::kSky);
-    box->levelText->outlineColor = engine::Color::White();
-    box->levelNameText = TextBox(card, "LevelName", {520, 90}, {80, 520}, Line());
-    box->progressBar = uikit::MakeProgressBar(card, 700, 0.0f, {0, 390});
-    box->canGetScoreText = CoinRow(card, {0, 260});
-    DialAndAdvert(card, box, 20, [](ResultBoxBase& b) { static_cast<FailBoxPanel&>(b).OnDoubleGoldBtn(); });
+    box->levelText->color = Hex(uikit::colour::kNavy);
+    box->levelText->outlineWidth = 0.0f;
+    box->levelText->shadow = false;
+    box->levelNameText = TextBox(card, "LevelName", {560, 90}, {60, 470}, Line());
+    box->levelNameText->alignment = engine::TextAnchor::MiddleLeft;
+    box->progressBar = uikit::MakeProgressBar(card, 700, 0.0f, {0, 340});
+    box->canGetScoreText = CoinRow(card, {0, 220});
+    DialAndAdvert(card, box, -10, [](ResultBoxBase& b) { static_cast<FailBoxPanel&>(b).OnDoubleGoldBtn(); });
 
     engine::Button* back =
-        Named(uikit::MakeButton(card, Style::Secondary, 12, {360, 136}, {-200, -560}), "BtnBack");
+        Named(uikit::MakeButton(card, Style::Secondary, 12, {360, 136}, {-200, -500}), "BtnBack");
     Bind(back, box, &FailBoxPanel::OnBackBtn);
     box->exitBtn = &back->node();
-    Bind(Named(uikit::MakeButton(card, Style::Primary, 11, {360, 136}, {200, -560}), "BtnPlayAgain"), box,
+    Bind(Named(uikit::MakeButton(card, Style::Primary, 11, {360, 136}, {200, -500}), "BtnPlayAgain"), box,
          &FailBoxPanel::OnPlayAgainBtn);
 }
 
@@ -281,14 +283,14 @@ void BuildSuccessBox(engine::Node& root) {
 
 void BuildFirstSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<FirstSuccessBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, 1340}, 16);
+    engine::Node* card = BoxCard(root, {920, 1280}, 16);
 
     box->levelNameText = TextBox(card, "LevelName", {760, 80}, {0, 500}, Line());
     box->rankText = TextBox(card, "Rank", {760, 80}, {0, 400}, Heading(56));
     box->goldText = CoinRow(card, {0, 280});
     DialAndAdvert(card, box, 40,
                   [](ResultBoxBase& b) { static_cast<FirstSuccessBoxPanel&>(b).OnDoubleGoldBtn(); });
-    Bind(Named(uikit::MakeButton(card, Style::Primary, 12, {600, 150}, {0, -480}), "BtnBack"), box,
+    Bind(Named(uikit::MakeButton(card, Style::Primary, 12, {600, 150}, {0, -440}), "BtnBack"), box,
          &FirstSuccessBoxPanel::OnBackBtn);
 }
 
