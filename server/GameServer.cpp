@@ -32,6 +32,7 @@ std::optional<int> IntField(const Fields& fields, const std::string& key) {
     return value;
 }
 
+// Only a finite float: "inf", "nan" and a number too large for 32 bits are refused.
 std::optional<float> FloatField(const Fields& fields, const std::string& key) {
     const auto it = fields.find(key);
     if (it == fields.end() || it->second.empty()) {
@@ -39,7 +40,7 @@ std::optional<float> FloatField(const Fields& fields, const std::string& key) {
     }
     char* end = nullptr;
     const float value = std::strtof(it->second.c_str(), &end);
-    if (end != it->second.c_str() + it->second.size()) {
+    if (end != it->second.c_str() + it->second.size() || !StorableFloat(value)) {
         return std::nullopt;
     }
     return value;
@@ -59,8 +60,11 @@ bool SameText(const std::string& a, const std::string& b) {
 
 void Reply(httplib::Response& res, const engine::Json& body, int status = 200) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // Every text in a reply was checked to be UTF-8; replace stays as a guard, never a throw.
+    res.set_content(body.dump(-1, ' ', false, engine::Json::error_handler_t::replace), "application/json");
 }
+
+const std::string kName = "game server";
 
 } // namespace
 
@@ -68,8 +72,31 @@ struct GameServer::Impl {
     ServerStore& store;
     Options options;
     HttpListener listener;
+    RateLimiter rate;
 
-    Impl(ServerStore& s, Options o) : store(s), options(std::move(o)) {}
+    Impl(ServerStore& s, Options o)
+        : store(s), options(std::move(o)), rate(options.limits.requestsPerMinute, options.limits.burst,
+                                                options.clock ? options.clock : WallClockSeconds) {}
+
+    void Refuse(httplib::Response& res, const std::string& path, const char* reason, int result, int status) {
+        engine::Log::Warning(kName + ": refused path=" + path + " reason=\"" + reason +
+                             "\" status=" + std::to_string(status) + " result=" + std::to_string(result));
+        Reply(res, {{"result", result}}, status);
+    }
+
+    // Why the fields cannot be taken as they are, or nothing.
+    const char* BadField(const Fields& fields) const {
+        for (const auto& [key, value] : fields) {
+            if (!IsStorableText(key) || !IsStorableText(value)) {
+                return "not UTF-8 text";
+            }
+            const size_t limit = key == "strValue" ? options.limits.maxValueBytes : options.limits.maxIdBytes;
+            if (key.size() > options.limits.maxIdBytes || value.size() > limit) {
+                return "too long";
+            }
+        }
+        return nullptr;
+    }
 
     // The fields without the signature, or nothing when the signature is missing, repeated or wrong.
     std::optional<Fields> Verified(const httplib::Request& req) const {
@@ -98,8 +125,11 @@ struct GameServer::Impl {
         return fields;
     }
 
-    engine::Json CountryInfo(int country) const {
-        const auto ranked = store.Tickets();
+    std::optional<engine::Json> CountryInfo(int country) const {
+        std::vector<std::pair<int, int>> ranked;
+        if (store.Ranking(ServerStore::Board::Tickets, ranked) != ServerStore::Outcome::Done) {
+            return std::nullopt;
+        }
         int rank = 0;
         int tickets = 0;
         for (size_t i = 0; i < ranked.size(); ++i) {
@@ -108,22 +138,34 @@ struct GameServer::Impl {
                 tickets = ranked[i].second;
             }
         }
-        return {
+        return engine::Json{
             {"countryId", country}, {"rank", rank}, {"tickets", tickets}, {"updateStatus", 0}, {"result", 0}};
+    }
+
+    void Unavailable(httplib::Response& res, const std::string& path) {
+        Refuse(res, path, "store unavailable", 5, 503);
     }
 
     void Handle(const std::string& path, const httplib::Request& req, httplib::Response& res) {
         const std::optional<Fields> fields = Verified(req);
         if (!fields) {
-            engine::Log::Warning("game server: " + path + " refused: bad signature");
-            Reply(res, {{"result", 2}}, 403);
+            Refuse(res, path, "bad signature", 2, 403);
+            return;
+        }
+        if (const char* bad = BadField(*fields)) {
+            Refuse(res, path, bad, 3, 400);
             return;
         }
         const auto uid = fields->find("uid");
         if (uid == fields->end() || uid->second.empty()) {
-            Reply(res, {{"result", 4}});
+            Refuse(res, path, "no user id", 4, 400);
             return;
         }
+        if (!rate.Allow(uid->second)) {
+            Refuse(res, path, "rate limit", 6, 429);
+            return;
+        }
+        using Outcome = ServerStore::Outcome;
         if (path == "/putData") {
             const auto key = fields->find("strKey");
             const auto str = fields->find("strValue");
@@ -131,18 +173,28 @@ struct GameServer::Impl {
             const auto floatValue = FloatField(*fields, "floatValue");
             if (key == fields->end() || key->second.empty() || str == fields->end() || !intValue ||
                 !floatValue) {
-                Reply(res, {{"result", 3}});
+                Refuse(res, path, "bad field", 3, 400);
                 return;
             }
-            store.Put(uid->second, key->second, ServerStore::Value{str->second, *intValue, *floatValue});
+            const Outcome put =
+                store.Put(uid->second, key->second, ServerStore::Value{str->second, *intValue, *floatValue});
+            if (put != Outcome::Done) {
+                put == Outcome::Refused ? Refuse(res, path, "bad field", 3, 400) : Unavailable(res, path);
+                return;
+            }
             Reply(res, {{"result", 0}});
         } else if (path == "/getData") {
             const auto key = fields->find("strKey");
             if (key == fields->end()) {
-                Reply(res, {{"result", 3}});
+                Refuse(res, path, "bad field", 3, 400);
                 return;
             }
-            const auto value = store.Get(uid->second, key->second);
+            std::optional<ServerStore::Value> value;
+            if (store.Get(uid->second, key->second, value) != Outcome::Done) {
+                // Never "no value": the client would take the player for a new one.
+                Unavailable(res, path);
+                return;
+            }
             if (!value) {
                 Reply(res, {{"result", 1}});
                 return;
@@ -158,19 +210,30 @@ struct GameServer::Impl {
         } else if (path == "/vote") {
             const auto country = IntField(*fields, "country");
             const auto tickets = IntField(*fields, "tickets");
-            if (!country || !tickets || *tickets < 0 || !store.AddTickets(*country, *tickets)) {
-                Reply(res, {{"result", 3}});
+            if (!country || !tickets || *tickets < 0) {
+                Refuse(res, path, "bad field", 3, 400);
                 return;
             }
-            Reply(res, CountryInfo(*country));
+            int total = 0;
+            const Outcome added = store.Add(ServerStore::Board::Tickets, *country, *tickets, total);
+            if (added != Outcome::Done) {
+                added == Outcome::Refused ? Refuse(res, path, "total out of range", 3, 400)
+                                          : Unavailable(res, path);
+                return;
+            }
+            ReplyCountry(res, path, *country);
         } else if (path == "/rankInfo") {
             const auto reqtype = IntField(*fields, "reqtype");
             if (!reqtype || (*reqtype != 1 && *reqtype != 2)) {
-                Reply(res, {{"result", 3}});
+                Refuse(res, path, "bad field", 3, 400);
+                return;
+            }
+            std::vector<std::pair<int, int>> ranked;
+            if (store.Ranking(ServerStore::Board::Tickets, ranked) != Outcome::Done) {
+                Unavailable(res, path);
                 return;
             }
             engine::Json list = engine::Json::array();
-            const auto ranked = store.Tickets();
             for (size_t i = 0; i < ranked.size() && (*reqtype == 1 || i < 10); ++i) {
                 list.push_back({{"Country", ranked[i].first},
                                 {"Rank", static_cast<int>(i) + 1},
@@ -182,11 +245,20 @@ struct GameServer::Impl {
         } else if (path == "/countryInfo") {
             const auto country = IntField(*fields, "countryId");
             if (!country) {
-                Reply(res, {{"result", 3}});
+                Refuse(res, path, "bad field", 3, 400);
                 return;
             }
-            Reply(res, CountryInfo(*country));
+            ReplyCountry(res, path, *country);
         }
+    }
+
+    void ReplyCountry(httplib::Response& res, const std::string& path, int country) {
+        const auto info = CountryInfo(country);
+        if (!info) {
+            Unavailable(res, path);
+            return;
+        }
+        Reply(res, *info);
     }
 };
 
@@ -205,7 +277,7 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Start() {
-    return impl_->listener.Start(impl_->options.port, "game server");
+    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits);
 }
 
 void GameServer::Stop() {

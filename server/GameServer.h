@@ -8,15 +8,20 @@
 //   /putData?floatValue&gameid&intValue&strKey&strValue&uid    → {"result":0}
 //   /getData?gameid&strKey&uid                                 → {"result":0,"uid",...,"floatValue"}
 //                                                                 or {"result":1} for an unknown key
-//   /vote?country&tickets&uid                                  →
-//   {"result":0,"countryId","rank","tickets",...} /rankInfo?reqtype&uid (1 all, 2 the first ten) →
-//   {"result":0,"countryTickets":"[...]"} /countryInfo?countryId&uid                                 → like
-//   vote
+//   /vote?country&tickets&uid                       → {"result":0,"countryId","rank","tickets",...}
+//   /rankInfo?reqtype&uid (1 all, 2 the first ten)  → {"result":0,"countryTickets":"[...]"}
+//   /countryInfo?countryId&uid                      → like vote
 //
-// Other non-zero results: 3 a field is missing or not a number, 4 no user id.
+// Other non-zero results: 3 (HTTP 400) a field is missing, not a number, not a finite float, not
+// UTF-8 or too long; 4 no user id; 5 (HTTP 503) the store could not be used; 6 (HTTP 429) the user
+// sent more requests than the rate limit lets through.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "server/Limits.h"
 
 namespace rollway::server {
 
@@ -29,6 +34,9 @@ public:
         std::string sign = "sign";
         // 0: a free port the system picks.
         int port = 0;
+        Limits limits;
+        // Whole seconds, for the rate limit; the wall clock when empty.
+        std::function<int64_t()> clock;
     };
 
     GameServer(ServerStore& store, Options options);

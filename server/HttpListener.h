@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "server/Limits.h"
+
 namespace rollway::server {
 
 class HttpListener {
@@ -15,8 +17,10 @@ public:
 
     httplib::Server server;
 
-    // port 0 lets the system pick one. False when the port cannot be had.
-    bool Start(int port, const std::string& name);
+    // port 0 lets the system pick one. False when the port cannot be had. The limits hold from then on:
+    // body size, read and write time-outs, the number of requests answered at once; a handler that
+    // throws is answered 500 with no detail (the detail goes to the log).
+    bool Start(int port, const std::string& name, const Limits& limits);
     void Stop();
     int port() const { return port_; }
 

@@ -1,8 +1,6 @@
 #include "server/ServerStore.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <filesystem>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -12,162 +10,134 @@
 
 namespace rollway::server {
 
-namespace {
-
-std::vector<std::pair<int, int>> Ranked(const std::map<int, int>& totals) {
-    std::vector<std::pair<int, int>> out(totals.begin(), totals.end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
-    return out;
-}
-
-std::optional<int> Add(std::map<int, int>& totals, int country, int amount) {
-    const int64_t sum = static_cast<int64_t>(totals[country]) + amount;
-    if (sum < std::numeric_limits<int>::min() || sum > std::numeric_limits<int>::max()) {
+std::optional<ServerStore::Value> ServerStore::Get(const std::string& uid, const std::string& key) {
+    std::optional<Value> value;
+    if (Get(uid, key, value) != Outcome::Done) {
         return std::nullopt;
     }
-    totals[country] = static_cast<int>(sum);
-    return totals[country];
+    return value;
 }
 
-void ReadTotals(const engine::Json& doc, const char* name, std::map<int, int>& totals) {
+std::optional<int> ServerStore::AddOrNothing(Board board, int country, int amount) {
+    int total = 0;
+    if (Add(board, country, amount, total) != Outcome::Done) {
+        return std::nullopt;
+    }
+    return total;
+}
+
+std::vector<std::pair<int, int>> ServerStore::RankingOrEmpty(Board board) {
+    std::vector<std::pair<int, int>> ranking;
+    Ranking(board, ranking);
+    return ranking;
+}
+
+bool StorableFloat(float value) {
+    return std::isfinite(value);
+}
+
+namespace {
+
+std::optional<int> Int32(const engine::Json& value) {
+    if (!value.is_number_integer()) {
+        return std::nullopt;
+    }
+    const auto wide = value.get<int64_t>();
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(wide);
+}
+
+std::optional<int> CountryId(const std::string& text) {
+    try {
+        size_t used = 0;
+        const int id = std::stoi(text, &used);
+        if (used == text.size()) {
+            return id;
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<ServerStore::Value> ReadValue(const engine::Json& entry) {
+    if (!entry.is_object()) {
+        return std::nullopt;
+    }
+    ServerStore::Value value;
+    if (const auto str = entry.find("strValue"); str != entry.end()) {
+        if (!str->is_string()) {
+            return std::nullopt;
+        }
+        value.strValue = str->get<std::string>();
+    }
+    if (const auto i = entry.find("intValue"); i != entry.end()) {
+        const auto parsed = Int32(*i);
+        if (!parsed) {
+            return std::nullopt;
+        }
+        value.intValue = *parsed;
+    }
+    if (const auto f = entry.find("floatValue"); f != entry.end()) {
+        if (!f->is_number() || !StorableFloat(f->get<float>())) {
+            return std::nullopt;
+        }
+        value.floatValue = f->get<float>();
+    }
+    return value;
+}
+
+void ReadTotals(const engine::Json& doc, const char* name, std::map<int, int>& totals,
+                const std::string& file) {
     const auto it = doc.find(name);
     if (it == doc.end() || !it->is_object()) {
         return;
     }
     for (const auto& [country, total] : it->items()) {
-        if (total.is_number_integer()) {
-            totals[std::stoi(country)] = total.get<int>();
+        const auto id = CountryId(country);
+        const auto amount = Int32(total);
+        if (!id || !amount) {
+            engine::Log::Warning("server: " + file + ": skipped the " + name + " entry of country \"" +
+                                 country + "\": not a 32-bit integer");
+            continue;
         }
+        totals[*id] = *amount;
     }
 }
 
 } // namespace
 
-ServerStore::ServerStore(std::string dataFile) : dataFile_(std::move(dataFile)) {}
-
-bool ServerStore::Load() {
-    if (dataFile_.empty() || !std::filesystem::exists(dataFile_)) {
-        return true;
-    }
-    std::ifstream in(dataFile_, std::ios::binary);
+std::optional<ServerStore::Snapshot> ReadJsonDataFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    std::string error;
-    const auto doc = engine::ParseJson(text.str(), &error);
+    const auto doc = engine::ParseJson(text.str());
     if (!in || !doc || !doc->is_object()) {
-        engine::Log::Error("server: cannot read the data file " + dataFile_ +
-                           "; starting empty and leaving it alone");
-        writable_ = false;
-        return false;
+        engine::Log::Error("server: cannot read the data file " + file);
+        return std::nullopt;
     }
-    std::lock_guard guard(lock_);
-    try {
-        if (const auto profiles = doc->find("profiles"); profiles != doc->end() && profiles->is_object()) {
-            for (const auto& [uid, keys] : profiles->items()) {
-                for (const auto& [key, value] : keys.items()) {
-                    Value v;
-                    v.strValue = value.value("strValue", std::string());
-                    v.intValue = value.value("intValue", 0);
-                    v.floatValue = value.value("floatValue", 0.0f);
-                    profiles_[uid][key] = std::move(v);
+    ServerStore::Snapshot snapshot;
+    if (const auto profiles = doc->find("profiles"); profiles != doc->end() && profiles->is_object()) {
+        for (const auto& [uid, keys] : profiles->items()) {
+            if (!keys.is_object()) {
+                engine::Log::Warning("server: " + file + ": skipped user \"" + uid + "\": not an object");
+                continue;
+            }
+            for (const auto& [key, entry] : keys.items()) {
+                auto value = ReadValue(entry);
+                if (!value) {
+                    engine::Log::Warning("server: " + file + ": skipped \"" + key + "\" of user \"" + uid +
+                                         "\": not a value the servers store");
+                    continue;
                 }
+                snapshot.profiles[uid][key] = std::move(*value);
             }
         }
-        ReadTotals(*doc, "tickets", tickets_);
-        ReadTotals(*doc, "integrals", integrals_);
-    } catch (const std::exception& e) {
-        engine::Log::Error("server: the data file " + dataFile_ + " has a bad entry (" + e.what() +
-                           "); starting empty and leaving it alone");
-        profiles_.clear();
-        tickets_.clear();
-        integrals_.clear();
-        writable_ = false;
-        return false;
     }
-    return true;
-}
-
-std::optional<ServerStore::Value> ServerStore::Get(const std::string& uid, const std::string& key) const {
-    std::lock_guard guard(lock_);
-    const auto user = profiles_.find(uid);
-    if (user == profiles_.end()) {
-        return std::nullopt;
-    }
-    const auto value = user->second.find(key);
-    if (value == user->second.end()) {
-        return std::nullopt;
-    }
-    return value->second;
-}
-
-void ServerStore::Put(const std::string& uid, const std::string& key, Value value) {
-    std::lock_guard guard(lock_);
-    profiles_[uid][key] = std::move(value);
-    SaveLocked();
-}
-
-std::optional<int> ServerStore::AddTickets(int country, int tickets) {
-    std::lock_guard guard(lock_);
-    const auto total = Add(tickets_, country, tickets);
-    SaveLocked();
-    return total;
-}
-
-std::optional<int> ServerStore::AddIntegral(int country, int votes) {
-    std::lock_guard guard(lock_);
-    const auto total = Add(integrals_, country, votes);
-    SaveLocked();
-    return total;
-}
-
-std::vector<std::pair<int, int>> ServerStore::Tickets() const {
-    std::lock_guard guard(lock_);
-    return Ranked(tickets_);
-}
-
-std::vector<std::pair<int, int>> ServerStore::Integrals() const {
-    std::lock_guard guard(lock_);
-    return Ranked(integrals_);
-}
-
-void ServerStore::SaveLocked() const {
-    if (dataFile_.empty() || !writable_) {
-        return;
-    }
-    engine::Json doc = engine::Json::object();
-    engine::Json& profiles = doc["profiles"] = engine::Json::object();
-    for (const auto& [uid, keys] : profiles_) {
-        engine::Json& user = profiles[uid] = engine::Json::object();
-        for (const auto& [key, value] : keys) {
-            user[key] = {
-                {"strValue", value.strValue}, {"intValue", value.intValue}, {"floatValue", value.floatValue}};
-        }
-    }
-    auto totals = [](const std::map<int, int>& from) {
-        engine::Json out = engine::Json::object();
-        for (const auto& [country, total] : from) {
-            out[std::to_string(country)] = total;
-        }
-        return out;
-    };
-    doc["tickets"] = totals(tickets_);
-    doc["integrals"] = totals(integrals_);
-
-    const std::string temp = dataFile_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(1);
-        if (!out) {
-            engine::Log::Error("server: cannot write the data file " + dataFile_);
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, dataFile_, error);
-    if (error) {
-        engine::Log::Error("server: cannot replace the data file " + dataFile_ + ": " + error.message());
-    }
+    ReadTotals(*doc, "tickets", snapshot.tickets, file);
+    ReadTotals(*doc, "integrals", snapshot.integrals, file);
+    return snapshot;
 }
 
 } // namespace rollway::server

@@ -1,16 +1,17 @@
 #pragma once
-// What the reference servers keep: per user id a value for each profile key, the game server's
-// country tickets and the web account server's country votes. In memory; with a data file, loaded
-// at start and rewritten (to a temporary file, then renamed) after every change, so a killed server
-// keeps everything it acknowledged. The same file format seeds a server for a demonstration:
+// What the reference servers keep, behind one interface with two back-ends: SQLite (SqliteStore, one
+// file, the default) and PostgreSQL (PostgresStore, several server processes on one database).
+//   - per user id a value (text, 32-bit integer, finite 32-bit float) for each profile key;
+//   - two boards of country totals: the game server's tickets and the web account server's votes;
+//   - per device, the account record the web account server keeps (model, first and last seen, votes
+//     cast).
+// Every write is one transaction: when a call returns Done, the write is on disk.
 //
-//   {"profiles": {"u1": {"goldCnt": {"strValue": "", "intValue": 250, "floatValue": 0}}},
-//    "tickets": {"101": 9}, "integrals": {"312": 70}}
-//
-// Thread-safe: the servers answer on their own threads.
+// Thread-safe: the servers answer on several threads at once.
 
+#include <cstdint>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,32 +27,82 @@ public:
         float floatValue = 0.0f;
     };
 
-    // Empty: in memory only.
-    explicit ServerStore(std::string dataFile = {});
+    enum class Board { Tickets, Integrals };
 
-    // Reads the data file if there is one. False, with an error line, when it exists but cannot be
-    // read; the store then starts empty and does not overwrite the file.
-    bool Load();
+    // Done; Refused: the write would break a rule (a total leaving the 32-bit range, a float that is
+    // not finite) and changed nothing; Failed: the database could not be used (logged).
+    enum class Outcome { Done, Refused, Failed };
 
-    std::optional<Value> Get(const std::string& uid, const std::string& key) const;
-    void Put(const std::string& uid, const std::string& key, Value value);
+    // A device seen by the web account server at `at` (UTC seconds).
+    struct Seen {
+        std::string device;
+        std::string model;
+        int64_t at = 0;
+    };
 
-    // The new total; nothing when it would leave the 32-bit range.
-    std::optional<int> AddTickets(int country, int tickets);
-    std::optional<int> AddIntegral(int country, int votes);
+    struct Device {
+        std::string model;
+        int64_t firstSeen = 0;
+        int64_t lastSeen = 0;
+        int64_t votes = 0;
+    };
+
+    // Everything a JSON data file of the older servers holds; see ImportJsonFile.
+    struct Snapshot {
+        std::map<std::string, std::map<std::string, Value>> profiles;
+        std::map<int, int> tickets;
+        std::map<int, int> integrals;
+    };
+
+    virtual ~ServerStore() = default;
+
+    // value is left empty for a key the user has no value for.
+    virtual Outcome Get(const std::string& uid, const std::string& key, std::optional<Value>& value) = 0;
+    virtual Outcome Put(const std::string& uid, const std::string& key, const Value& value) = 0;
+
+    // Adds amount to the country's total; total is the new one. With `seen`, the device's record is
+    // touched and its votes raised by amount in the same transaction.
+    virtual Outcome Add(Board board, int country, int amount, int& total, const Seen* seen = nullptr) = 0;
     // (country, total), highest first; equal totals by country id.
-    std::vector<std::pair<int, int>> Tickets() const;
-    std::vector<std::pair<int, int>> Integrals() const;
+    virtual Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) = 0;
+
+    // Creates or refreshes the device's record (model, last seen).
+    virtual Outcome TouchDevice(const Seen& seen) = 0;
+    virtual Outcome GetDevice(const std::string& device, std::optional<Device>& record) = 0;
+
+    // Adds what the snapshot holds, once per source: a second import of the same source is Refused.
+    // Values and totals already stored win over the snapshot's. One transaction.
+    virtual Outcome Import(const Snapshot& snapshot, const std::string& source) = 0;
+
+    // Shorthands for tests and tools: nothing when the call did not give Done.
+    std::optional<Value> Get(const std::string& uid, const std::string& key);
+    std::optional<int> AddTickets(int country, int tickets) {
+        return AddOrNothing(Board::Tickets, country, tickets);
+    }
+    std::optional<int> AddIntegral(int country, int votes) {
+        return AddOrNothing(Board::Integrals, country, votes);
+    }
+    std::vector<std::pair<int, int>> Tickets() { return RankingOrEmpty(Board::Tickets); }
+    std::vector<std::pair<int, int>> Integrals() { return RankingOrEmpty(Board::Integrals); }
 
 private:
-    void SaveLocked() const;
-
-    std::string dataFile_;
-    bool writable_ = true;
-    mutable std::mutex lock_;
-    std::map<std::string, std::map<std::string, Value>> profiles_;
-    std::map<int, int> tickets_;
-    std::map<int, int> integrals_;
+    std::optional<int> AddOrNothing(Board board, int country, int amount);
+    std::vector<std::pair<int, int>> RankingOrEmpty(Board board);
 };
+
+// A float a store accepts: finite.
+bool StorableFloat(float value);
+
+// The SQLite store: `file` names the database (created when missing; empty: in memory, for tests).
+// Nothing when it cannot be opened (logged).
+std::unique_ptr<ServerStore> OpenSqliteStore(const std::string& file);
+
+// Reads a JSON data file of the older servers:
+//   {"profiles": {"u1": {"goldCnt": {"strValue": "", "intValue": 250, "floatValue": 0}}},
+//    "tickets": {"101": 9}, "integrals": {"312": 70}}
+// An entry that cannot be right (a float that is not finite or is null, an integer outside 32 bits, a
+// country that is not a number) is skipped with one warning naming it; the rest is read. Nothing
+// when the file is not a JSON object (logged).
+std::optional<ServerStore::Snapshot> ReadJsonDataFile(const std::string& file);
 
 } // namespace rollway::server

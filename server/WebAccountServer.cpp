@@ -1,6 +1,7 @@
 #include "server/WebAccountServer.h"
 
-#include <chrono>
+#include <cstdint>
+#include <optional>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -17,7 +18,23 @@ engine::Json Frame(bool hasError, int errorCode, engine::Json value = "") {
 }
 
 void Reply(httplib::Response& res, const engine::Json& body) {
-    res.set_content(body.dump(), "application/json");
+    res.set_content(body.dump(-1, ' ', false, engine::Json::error_handler_t::replace), "application/json");
+}
+
+const std::string kName = "web account server";
+
+int StatusOf(int errorCode) {
+    switch (errorCode) {
+    case 1:
+        return 400;
+    case 2:
+    case 3:
+        return 403;
+    case 4:
+        return 429;
+    default:
+        return 503;
+    }
 }
 
 std::optional<int> IntMember(const engine::Json& doc, const char* name) {
@@ -38,21 +55,39 @@ struct WebAccountServer::Impl {
     ServerStore& store;
     Options options;
     HttpListener listener;
+    RateLimiter requests;
+    RateLimiter votes;
 
-    Impl(ServerStore& s, Options o) : store(s), options(std::move(o)) {
-        if (!options.clock) {
-            options.clock = [] {
-                return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(
-                                                std::chrono::system_clock::now().time_since_epoch())
-                                                .count());
-            };
+    Impl(ServerStore& s, Options o)
+        : store(s), options(WithClock(std::move(o))),
+          requests(options.limits.requestsPerMinute, options.limits.burst, options.clock),
+          votes(options.votesPerMinute, options.voteBurst, options.clock) {}
+
+    static Options WithClock(Options o) {
+        if (!o.clock) {
+            o.clock = WallClockSeconds;
         }
+        return o;
+    }
+
+    void Refuse(httplib::Response& res, const std::string& path, const char* reason, int errorCode) {
+        const int status = StatusOf(errorCode);
+        engine::Log::Warning(kName + ": refused path=" + path + " reason=\"" + reason +
+                             "\" status=" + std::to_string(status) + " error=" + std::to_string(errorCode));
+        res.status = status;
+        Reply(res, Frame(true, errorCode));
+    }
+
+    static std::string Member(const engine::Json& doc, const char* name) {
+        const auto it = doc.find(name);
+        return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
     }
 
     void Handle(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+        // The parser refuses text that is not UTF-8.
         const std::optional<engine::Json> doc = engine::ParseJson(req.get_param_value("json"));
         if (!doc || !doc->is_object()) {
-            Reply(res, Frame(true, 1));
+            Refuse(res, path, "not a JSON object", 1);
             return;
         }
         const auto t = doc->find("t");
@@ -60,31 +95,74 @@ struct WebAccountServer::Impl {
         const auto sign = doc->find("sign");
         if (t == doc->end() || !t->is_number_integer() || device == doc->end() || !device->is_string() ||
             sign == doc->end() || !sign->is_string()) {
-            Reply(res, Frame(true, 1));
+            Refuse(res, path, "missing member", 1);
             return;
         }
-        const std::string expected =
-            engine::Md5Hex(std::to_string(t->get<long long>()) + ":" + device->get<std::string>(), true);
+        const std::string deviceId = device->get<std::string>();
+        const std::string model = Member(*doc, "deviceModel");
+        if (deviceId.empty() || deviceId.size() > options.limits.maxIdBytes ||
+            model.size() > options.limits.maxIdBytes || !IsStorableText(deviceId) || !IsStorableText(model)) {
+            Refuse(res, path, "device member too long or empty", 1);
+            return;
+        }
+        if (t->is_number_unsigned() && t->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
+            Refuse(res, path, "t out of range", 1);
+            return;
+        }
+        const int64_t sentAt = t->get<int64_t>();
+        const std::string expected = engine::Md5Hex(std::to_string(sentAt) + ":" + deviceId, true);
         if (*sign != expected) {
-            Reply(res, Frame(true, 2));
+            Refuse(res, path, "bad signature", 2);
             return;
         }
+        if (!requests.Allow(deviceId)) {
+            Refuse(res, path, "rate limit", 4);
+            return;
+        }
+        const int64_t now = options.clock();
+        const ServerStore::Seen seen{deviceId, model, now};
+        using Outcome = ServerStore::Outcome;
 
         if (path == "/init") {
-            const engine::Json value = {{"ServerTime", options.clock()}};
+            if (store.TouchDevice(seen) != Outcome::Done) {
+                Refuse(res, path, "store unavailable", 5);
+                return;
+            }
+            const engine::Json value = {{"ServerTime", now}};
             Reply(res, Frame(false, 0, value.dump()));
         } else if (path == "/getRank") {
+            std::vector<std::pair<int, int>> ranking;
+            if (store.Ranking(ServerStore::Board::Integrals, ranking) != Outcome::Done) {
+                Refuse(res, path, "store unavailable", 5);
+                return;
+            }
             engine::Json reply = Frame(false, 0);
             engine::Json& ranks = reply["Ranks"] = engine::Json::array();
-            for (const auto& [country, integral] : store.Integrals()) {
+            for (const auto& [country, integral] : ranking) {
                 ranks.push_back({{"CountryType", country}, {"Integral", integral}});
             }
             Reply(res, reply);
         } else if (path == "/rank") {
             const auto country = IntMember(*doc, "Country");
             const auto add = IntMember(*doc, "AddIntegral");
-            if (!country || !add || *add < 0 || !store.AddIntegral(*country, *add)) {
-                Reply(res, Frame(true, 1));
+            if (!country || !add || *add < 0) {
+                Refuse(res, path, "bad vote", 1);
+                return;
+            }
+            const int64_t window = options.voteClockWindowSeconds;
+            if (sentAt < now - window || sentAt > now + window) {
+                Refuse(res, path, "t far from the server clock", 3);
+                return;
+            }
+            if (!votes.Allow(deviceId)) {
+                Refuse(res, path, "vote rate limit", 4);
+                return;
+            }
+            int total = 0;
+            const Outcome added = store.Add(ServerStore::Board::Integrals, *country, *add, total, &seen);
+            if (added != Outcome::Done) {
+                added == Outcome::Refused ? Refuse(res, path, "total out of range", 1)
+                                          : Refuse(res, path, "store unavailable", 5);
                 return;
             }
             Reply(res, Frame(false, 0));
@@ -107,7 +185,7 @@ WebAccountServer::~WebAccountServer() {
 }
 
 bool WebAccountServer::Start() {
-    return impl_->listener.Start(impl_->options.port, "web account server");
+    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits);
 }
 
 void WebAccountServer::Stop() {

@@ -9,12 +9,23 @@
 //                (highest first)
 //   /rank      → adds "AddIntegral" (0 or more) to "Country"; {"HasError":false,"ErrorCode":0,"Value":""}
 //
-// ErrorCode 1: the request is not the expected JSON or misses a member.
+// Every refusal comes with an HTTP error status, so the game's client counts it as a failed request
+// (and gives a refused vote's score back):
+//   ErrorCode 1 (400): the request is not the expected JSON, misses a member or has one too long;
+//   ErrorCode 2 (403): the signature does not match;
+//   ErrorCode 3 (403): a "/rank" whose "t" is further than voteClockWindowSeconds from the server's
+//                      clock (the signature has no secret, so a forged vote has to guess the time);
+//   ErrorCode 4 (429): the device sent more requests, or more votes, than its rate lets through;
+//   ErrorCode 5 (503): the store could not be used.
+// "/init" is not held to the clock: the client's "t" before it is the seconds since the app started.
+// Each device's record (model, first and last seen, votes cast) is kept in the store.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "server/Limits.h"
 
 namespace rollway::server {
 
@@ -27,6 +38,11 @@ public:
         int port = 0;
         // Whole UTC seconds; the wall clock when empty.
         std::function<int64_t()> clock;
+        Limits limits;
+        int voteClockWindowSeconds = 300;
+        // Per device, on top of the request rate; 0 turns it off.
+        int votesPerMinute = 10;
+        int voteBurst = 10;
     };
 
     WebAccountServer(ServerStore& store, Options options);

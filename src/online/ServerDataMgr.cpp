@@ -243,6 +243,15 @@ std::string ServerDataMgr::BuildQuery(std::vector<KeyValue>& fields) const {
 
 engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fields,
                                     std::function<void(HttpState, const std::string&)> done) {
+    // Before the native user id has come every player would share the empty id: a read would
+    // fetch nobody's profile and a write would land in a profile shared by all. Such a request
+    // fails here, as if the server could not be reached.
+    const auto uidField = std::find_if(fields.begin(), fields.end(), [](const KeyValue& f) { return f.key == "uid"; });
+    if (uidField != fields.end() && uidField->value.empty()) {
+        Log::Warning("no user id yet; " + path.substr(0, path.find('?')) + " is not sent");
+        done(HttpState::Error, "");
+        co_return;
+    }
     const std::string url = ipPort + path + BuildQuery(fields);
     engine::HttpClient* client = engine::HttpClient::Current();
     if (client == nullptr) {

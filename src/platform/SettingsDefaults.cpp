@@ -93,11 +93,25 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"analytics.4WGold", T::String, "26846p"},
         {"analytics.5WGold", T::String, "7q9m2i"},
         {"analytics.6WGold", T::String, "0hz2ue"},
-        // The reference servers (rollway-server): ports on 127.0.0.1 (0 picks free ones) and the data
-        // file that keeps what they were sent (empty: in memory only).
+        // The reference servers (rollway-server, docs/servers.md): ports on 127.0.0.1 (0 picks free
+        // ones); the SQLite file that keeps what they were sent (empty: in memory only; a .json file is
+        // imported once into the .sqlite file beside it) or a PostgreSQL connection string; limits.
         {"server.gamePort", T::Int, "8610"},
         {"server.webPort", T::Int, "8620"},
         {"server.dataFile", T::String, ""},
+        {"server.database", T::String, "", true},
+        {"server.databaseConnections", T::Int, "8"},
+        {"server.importJson", T::String, ""},
+        {"server.maxBodyBytes", T::Int, "16384"},
+        {"server.maxIdBytes", T::Int, "128"},
+        {"server.maxValueBytes", T::Int, "4096"},
+        {"server.threads", T::Int, "64"},
+        {"server.readTimeoutSeconds", T::Int, "5"},
+        {"server.requestsPerMinute", T::Int, "600"},
+        {"server.requestBurst", T::Int, "120"},
+        {"server.votesPerMinute", T::Int, "10"},
+        {"server.voteBurst", T::Int, "10"},
+        {"server.voteClockWindowSeconds", T::Int, "300"},
         // Hub values.
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},

@@ -359,6 +359,25 @@ TEST_F(ServerDataMgrTest, LocalModeSendsNoDataRequestsButStillVotes) {
     EXPECT_EQ(server.Seen()[0].path, "/vote");
 }
 
+TEST_F(ServerDataMgrTest, WithoutAUserIdNothingIsSentAndEachRequestFails) {
+    Reply(server, "/getData", R"({"result":0,"intValue":12})");
+    Reply(server, "/putData", R"({"result":0})");
+    Reply(server, "/vote", R"({"result":0})");
+    mgr->InitUid("");
+    std::optional<ServerDataMgr::Fetched> fetched;
+    std::optional<ServerState> saved;
+    bool voted = false;
+    mgr->FetchInt("goldCnt", [&](ServerDataMgr::Fetched how, int) { fetched = how; });
+    mgr->SaveData_Int("goldCnt", 1, [&](ServerState state) { saved = state; });
+    mgr->VoteTicket(101, 1, [&](const std::optional<CountryRankInfo>& info) { voted = !info.has_value(); });
+    ASSERT_TRUE(Pump([&] { return fetched.has_value() && saved.has_value() && voted; }));
+    EXPECT_EQ(fetched, ServerDataMgr::Fetched::NoAnswer);
+    EXPECT_EQ(saved, ServerState::Fail);
+    PumpWhile(3);
+    EXPECT_EQ(server.SeenCount(), 0u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no user id yet; /getData is not sent"));
+}
+
 TEST_F(ServerDataMgrTest, TheSignaturePrefixNeverReachesTheLog) {
     Reply(server, "/putData", R"({"result":0})");
     Reply(server, "/getData", "{oops");

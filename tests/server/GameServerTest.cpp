@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
+#include "SignedQuery.h"
 #include "online/ServerDataMgr.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
@@ -28,7 +33,10 @@ protected:
         GameServer::Options options;
         options.signForward = kPrefix;
         options.sign = "sign";
-        server = std::make_unique<GameServer>(store, options);
+        options.clock = [this] { return now; };
+        options.limits.requestsPerMinute = 60;
+        options.limits.burst = 20;
+        server = std::make_unique<GameServer>(*store, options);
         EXPECT_TRUE(server->Start());
         engine.AddHook(client);
         mgr = engine::Node::Create("ServerDataMgr")->AddComponent<ServerDataMgr>();
@@ -45,8 +53,15 @@ protected:
         return slot.value_or(T{});
     }
 
+    // Sends a hand-signed request.
+    httplib::Result Raw(const std::string& path, const std::map<std::string, std::string>& fields) {
+        httplib::Client raw("127.0.0.1", server->port());
+        return raw.Get(testsupport::SignedQuery(path, kPrefix, fields));
+    }
+
     engine::LogCapture log;
-    ServerStore store;
+    int64_t now = 1'700'000'000;
+    std::unique_ptr<ServerStore> store = rollway::server::OpenSqliteStore("");
     std::unique_ptr<GameServer> server;
     engine::Engine engine;
     engine::HttpClient client{30.0f};
@@ -92,8 +107,10 @@ TEST_F(GameServerTest, ARequestWithoutTheRightSignatureIsRefusedAndStoresNothing
     std::optional<ServerState> saved;
     mgr->SaveData_Int("goldCnt", 999999, [&](ServerState s) { saved = s; });
     EXPECT_EQ(Await(saved), ServerState::Fail);
-    EXPECT_FALSE(store.Get("u1", "goldCnt"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "game server: /putData refused: bad signature"));
+    EXPECT_FALSE(store->Get("u1", "goldCnt"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "game server: refused path=/putData reason=\"bad signature\" status=403 result=2"));
     for (const auto& line : log.Formatted()) {
         EXPECT_EQ(line.find(kPrefix), std::string::npos) << line;
     }
@@ -128,4 +145,137 @@ TEST_F(GameServerTest, VotesAddUpIntoTheCountryRanking) {
     vote.reset();
     mgr->GetCountryRankInfo(101, [&](const std::optional<CountryRankInfo>& r) { vote = r; });
     EXPECT_EQ(Await(vote)->tickets, 9);
+}
+
+TEST_F(GameServerTest, RefusesWhatItCannotKeepWithA400AndGoesOnServingEveryoneElse) {
+    using testsupport::PutFields;
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> fields;
+    };
+    const std::string longText(5000, 'a');
+    const Case cases[] = {
+        {"inf", PutFields("u1", "musicProgress", "0", "inf")},
+        {"nan", PutFields("u1", "musicProgress", "0", "nan")},
+        {"-inf", PutFields("u1", "musicProgress", "0", "-inf")},
+        {"beyond a float", PutFields("u1", "musicProgress", "0", "1e39")},
+        {"uid not UTF-8", PutFields("u\xff\xfe", "goldCnt", "5")},
+        {"uid a lone continuation byte", PutFields("\x80", "goldCnt", "5")},
+        {"uid an encoded surrogate", PutFields("\xed\xa0\x80", "goldCnt", "5")},
+        {"uid with a NUL", PutFields(std::string("u\0v", 3), "goldCnt", "5")},
+        {"key not UTF-8", PutFields("u1", "gold\xc3", "5")},
+        {"value not UTF-8", PutFields("u1", "GoogleMail", "0", "0",
+                                      "a\xc0\xaf"
+                                      "b")},
+        {"uid too long", PutFields(std::string(129, 'u'), "goldCnt", "5")},
+        {"value too long", PutFields("u1", "GoogleMail", "0", "0", longText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto res = Raw("/putData", c.fields);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 400);
+        EXPECT_EQ(res->body, R"({"result":3})");
+        for (const auto& [name, value] : res->headers) {
+            EXPECT_EQ(name.find("EXCEPTION"), std::string::npos) << name << ": " << value;
+        }
+    }
+    EXPECT_FALSE(store->Get("u1", "musicProgress"));
+    EXPECT_FALSE(store->Get("u1", "GoogleMail"));
+    // Later writes, from anyone, are stored and answered.
+    const auto res = Raw("/putData", PutFields("u2", "goldCnt", "7", "0.5", "名字"));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(store->Get("u2", "goldCnt")->intValue, 7);
+    EXPECT_EQ(store->Get("u2", "goldCnt")->strValue, "名字");
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3"));
+}
+
+TEST_F(GameServerTest, AUserBeyondTheRateIsAnswered429UntilTheBucketRefills) {
+    const auto get = [&](const std::string& uid) {
+        const auto res = Raw("/getData", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", uid}});
+        return res ? res->status : -1;
+    };
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(get("u1"), 200) << i;
+    }
+    EXPECT_EQ(get("u1"), 429);
+    EXPECT_EQ(Raw("/getData", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}})->body,
+              R"({"result":6})");
+    // Another user has a bucket of their own; a second later one more request goes through.
+    EXPECT_EQ(get("u2"), 200);
+    now += 1;
+    EXPECT_EQ(get("u1"), 200);
+    EXPECT_EQ(get("u1"), 429);
+}
+
+TEST_F(GameServerTest, SlowConnectionsDoNotHoldUpANormalRequest) {
+    // Twenty clients that send half a request line and then nothing.
+    std::vector<int> slow;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(server->port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ASSERT_EQ(send(fd, "GET /getData?uid=", 17, 0), 17);
+        slow.push_back(fd);
+    }
+    httplib::Client raw("127.0.0.1", server->port());
+    raw.set_read_timeout(10, 0);
+    const auto res = raw.Get(testsupport::SignedQuery(
+        "/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    // The server lets a silent client go after its read time-out: the connection closes.
+    timeval wait{30, 0};
+    setsockopt(slow.front(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buf[512];
+    ssize_t got = 0;
+    while ((got = recv(slow.front(), buf, sizeof buf, 0)) > 0) {
+    }
+    EXPECT_EQ(got, 0) << "still open after 30 s";
+    for (const int fd : slow) {
+        close(fd);
+    }
+}
+
+namespace {
+
+// A store that fails in a way no store should: by throwing, with text that must not reach a client.
+class ThrowingStore final : public ServerStore {
+public:
+    [[noreturn]] static void Throw() { throw std::runtime_error("internal detail u1 /var/lib/x"); }
+    Outcome Get(const std::string&, const std::string&, std::optional<Value>&) override { Throw(); }
+    Outcome Put(const std::string&, const std::string&, const Value&) override { Throw(); }
+    Outcome Add(Board, int, int, int&, const Seen*) override { Throw(); }
+    Outcome Ranking(Board, std::vector<std::pair<int, int>>&) override { Throw(); }
+    Outcome TouchDevice(const Seen&) override { Throw(); }
+    Outcome GetDevice(const std::string&, std::optional<Device>&) override { Throw(); }
+    Outcome Import(const Snapshot&, const std::string&) override { Throw(); }
+};
+
+} // namespace
+
+TEST(GameServerFailure, AnExceptionIsAnswered500WithoutItsText) {
+    engine::LogCapture log;
+    ThrowingStore store;
+    GameServer::Options options;
+    options.signForward = kPrefix;
+    GameServer server(store, options);
+    ASSERT_TRUE(server.Start());
+    httplib::Client raw("127.0.0.1", server.port());
+    const auto res = raw.Get(testsupport::SignedQuery(
+        "/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 500);
+    EXPECT_EQ(res->body.find("internal detail"), std::string::npos) << res->body;
+    for (const auto& [name, value] : res->headers) {
+        EXPECT_EQ(value.find("internal detail"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "game server: internal error path=/getData status=500"));
 }

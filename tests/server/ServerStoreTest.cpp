@@ -2,52 +2,160 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <httplib.h>
+#include <limits>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
+#include "ServerProcess.h"
+#include "SignedQuery.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
 
+using rollway::server::OpenSqliteStore;
 using rollway::server::ServerStore;
+using Outcome = ServerStore::Outcome;
 
-TEST(ServerStore, ADataFileKeepsEverythingForTheNextStart) {
-    testsupport::TempDir dir;
-    const std::string file = dir.File("servers.json");
-    {
-        ServerStore store(file);
-        ASSERT_TRUE(store.Load());
-        store.Put("u1", "goldCnt", {"", 250, 0.0f});
-        store.Put("u1", "haveMallItemIDList", {"1,101,102", 0, 0.0f});
-        store.AddIntegral(312, 70);
-        store.AddTickets(101, 9);
-    }
-    ServerStore again(file);
-    ASSERT_TRUE(again.Load());
-    EXPECT_EQ(again.Get("u1", "goldCnt")->intValue, 250);
-    EXPECT_EQ(again.Get("u1", "haveMallItemIDList")->strValue, "1,101,102");
-    EXPECT_EQ(again.Integrals(), (std::vector<std::pair<int, int>>{{312, 70}}));
-    EXPECT_EQ(again.Tickets(), (std::vector<std::pair<int, int>>{{101, 9}}));
-}
+namespace {
 
-TEST(ServerStore, AnUnreadableDataFileIsLeftAlone) {
-    engine::LogCapture log;
-    testsupport::TempDir dir;
-    const std::string file = dir.File("servers.json");
-    std::ofstream(file) << "{not json";
-    ServerStore store(file);
-    EXPECT_FALSE(store.Load());
-    store.Put("u1", "goldCnt", {"", 1, 0.0f});
-    std::ifstream in(file);
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "{not json");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "server: cannot read the data file " + file +
-                                                          "; starting empty and leaving it alone"));
+    return text.str();
 }
 
-TEST(ServerStore, TotalsThatWouldOverflowAreRefused) {
-    ServerStore store;
-    ASSERT_TRUE(store.AddIntegral(101, 2'147'483'000));
-    EXPECT_FALSE(store.AddIntegral(101, 1000));
-    EXPECT_EQ(store.Integrals().front().second, 2'147'483'000);
+// The data file of the older servers after a putData of floatValue=inf: written as null.
+constexpr const char* kOldDataFile = R"({
+ "profiles": {
+  "u1": {"goldCnt": {"strValue": "", "intValue": 250, "floatValue": 0},
+         "musicProgress": {"strValue": "", "intValue": 0, "floatValue": null}},
+  "u2": {"haveMallItemIDList": {"strValue": "1,101,102", "intValue": 0, "floatValue": 0},
+         "levelCnt": {"intValue": 99999999999}}
+ },
+ "tickets": {"101": 9, "abc": 4},
+ "integrals": {"312": 70}
+})";
+
+} // namespace
+
+TEST(ServerStore, AJsonDataFileIsReadWithOnlyItsBadEntriesLeftOutAndImportedOnce) {
+    engine::LogCapture log;
+    testsupport::TempDir dir;
+    const std::string json = dir.File("servers.json");
+    std::ofstream(json) << kOldDataFile;
+    const auto snapshot = rollway::server::ReadJsonDataFile(json);
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "server: " + json +
+                                                    ": skipped \"musicProgress\" of user \"u1\": not a "
+                                                    "value the servers store"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "server: " + json +
+                                                            ": skipped \"levelCnt\" of user \"u2\": not a "
+                                                            "value the servers store"));
+
+    auto store = OpenSqliteStore(dir.File("servers.sqlite"));
+    // A value the server already has wins over the file's.
+    store->Put("u1", "goldCnt", {"", 400, 0.0f});
+    ASSERT_EQ(store->Import(*snapshot, json), Outcome::Done);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 400);
+    EXPECT_EQ(store->Get("u2", "haveMallItemIDList")->strValue, "1,101,102");
+    EXPECT_FALSE(store->Get("u1", "musicProgress"));
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 9}}));
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 70}}));
+    // The same file again changes nothing, even after the votes moved on.
+    store->AddIntegral(312, 5);
+    EXPECT_EQ(store->Import(*snapshot, json), Outcome::Refused);
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 75}}));
+
+    std::ofstream(dir.File("broken.json")) << "{not json";
+    EXPECT_FALSE(rollway::server::ReadJsonDataFile(dir.File("broken.json")));
+}
+
+TEST(ServerProcess, ImportsAJsonDataFileIntoTheSqliteFileBesideItAndLeavesTheJsonAlone) {
+    testsupport::TempDir dir;
+    const std::string json = dir.File("servers.json");
+    std::ofstream(json) << kOldDataFile;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        testsupport::ServerProcess server({"server.dataFile=" + json, "gameServer.signForward=p-"});
+        ASSERT_TRUE(server.running()) << server.startLog();
+        httplib::Client client("127.0.0.1", server.gamePort());
+        const auto res = client.Get(testsupport::SignedQuery(
+            "/getData", "p-", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+        ASSERT_TRUE(res);
+        // The second start does not import again over what the first one was sent.
+        EXPECT_EQ(engine::ParseJson(res->body).value_or(engine::Json())["intValue"], start == 0 ? 250 : 260);
+        // Written to the SQLite file, never to the JSON one.
+        EXPECT_EQ(client
+                      .Get(testsupport::SignedQuery("/putData", "p-",
+                                                    testsupport::PutFields("u1", "goldCnt", "260")))
+                      ->status,
+                  200);
+    }
+    EXPECT_EQ(ReadAll(json), kOldDataFile);
+    auto store = OpenSqliteStore(dir.File("servers.sqlite"));
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 260);
+}
+
+TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("servers.sqlite");
+    std::mutex lock;
+    std::set<int> acknowledged;
+    {
+        testsupport::ServerProcess server(
+            {"server.dataFile=" + file, "gameServer.signForward=p-", "server.requestsPerMinute=0"});
+        ASSERT_TRUE(server.running()) << server.startLog();
+        std::atomic<int> next{0};
+        std::vector<std::thread> writers;
+        for (int w = 0; w < 4; ++w) {
+            writers.emplace_back([&] {
+                httplib::Client client("127.0.0.1", server.gamePort());
+                client.set_read_timeout(5, 0);
+                // Bounded: the server is killed long before the last one.
+                for (int i = next++; i < 20000; i = next++) {
+                    const auto query = testsupport::SignedQuery(
+                        "/putData", "p-",
+                        testsupport::PutFields("u" + std::to_string(i % 50), "k" + std::to_string(i),
+                                               std::to_string(i)));
+                    const auto res = client.Get(query);
+                    if (!res) {
+                        return; // the server is gone
+                    }
+                    if (res->status == 200 && res->body == R"({"result":0})") {
+                        std::lock_guard guard(lock);
+                        acknowledged.insert(i);
+                    }
+                }
+            });
+        }
+        for (int i = 0; i < 2000; ++i) {
+            {
+                std::lock_guard guard(lock);
+                if (acknowledged.size() >= 300) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        server.Kill();
+        for (auto& w : writers) {
+            w.join();
+        }
+    }
+    ASSERT_GE(acknowledged.size(), 300u);
+    auto store = OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    size_t found = 0;
+    for (const int i : acknowledged) {
+        const auto value = store->Get("u" + std::to_string(i % 50), "k" + std::to_string(i));
+        found += value && value->intValue == i;
+    }
+    EXPECT_EQ(found, acknowledged.size());
 }

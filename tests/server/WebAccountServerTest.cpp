@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+#include <optional>
 #include <string>
 
 #include "platform/Json.h"
@@ -14,28 +15,68 @@ using rollway::server::WebAccountServer;
 
 namespace {
 
+constexpr int64_t kStart = 1'700'000'000;
+
+// How a request is signed: t is the server's clock when empty.
+struct Sent {
+    bool goodSign = true;
+    std::optional<int64_t> t;
+    std::string device = "dev-1";
+};
+
+Sent BadSign() {
+    Sent s;
+    s.goodSign = false;
+    return s;
+}
+Sent AtT(int64_t t) {
+    Sent s;
+    s.t = t;
+    return s;
+}
+Sent FromDevice(std::string device) {
+    Sent s;
+    s.device = std::move(device);
+    return s;
+}
+
 class WebAccountServerTest : public testing::Test {
 protected:
     WebAccountServerTest() {
         WebAccountServer::Options options;
-        options.clock = [] { return int64_t{1'700'000'000}; };
-        server = std::make_unique<WebAccountServer>(store, options);
+        options.clock = [this] { return now; };
+        options.voteClockWindowSeconds = 300;
+        options.votesPerMinute = 10;
+        options.voteBurst = 5;
+        server = std::make_unique<WebAccountServer>(*store, options);
         EXPECT_TRUE(server->Start());
     }
 
-    // Posts the members with the client's own fields, signed as the client signs them.
-    engine::Json Post(const std::string& path, engine::Json members, bool goodSign = true) {
-        members["deviceIdentifier"] = "dev-1";
+    // Posts the members with the client's own fields, signed as the client signs them. status: the
+    // HTTP status of the reply.
+    engine::Json Post(const std::string& path, engine::Json members, Sent sent = Sent(),
+                      int* status = nullptr) {
+        const int64_t t = sent.t.value_or(now);
+        members["deviceIdentifier"] = sent.device;
         members["deviceModel"] = "desktop";
-        members["t"] = 42;
-        members["sign"] = goodSign ? engine::Md5Hex("42:dev-1", true) : "0000";
+        members["t"] = t;
+        members["sign"] =
+            sent.goodSign ? engine::Md5Hex(std::to_string(t) + ":" + sent.device, true) : "0000";
+        return PostText(path, members.dump(), status);
+    }
+
+    engine::Json PostText(const std::string& path, const std::string& json, int* status = nullptr) {
         httplib::Client client("127.0.0.1", server->port());
-        const auto res = client.Post(path, httplib::Params{{"json", members.dump()}});
+        const auto res = client.Post(path, httplib::Params{{"json", json}});
         EXPECT_TRUE(res);
+        if (status) {
+            *status = res ? res->status : -1;
+        }
         return res ? engine::ParseJson(res->body).value_or(engine::Json()) : engine::Json();
     }
 
-    ServerStore store;
+    int64_t now = kStart;
+    std::unique_ptr<ServerStore> store = rollway::server::OpenSqliteStore("");
     std::unique_ptr<WebAccountServer> server;
 };
 
@@ -46,38 +87,89 @@ TEST_F(WebAccountServerTest, InitGivesTheServerTimeInsideValueAsText) {
     EXPECT_EQ(reply["HasError"], false);
     const auto value = engine::ParseJson(reply["Value"].get<std::string>());
     ASSERT_TRUE(value);
-    EXPECT_EQ((*value)["ServerTime"], 1'700'000'000);
+    EXPECT_EQ((*value)["ServerTime"], kStart);
+    // Before its first "/init" the client's t is the seconds since it started: not held to the clock.
+    EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, AtT(3))["HasError"], false);
 }
 
 TEST_F(WebAccountServerTest, VotesAddUpAndTheRankingListsTheHighestFirst) {
     EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 20}})["HasError"], false);
     Post("/rank", {{"Country", 312}, {"AddIntegral", 70}});
-    Post("/rank", {{"Country", 101}, {"AddIntegral", 5}});
+    Post("/rank", {{"Country", 101}, {"AddIntegral", 5}}, FromDevice("dev-2"));
     const engine::Json reply = Post("/getRank", {{"ChannelId", 0}, {"InnerVersion", 1001}});
     EXPECT_EQ(reply["HasError"], false);
     EXPECT_EQ(
         reply["Ranks"],
         engine::Json::parse(R"([{"CountryType":312,"Integral":70},{"CountryType":101,"Integral":25}])"));
+
+    // Each device's record: its model, when it was seen, the votes it cast.
+    std::optional<ServerStore::Device> device;
+    ASSERT_EQ(store->GetDevice("dev-1", device), ServerStore::Outcome::Done);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->model, "desktop");
+    EXPECT_EQ(device->firstSeen, kStart);
+    EXPECT_EQ(device->votes, 90);
 }
 
-TEST_F(WebAccountServerTest, RefusesBadRequests) {
+TEST_F(WebAccountServerTest, RefusesBadRequestsWithAnErrorStatusSoTheGameGivesTheScoreBack) {
+    const engine::Json vote = {{"Country", 101}, {"AddIntegral", 5}};
     struct Case {
         const char* name;
         engine::Json members;
-        bool goodSign;
+        Sent sent;
         int errorCode;
+        int status;
     };
     const Case cases[] = {
-        {"wrong signature", {{"Country", 101}, {"AddIntegral", 5}}, false, 2},
-        {"negative votes", {{"Country", 101}, {"AddIntegral", -5}}, true, 1},
-        {"votes as text", {{"Country", 101}, {"AddIntegral", "5"}}, true, 1},
-        {"no country", {{"AddIntegral", 5}}, true, 1},
+        {"wrong signature", vote, BadSign(), 2, 403},
+        {"negative votes", {{"Country", 101}, {"AddIntegral", -5}}, Sent(), 1, 400},
+        {"votes as text", {{"Country", 101}, {"AddIntegral", "5"}}, Sent(), 1, 400},
+        {"no country", {{"AddIntegral", 5}}, Sent(), 1, 400},
+        {"t five minutes and a second behind", vote, AtT(kStart - 301), 3, 403},
+        {"t five minutes and a second ahead", vote, AtT(kStart + 301), 3, 403},
+        {"t of a client that never had the server time", vote, AtT(12), 3, 403},
+        {"device id too long", vote, FromDevice(std::string(129, 'd')), 1, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const engine::Json reply = Post("/rank", c.members, c.goodSign);
+        int status = 0;
+        const engine::Json reply = Post("/rank", c.members, c.sent, &status);
         EXPECT_EQ(reply["HasError"], true);
         EXPECT_EQ(reply["ErrorCode"], c.errorCode);
+        EXPECT_EQ(status, c.status);
     }
-    EXPECT_TRUE(store.Integrals().empty());
+    // Not JSON, and JSON with text that is not UTF-8.
+    int status = 0;
+    EXPECT_EQ(PostText("/rank", "{not json", &status)["ErrorCode"], 1);
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(PostText("/rank", "{\"Country\":101,\"deviceIdentifier\":\"d\xff\"}", &status)["ErrorCode"], 1);
+    EXPECT_EQ(status, 400);
+    // A body over the limit is not read.
+    httplib::Client client("127.0.0.1", server->port());
+    const auto big = client.Post("/rank", httplib::Params{{"json", std::string(20000, ' ')}});
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->status, 413);
+    EXPECT_TRUE(store->Integrals().empty());
+
+    // Right at the edge of the window the vote counts.
+    EXPECT_EQ(Post("/rank", vote, AtT(kStart - 300))["HasError"], false);
+    EXPECT_EQ(Post("/rank", vote, AtT(kStart + 300))["HasError"], false);
+}
+
+TEST_F(WebAccountServerTest, VotesBeyondTheDevicesRateAreRefusedUntilItRefills) {
+    const engine::Json vote = {{"Country", 101}, {"AddIntegral", 1}};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(Post("/rank", vote)["HasError"], false) << i;
+    }
+    int status = 0;
+    const engine::Json refused = Post("/rank", vote, Sent(), &status);
+    EXPECT_EQ(refused["ErrorCode"], 4);
+    EXPECT_EQ(status, 429);
+    // The ranking is still served, another device still votes, and 6 s later one more vote counts.
+    EXPECT_EQ(Post("/getRank", {{"ChannelId", 0}})["HasError"], false);
+    EXPECT_EQ(Post("/rank", vote, FromDevice("dev-2"))["HasError"], false);
+    now += 6;
+    EXPECT_EQ(Post("/rank", vote)["HasError"], false);
+    EXPECT_EQ(Post("/rank", vote)["ErrorCode"], 4);
+    EXPECT_EQ(store->Integrals().front().second, 7);
 }

@@ -5,13 +5,14 @@
 // object on stdout: every profile key with its field's value, the language, the server time, whether
 // the login finished, the ranking, and the first-run marker the run leaves in the store
 // ("isNewInstallMarker", 0 or 1).
+// --vote COUNTRY:N casts N votes for the country halfway through, as the vote box does (the score is
+// spent, "/rank" is sent, and a vote the server takes refreshes the ranking).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SimCommands.h"
-#include "scenes/AppServices.h"
 #include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
 #include "framework/ClassObjectPool.h"
@@ -32,6 +33,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/native/DesktopNativeHost.h"
 #include "profile/UserManager.h"
+#include "scenes/AppServices.h"
 #include "storage/DataSaveManager.h"
 
 namespace {
@@ -136,6 +138,8 @@ engine::Json Profile(const UserManager& hub) {
 
 int BootCommand(const std::vector<std::string>& args) {
     double seconds = 3.0;
+    int voteCountry = 0;
+    int votes = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--seconds" && i + 1 < args.size()) {
             try {
@@ -143,12 +147,16 @@ int BootCommand(const std::vector<std::string>& args) {
             } catch (const std::exception&) {
                 seconds = -1.0;
             }
+        } else if (args[i] == "--vote" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%d:%d", &voteCountry, &votes) != 2 || votes <= 0) {
+                seconds = -1.0;
+            }
         } else {
             seconds = -1.0;
         }
     }
     if (!(seconds >= 0.0)) {
-        std::fprintf(stderr, "usage: rollway-sim [options] boot --seconds T\n");
+        std::fprintf(stderr, "usage: rollway-sim [options] boot --seconds T [--vote COUNTRY:N]\n");
         return 2;
     }
 
@@ -175,7 +183,14 @@ int BootCommand(const std::vector<std::string>& args) {
             engine::SystemClock clock;
             engine.targetFrameRate = 60;
             const double start = clock.Now();
-            engine.Run(clock, [&] { return clock.Now() - start >= seconds; });
+            bool voted = votes == 0;
+            engine.Run(clock, [&] {
+                if (!voted && clock.Now() - start >= seconds / 2) {
+                    voted = true;
+                    hub->VoteCountry(voteCountry, votes, nullptr);
+                }
+                return clock.Now() - start >= seconds;
+            });
             engine::Json out = Profile(*hub);
             // What the store closes with: a quit keeps even a value not yet flushed.
             out["isNewInstallMarker"] = engine::PlayerPrefs::GetInt("isNewInstall", 0) == 1 ? 1 : 0;

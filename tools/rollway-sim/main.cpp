@@ -20,7 +20,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: rollway-sim [options] plan --level N\n"
                  "       rollway-sim [options] check\n"
-                 "       rollway-sim [options] boot --seconds T\n"
+                 "       rollway-sim [options] boot --seconds T [--vote COUNTRY:N]\n"
                  "       rollway-sim [options] race --level N [--no-revive]\n%s\n",
                  engine::CommandLine::Usage());
     return 2;

@@ -1,0 +1,214 @@
+// What every store keeps and refuses, on SQLite and on a PostgreSQL server of the test's own.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <httplib.h>
+#include <limits>
+#include <thread>
+
+#include "PostgresServer.h"
+#include "ServerProcess.h"
+#include "SignedQuery.h"
+#include "platform/Json.h"
+#include "platform/Md5.h"
+#include "server/PostgresStore.h"
+#include "server/ServerStore.h"
+#include "support/TempDir.h"
+
+using rollway::server::ServerStore;
+using Outcome = ServerStore::Outcome;
+
+namespace {
+
+class StoreBackend : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() == "postgres") {
+            auto& pg = testsupport::PostgresServer::Shared();
+            if (!pg.running()) {
+                GTEST_SKIP() << "PostgreSQL tests skipped: " << pg.problem();
+            }
+            static int made = 0;
+            database = "store_test_" + std::to_string(++made);
+            ASSERT_TRUE(pg.CreateDatabase(database)) << pg.problem();
+        }
+        store = Open();
+        ASSERT_TRUE(store);
+    }
+
+    // Another store on the same data, as the next start of the server opens it.
+    std::unique_ptr<ServerStore> Open() {
+        if (GetParam() == "postgres") {
+            return rollway::server::OpenPostgresStore(
+                testsupport::PostgresServer::Shared().ConnInfo(database));
+        }
+        return rollway::server::OpenSqliteStore(dir.File("servers.sqlite"));
+    }
+
+    testsupport::TempDir dir;
+    std::string database;
+    std::unique_ptr<ServerStore> store;
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, StoreBackend, testing::Values("sqlite", "postgres"),
+                         [](const auto& info) { return info.param; });
+
+TEST_P(StoreBackend, KeepsEverythingForTheNextStart) {
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 250, 0.0f}), Outcome::Done);
+    EXPECT_EQ(store->Put("u1", "haveMallItemIDList", {"1,101,102", 0, 0.0f}), Outcome::Done);
+    EXPECT_EQ(store->Put("u1", "musicProgress", {"", 0, 0.1f}), Outcome::Done);
+    EXPECT_EQ(store->Put("u1", "GoogleMail", {"名字 'x'; --", -7, -3.4028235e38f}), Outcome::Done);
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 300, 0.0f}), Outcome::Done);
+    store->AddIntegral(312, 70);
+    store->AddTickets(101, 9);
+    store->AddTickets(102, 9);
+    EXPECT_EQ(store->AddTickets(103, 10), 10);
+    EXPECT_EQ(store->AddTickets(103, 1), 11);
+    const ServerStore::Seen seen{"dev-1", "desktop", 1000};
+    EXPECT_EQ(store->TouchDevice(seen), Outcome::Done);
+    int total = 0;
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 312, 5, total, &seen), Outcome::Done);
+    EXPECT_EQ(total, 75);
+
+    store.reset();
+    auto again = Open();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Get("u1", "goldCnt")->intValue, 300);
+    EXPECT_EQ(again->Get("u1", "haveMallItemIDList")->strValue, "1,101,102");
+    // Floats come back exactly.
+    EXPECT_EQ(again->Get("u1", "musicProgress")->floatValue, 0.1f);
+    const auto mail = again->Get("u1", "GoogleMail");
+    EXPECT_EQ(mail->strValue, "名字 'x'; --");
+    EXPECT_EQ(mail->intValue, -7);
+    EXPECT_EQ(mail->floatValue, -3.4028235e38f);
+    std::optional<ServerStore::Value> missing{ServerStore::Value{}};
+    EXPECT_EQ(again->Get("u2", "goldCnt", missing), Outcome::Done);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(again->Integrals(), (std::vector<std::pair<int, int>>{{312, 75}}));
+    // Highest first, equal totals by country id.
+    EXPECT_EQ(again->Tickets(), (std::vector<std::pair<int, int>>{{103, 11}, {101, 9}, {102, 9}}));
+    std::optional<ServerStore::Device> device;
+    EXPECT_EQ(again->GetDevice("dev-1", device), Outcome::Done);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->model, "desktop");
+    EXPECT_EQ(device->firstSeen, 1000);
+    EXPECT_EQ(device->votes, 5);
+}
+
+TEST_P(StoreBackend, RefusesFloatsThatAreNotFiniteAndTotalsThatWouldOverflow) {
+    for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(store->Put("u1", "musicProgress", {"", 0, bad}), Outcome::Refused);
+    }
+    EXPECT_FALSE(store->Get("u1", "musicProgress"));
+
+    ASSERT_TRUE(store->AddIntegral(101, 2'147'483'000));
+    int total = 0;
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total), Outcome::Refused);
+    EXPECT_EQ(store->Integrals().front().second, 2'147'483'000);
+    // A vote that is refused leaves the device's record alone too.
+    const ServerStore::Seen seen{"dev-1", "desktop", 5};
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total, &seen), Outcome::Refused);
+    std::optional<ServerStore::Device> device;
+    EXPECT_EQ(store->GetDevice("dev-1", device), Outcome::Done);
+    EXPECT_FALSE(device);
+}
+
+TEST_P(StoreBackend, ImportsASnapshotOnceAndKeepsWhatItAlreadyHas) {
+    ServerStore::Snapshot snapshot;
+    snapshot.profiles["u1"]["goldCnt"] = {"", 250, 0.0f};
+    snapshot.profiles["u2"]["haveMallItemIDList"] = {"1,101,102", 0, 0.5f};
+    snapshot.tickets[101] = 9;
+    snapshot.integrals[312] = 70;
+    store->Put("u1", "goldCnt", {"", 400, 0.0f});
+    ASSERT_EQ(store->Import(snapshot, "/data/servers.json"), Outcome::Done);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 400);
+    EXPECT_EQ(store->Get("u2", "haveMallItemIDList")->strValue, "1,101,102");
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 9}}));
+    // The same source again changes nothing, even after the votes moved on.
+    store->AddIntegral(312, 5);
+    EXPECT_EQ(store->Import(snapshot, "/data/servers.json"), Outcome::Refused);
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 75}}));
+}
+
+TEST_P(StoreBackend, ConcurrentVotesAreAllCounted) {
+    constexpr int kThreads = 8;
+    constexpr int kVotes = 100;
+    std::vector<std::thread> voters;
+    for (int t = 0; t < kThreads; ++t) {
+        voters.emplace_back([&, t] {
+            const ServerStore::Seen seen{"dev-" + std::to_string(t), "desktop", 1};
+            for (int i = 0; i < kVotes; ++i) {
+                int total = 0;
+                EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101 + i % 2, 3, total, &seen),
+                          Outcome::Done);
+            }
+        });
+    }
+    for (auto& v : voters) {
+        v.join();
+    }
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{101, kThreads * kVotes / 2 * 3},
+                                                                    {102, kThreads * kVotes / 2 * 3}}));
+}
+
+TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
+    auto& pg = testsupport::PostgresServer::Shared();
+    if (!pg.running()) {
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << pg.problem();
+    }
+    ASSERT_TRUE(pg.CreateDatabase("two_servers")) << pg.problem();
+    const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("two_servers"),
+                                           "gameServer.signForward=p-", "server.requestsPerMinute=0",
+                                           "server.votesPerMinute=0"};
+    // Both start at once: one creates the schema while the other waits for it.
+    std::unique_ptr<testsupport::ServerProcess> a, b;
+    std::thread startB([&] { b = std::make_unique<testsupport::ServerProcess>(sets); });
+    a = std::make_unique<testsupport::ServerProcess>(sets);
+    startB.join();
+    ASSERT_TRUE(a->running()) << a->startLog();
+    ASSERT_TRUE(b->running()) << b->startLog();
+
+    constexpr int kVoters = 8;
+    constexpr int kVotes = 40;
+    std::atomic<int> refused{0};
+    std::vector<std::thread> voters;
+    for (int v = 0; v < kVoters; ++v) {
+        voters.emplace_back([&, v] {
+            const auto& server = v % 2 ? *a : *b;
+            httplib::Client web("127.0.0.1", server.webPort());
+            httplib::Client game("127.0.0.1", server.gamePort());
+            const std::string device = "dev-" + std::to_string(v);
+            for (int i = 0; i < kVotes; ++i) {
+                const int64_t t = static_cast<int64_t>(time(nullptr));
+                const engine::Json vote = {{"Country", 312},
+                                           {"AddIntegral", 2},
+                                           {"deviceIdentifier", device},
+                                           {"deviceModel", "desktop"},
+                                           {"sign", engine::Md5Hex(std::to_string(t) + ":" + device, true)},
+                                           {"t", t}};
+                const auto res = web.Post("/rank", httplib::Params{{"json", vote.dump()}});
+                refused += !res || res->status != 200;
+                const auto ticket = game.Get(testsupport::SignedQuery(
+                    "/vote", "p-", {{"country", "101"}, {"tickets", "1"}, {"uid", device}}));
+                refused += !ticket || ticket->status != 200;
+            }
+        });
+    }
+    for (auto& v : voters) {
+        v.join();
+    }
+    EXPECT_EQ(refused, 0);
+    auto store = rollway::server::OpenPostgresStore(pg.ConnInfo("two_servers"));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, kVoters * kVotes * 2}}));
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, kVoters * kVotes}}));
+    std::optional<ServerStore::Device> device;
+    store->GetDevice("dev-3", device);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->votes, kVotes * 2);
+}
