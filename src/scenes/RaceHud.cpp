@@ -177,15 +177,18 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     engine::RectTransform* pre = uiparts::Fill(*canvas, "PreRace");
     uikit::TextStyle hint = uikit::style::Number(56, uikit::colour::kNavy);
     hint.overflow = engine::TextOverflow::Shrink;
-    TextBox(&pre->node(), "Hint", {900, 90}, {0, -180}, hint, 31);
-    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -330});
+    // The hint under the progress bar, the finger sweeping below the ball, clear of the buttons.
+    engine::RectTransform* hintRt = uikit::Element(&pre->node(), "Hint", {900, 90});
+    uikit::Pin(hintRt, {0.5f, 1}, {0, -320});
+    uikit::CentredLabel(&hintRt->node(), 31, hint);
+    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -400});
     hud->fingerObj = &finger->node();
 
-    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -700}, "UI/Ball/ball_101", "Ball", 35);
-    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -700},
+    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -740}, "UI/Ball/ball_101", "Ball", 35);
+    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -740},
                                         std::string(kGameArt) + "icon_shield", "Icon", 309);
     engine::Node* road =
-        TryOutButton(&pre->node(), "BtnRoad", {300, -700}, std::string(kGameArt) + "icon_road", "Icon", 7);
+        TryOutButton(&pre->node(), "BtnRoad", {300, -740}, std::string(kGameArt) + "icon_road", "Icon", 7);
     Bind(ball->GetComponent<engine::Button>(), hud, &GameSceneUI::OnTryBall);
     Bind(shield->GetComponent<engine::Button>(), hud, &GameSceneUI::OnShieldAD);
     Bind(road->GetComponent<engine::Button>(), hud, &GameSceneUI::OnRoadBtn);

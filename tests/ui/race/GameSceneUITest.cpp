@@ -163,3 +163,48 @@ TEST(OfferedBall, IsTheSkinInUseOnlyWhenTenDrawsHitIt) {
 
 } // namespace
 } // namespace racescreen
+
+namespace racescreen {
+namespace {
+
+// Which occasion of the gift offer the HUD records, and when: the fail box on failures 1, 3 and 7
+// off level 1 (0.5 s later); the success box on level 6 at once, elsewhere after 1, 5 or 10
+// revive offers (0.5 s later); nothing while the first gift pack is owned.
+TEST_F(GameSceneUITest, TheGiftChannelFollowsTheOccasion) {
+    struct Case {
+        int level;
+        bool fail;
+        int failCnt; // before the box
+        int recoverCnt;
+        bool ownsGift;
+        int channelAtOnce;
+        int channelLater;
+    };
+    const Case cases[] = {
+        {4, true, 0, 0, false, 0, 4},  {4, true, 1, 0, false, 0, 0},  {4, true, 2, 0, false, 0, 4},
+        {1, true, 0, 0, false, 0, 0},  {6, false, 0, 0, false, 1, 1}, {4, false, 0, 5, false, 0, 3},
+        {4, false, 0, 2, false, 0, 0}, {4, true, 0, 0, true, 0, 0},
+    };
+    Open(4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << (c.fail ? " fail " : " success ") << c.failCnt);
+        world->Load("Game");
+        UserManager& hub = *world->hub;
+        hub.curLevelID = c.level;
+        hub.failCnt = c.failCnt;
+        hub.curGameRecoverCnt = c.recoverCnt;
+        hub.buyGiftChannel = 0;
+        hub.haveMallItemIDList = c.ownsGift ? std::vector<int>{1, 101, 1001} : std::vector<int>{1, 101};
+        if (c.fail) {
+            hub.ShowFailBox();
+        } else {
+            hub.ShowSuccessBox();
+        }
+        EXPECT_EQ(hub.buyGiftChannel, c.channelAtOnce);
+        world->Run(0.6);
+        EXPECT_EQ(hub.buyGiftChannel, c.channelLater);
+    }
+}
+
+} // namespace
+} // namespace racescreen
