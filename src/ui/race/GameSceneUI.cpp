@@ -119,22 +119,24 @@ void GameSceneUI::OnDisable() {
     delays_.clear();
 }
 
-int GameSceneUI::DrawOfferedBall(int usingSkin) {
+namespace {
+// A uniform integer in [a, b), drawn again while it is `avoid`, at most `redraws` times.
+int DrawAvoiding(int a, int b, int avoid, int redraws) {
     engine::Random& rnd = engine::Random::Ui();
-    int id = rnd.Range(101, 109);
-    for (int redraw = 0; redraw < 9 && id == usingSkin; ++redraw) {
-        id = rnd.Range(101, 109);
+    int id = rnd.Range(a, b);
+    for (int redraw = 0; redraw < redraws && id == avoid; ++redraw) {
+        id = rnd.Range(a, b);
     }
     return id;
 }
+} // namespace
+
+int GameSceneUI::DrawOfferedBall(int usingSkin) {
+    return DrawAvoiding(101, 109, usingSkin, 9);
+}
 
 int GameSceneUI::DrawOfferedRoad(int usingRoad) {
-    engine::Random& rnd = engine::Random::Ui();
-    int id = rnd.Range(1, 6);
-    for (int redraw = 0; redraw < 30 && id == usingRoad; ++redraw) {
-        id = rnd.Range(1, 6);
-    }
-    return id;
+    return DrawAvoiding(1, 6, usingRoad, 30);
 }
 
 void GameSceneUI::Start() {
