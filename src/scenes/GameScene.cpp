@@ -29,9 +29,19 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<GameAudioMgr>();
     // In the order of GameAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Coin",      "Audio/CountdownGo", "Audio/Crash",
-                         "Audio/Whoosh", "Audio/Fireworks", "Audio/Coin",        "Audio/Click",
-                         "Audio/Click",  "Audio/Whoosh",    "Audio/CountdownGo"};
+    audio->audioClips = {
+        "Audio/SpeedUp",  // AddSpeed
+        "Audio/Coin",     // GotGold
+        "Audio/Shield",   // ProtectProp
+        "Audio/Crash",    // Die
+        "Audio/Jump",     // DampJump
+        "Audio/Fanfare",  // LevelSuccess
+        "Audio/GoldRain", // WatchAd2Gold
+        "Audio/Pop",      // ShowPanel
+        "Audio/Click",    // BtnClick
+        "Audio/Shoot",    // ShootBall
+        "Audio/Reward",   // GotScoreItem
+    };
     audio->normalBtnClip = "Audio/Click";
     audio->musicArray = {"Audio/Music/Track1", "Audio/Music/Track2", "Audio/Music/Track3"};
 }

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldBend.h"
+#include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "track/RoadSkin.h"
@@ -99,6 +100,20 @@ TEST(RacePicturesTest, SkinsAndDigitsResolveToFiles) {
     }
     for (int d = 0; d <= 9; ++d) {
         EXPECT_TRUE(resources.ResolveFile("UI/SortNum/" + std::to_string(d), {".png"}).has_value()) << d;
+    }
+}
+
+// Each of the race's sound indices has a clip of its own, and the build makes every one.
+TEST_F(RaceFlowTest, EverySoundIndexHasItsOwnClip) {
+    UseOpenRoad();
+    StartRace();
+    auto* audio = engine::FindObjectOfType<GameAudioMgr>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->audioClips.size(), static_cast<size_t>(GameAudioMgr::GotScoreItem + 1));
+    std::set<std::string> distinct(audio->audioClips.begin(), audio->audioClips.end());
+    EXPECT_EQ(distinct.size(), audio->audioClips.size());
+    for (const std::string& clip : audio->audioClips) {
+        EXPECT_TRUE(engine::Resources::Global().ResolveFile(clip, {".wav"}).has_value()) << clip;
     }
 }
 
