@@ -52,16 +52,25 @@ namespace {
 
 // The race screen and each of its boxes for the gallery, on a level with every part of them shown.
 void RegisterRaceGallery() {
+    // A fresh race session on the level; the box opens a moment later, once the race screen has
+    // started and reported its last place, with the player third.
     auto onLevel = [](int level, int coins, float progress, void (*open)(UserManager&)) {
         return [=] {
             UserManager* hub = UserManager::Ins;
             if (hub == nullptr) {
                 return;
             }
+            hub->Clear();
+            hub->failCnt = 0;
             hub->curLevelID = level;
             hub->curGameGoldID = coins;
             hub->curGameProgress = progress;
-            open(*hub);
+            hub->Invoke("GalleryBox", 0.1f, [open] {
+                if (UserManager* h = UserManager::Ins) {
+                    h->ChangeGameRank(3);
+                    open(*h);
+                }
+            });
         };
     };
     RegisterGalleryScreen({"RaceRunning", "Game",
