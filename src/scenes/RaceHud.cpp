@@ -177,18 +177,19 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     engine::RectTransform* pre = uiparts::Fill(*canvas, "PreRace");
     uikit::TextStyle hint = uikit::style::Number(56, uikit::colour::kNavy);
     hint.overflow = engine::TextOverflow::Shrink;
-    // The hint under the progress bar, the finger sweeping below the ball, clear of the buttons.
+    // The hint under the progress bar, the finger sweeping below the ball, clear of the buttons; the buttons
+    // clear of a phone's banner across the bottom.
     engine::RectTransform* hintRt = uikit::Element(&pre->node(), "Hint", {900, 90});
     uikit::Pin(hintRt, {0.5f, 1}, {0, -320});
     uikit::CentredLabel(&hintRt->node(), 31, hint);
-    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -400});
+    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -330});
     hud->fingerObj = &finger->node();
 
-    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -740}, "UI/Ball/ball_101", "Ball", 35);
-    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -740},
+    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -660}, "UI/Ball/ball_101", "Ball", 35);
+    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -660},
                                         std::string(kGameArt) + "icon_shield", "Icon", 309);
     engine::Node* road =
-        TryOutButton(&pre->node(), "BtnRoad", {300, -740}, std::string(kGameArt) + "icon_road", "Icon", 7);
+        TryOutButton(&pre->node(), "BtnRoad", {300, -660}, std::string(kGameArt) + "icon_road", "Icon", 7);
     Bind(ball->GetComponent<engine::Button>(), hud, &GameSceneUI::OnTryBall);
     Bind(shield->GetComponent<engine::Button>(), hud, &GameSceneUI::OnShieldAD);
     Bind(road->GetComponent<engine::Button>(), hud, &GameSceneUI::OnRoadBtn);
