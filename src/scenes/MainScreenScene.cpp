@@ -14,6 +14,7 @@
 #include "race/BtnClickAudio.h"
 #include "race/MainAudioMgr.h"
 #include "scenes/SettingTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/UiParts.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
@@ -167,6 +168,7 @@ void BuildMainScreenScene(engine::Scene& scene) {
 
 void RegisterMainScreenScene() {
     RegisterSettingTemplates();
+    RegisterShopTemplates();
     engine::SceneManager::Register("MainScene", BuildMainScreenScene);
     RegisterGalleryScreen({"Main", "MainScene", nullptr, 0.5});
     RegisterGalleryScreen({"Settings", "MainScene",
