@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "config/CfgMgr.h"
 #include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -14,7 +16,10 @@
 #include "platform/ui/Text.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
+#include "profile/UserManager.h"
+#include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
+#include "ui/panels/HintPanel.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/panels/mall/MallBox.h"
 #include "ui/panels/wheel/WheelPanel.h"
@@ -147,6 +152,72 @@ void BuildRoadItem(engine::Node& root) {
     // The advert count sits under the price.
     engine::Node* cnt = &uikit::Element(item->adLabel.Get(), "Cnt", {120, 40}, {0, -46})->node();
     uikit::CentredLabel(cnt, 0, uikit::style::Caption(Hex(uikit::colour::kNavy)));
+}
+
+// The gallery's pictures of these pop-ups over the main screen.
+void RegisterGalleryPopups() {
+    const auto hub = [](const std::function<void(UserManager&)>& open) {
+        return [open] {
+            if (UserManager::Ins != nullptr) {
+                open(*UserManager::Ins);
+            }
+        };
+    };
+    const auto mallRow = [](int id) {
+        const CfgMgr* cfg = CfgMgr::Instance.Get();
+        return cfg != nullptr ? cfg->mallItemCfgDic.Get(id) : nullptr;
+    };
+    RegisterGalleryScreen({"Shop", "MainScene", hub([](UserManager& h) { h.ShowMallBox(); }), 0.5});
+    RegisterGalleryScreen({"ShopRoads", "MainScene",
+                           hub([](UserManager& h) {
+                               h.ShowMallBox();
+                               if (auto* box = engine::FindObjectOfType<MallBox>()) {
+                                   box->Invoke("GalleryTab", 0.05f, [box] { box->OnBtnClick(1); });
+                               }
+                           }),
+                           0.5});
+    RegisterGalleryScreen({"BuySkin", "MainScene",
+                           hub([mallRow](UserManager& h) {
+                               if (auto row = mallRow(102)) {
+                                   h.ShowMallItemBox(*row);
+                               }
+                           }),
+                           0.5});
+    RegisterGalleryScreen({"BuyRoad", "MainScene",
+                           hub([mallRow](UserManager& h) {
+                               if (auto row = mallRow(4)) {
+                                   h.ShowMallItemBox(*row);
+                               }
+                           }),
+                           0.5});
+    RegisterGalleryScreen({"NotEnoughGold", "MainScene", hub([](UserManager& h) { h.ShowNoGoldBox(); }), 0.5});
+    RegisterGalleryScreen({"GetGold", "MainScene", hub([](UserManager& h) { h.ShowGetItem(2, 25); }), 0.5});
+    RegisterGalleryScreen({"GetSkin", "MainScene",
+                           hub([mallRow](UserManager& h) {
+                               if (auto row = mallRow(105)) {
+                                   h.OnBuyItemSuccessEvent(*row);
+                               }
+                           }),
+                           0.5});
+    for (int pack : {1001, 2003}) {
+        RegisterGalleryScreen({"GetGift" + std::to_string(pack), "MainScene",
+                               hub([pack](UserManager& h) {
+                                   const CfgMgr* cfg = CfgMgr::Instance.Get();
+                                   if (auto row = cfg != nullptr ? cfg->giftItemCfgDic.Get(pack) : nullptr) {
+                                       h.ShowBuyGiftSuccess(*row);
+                                   }
+                               }),
+                               0.5});
+    }
+    RegisterGalleryScreen({"GiftBox", "MainScene", hub([](UserManager& h) { h.ShowGiftBoxPanel(); }), 0.5});
+    RegisterGalleryScreen({"PlayGift", "MainScene",
+                           [] {
+                               if (auto* host = engine::FindObjectOfType<HintPanel>()) {
+                                   host->CreateBoxWithTemplate(host->playGiftPanel, host->bg.Get());
+                               }
+                           },
+                           0.5});
+    RegisterGalleryScreen({"Wheel", "MainScene", hub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5});
 }
 
 } // namespace
@@ -338,4 +409,5 @@ void RegisterShopTemplates() {
     engine::Templates::Register("UI/Panel/GiftBoxPanel", BuildGiftBoxPanel);
     engine::Templates::Register("UI/Panel/PlayGiftPanel", BuildPlayGiftPanel);
     engine::Templates::Register("UI/Panel/WheelPanel", BuildWheelPanel);
+    RegisterGalleryPopups();
 }

@@ -2,7 +2,8 @@
 // assets/Art/_parts, composed with cairo.
 //   Game/MotorSkin/motor_{101..122}.png  ball skins (256 × 128, wrapped round the ball): a base
 //                                         colour and a pattern, one look per id
-//   UI/Ball/ball_{101..122}.png          the same skins as shaded ball icons (160 × 160)
+//   UI/Ball/ball_{101..122}.png          the same skins as shaded ball icons (160 × 160), also
+//   UI/Mall/MallItem/item_motor_{id}, UI/Mall/MallItem/{id}   as the shop's and the ranking's pictures
 //   UI/SortNum/{0..9}.png                 rank digits over the racers: white, dark outline
 //   UI/Common/Digits/{0..9}.png           the UI's counter digits: gold, dark outline
 //   UI/Common/badge_rank_{1..9}.png       rank badges: gold, silver, bronze, then blue, with the digit
@@ -225,9 +226,12 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
         if (!w.Svg(skin, "Game/MotorSkin/motor_" + std::to_string(id))) {
             return -1;
         }
-        cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
-        if (icon == nullptr || !w.Surface(icon, "UI/Ball/ball_" + std::to_string(id))) {
-            return -1;
+        // The ball icon, also the shop's skin picture and the ranking's ball.
+        for (const char* path : {"UI/Ball/ball_", "UI/Mall/MallItem/item_motor_", "UI/Mall/MallItem/"}) {
+            cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
+            if (icon == nullptr || !w.Surface(icon, path + std::to_string(id))) {
+                return -1;
+            }
         }
     }
     for (int d = 0; d <= 9; ++d) {

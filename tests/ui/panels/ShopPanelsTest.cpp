@@ -9,8 +9,11 @@
 #include "bridge/AllSdkManager.h"
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
+#include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Engine.h"
 #include "platform/native/NativeContract.h"
 #include "platform/core/Node.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/panels/mall/MallBox.h"
 #include "ui/panels/wheel/WheelPanel.h"
@@ -193,6 +197,66 @@ TEST_F(ShopTest, ShareSkinsAreListedOnlyWhileSharingIsShown) {
     EXPECT_EQ(skins.size(), 19u);
     for (int share : {108, 114, 121}) {
         EXPECT_EQ(std::count(skins.begin(), skins.end(), share), 0) << share;
+    }
+}
+
+void Walk(engine::Node& n, const std::function<void(engine::Node&)>& f) {
+    f(n);
+    for (int i = 0; i < n.ChildCount(); ++i) {
+        Walk(*n.GetChild(i), f);
+    }
+}
+
+// Every picture the pop-ups name, shown now or set later by their rules, is built; every word
+// they show has a row.
+TEST_F(ShopTest, EveryPictureAndWordOfThePopUpsExists) {
+    OpenMainScreen();
+    std::set<std::string> sprites{"UI/Wheel/Gold_1", "UI/Mall/MallItem/item_motor_101", "UI/Gift/Item/recoverUnless",
+                                  "UI/Gift/Item/NoAD", "UI/Gift/Item/Card", "UI/Gift/Item/shield",
+                                  "UI/Gift/Item/recover", "UI/Gift/Item/gold"};
+    for (const auto& [id, row] : world->cfg->mallItemCfgDic) {
+        if (id != 100) {
+            sprites.insert(mall::ItemPicture(id));
+        }
+        if (id > 100) {
+            sprites.insert("UI/Mall/MallItem/" + std::to_string(id));
+        }
+    }
+    std::set<int> words;
+    const auto collect = [&] {
+        world->Frame();
+        world->Frame();
+        for (engine::Node* root : engine::SceneManager::ActiveScene()->GetRootNodes()) {
+            Walk(*root, [&](engine::Node& n) {
+                if (auto* image = n.GetComponent<engine::Image>(); image != nullptr && !image->sprite().empty()) {
+                    sprites.insert(image->sprite());
+                }
+                if (auto* word = n.GetComponent<UIWordItem>()) {
+                    words.insert(word->wordId);
+                }
+            });
+        }
+        if (auto* wheel = engine::FindObjectOfType<WheelPanel>()) {
+            sprites.insert(wheel->lightSprList.begin(), wheel->lightSprList.end());
+        }
+        for (GiftItem* item : engine::FindObjectsOfType<GiftItem>()) {
+            sprites.insert(item->itemSprList.begin(), item->itemSprList.end());
+        }
+    };
+    world->hub->ShowMallBox();
+    collect();
+    world->Click(*engine::FindObjectOfType<MallBox>()->node().Find("Card/TabRoads"));
+    collect();
+    world->hub->ShowMallItemBox(*world->cfg->mallItemCfgDic.Get(102));
+    world->hub->ShowNoGoldBox();
+    world->hub->ShowGiftBoxPanel();
+    world->hub->ShowWheelPanel();
+    collect();
+    for (const std::string& sprite : sprites) {
+        EXPECT_TRUE(engine::Resources::Global().ResolveFile(sprite, {".png"}).has_value()) << sprite;
+    }
+    for (int id : words) {
+        EXPECT_NE(CommonFunc::UIWord(id).rfind('#', 0), 0u) << id;
     }
 }
 
