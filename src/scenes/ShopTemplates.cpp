@@ -149,8 +149,8 @@ void BuildRoadItem(engine::Node& root) {
     item->goldLabel = &Picture(gold, "Coin", "UI/Common/coin", {60, 60}, {-84, 0})->node();
     item->adLabel = &Picture(gold, "Ad", "UI/Mall/icon_ad", {60, 60}, {-84, 0})->node();
     item->priceText = TextIn(gold, "Price", {160, 80}, {30, 0}, uikit::style::ButtonLabel(uikit::ButtonStyle::Primary));
-    // The advert count sits under the price.
-    engine::Node* cnt = &uikit::Element(item->adLabel.Get(), "Cnt", {120, 40}, {0, -46})->node();
+    // The advert count sits right of the buy button.
+    engine::Node* cnt = &uikit::Element(item->adLabel.Get(), "Cnt", {90, 50}, {279, -8})->node();
     uikit::CentredLabel(cnt, 0, uikit::style::Caption(Hex(uikit::colour::kNavy)));
 }
 
@@ -218,6 +218,18 @@ void RegisterGalleryPopups() {
                            },
                            0.5});
     RegisterGalleryScreen({"Wheel", "MainScene", hub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5});
+    // Stopped on sector 1 (rotation 60°, inside its range 30-90): its prize under the pointer, marked.
+    RegisterGalleryScreen({"WheelWon", "MainScene",
+                           hub([](UserManager& h) {
+                               h.ShowWheelPanel();
+                               if (auto* wheel = engine::FindObjectOfType<WheelPanel>()) {
+                                   wheel->wheel->SetLocalEulerAngles({0, 0, 60});
+                                   wheel->selectedImgList[1]->SetActive(true);
+                                   wheel->itemNameImgList[1]->SetColor(wheel->selectedColor);
+                                   wheel->lightObj->SetSprite(wheel->lightSprList[1]);
+                               }
+                           }),
+                           0.5});
 }
 
 } // namespace
@@ -277,8 +289,8 @@ void BuildBuySkinBox(engine::Node& root) {
     box->roadObj = Picture(card, "Road", "", {400, 250}, {0, 150});
     box->nameText = TextIn(card, "Name", {700, 80}, {0, -30}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     engine::RectTransform* price = uikit::Element(card, "Price", {400, 80}, {0, -120});
-    Picture(&price->node(), "Coin", "UI/Common/coin", {64, 64}, {-120, 0});
-    box->priceText = TextIn(&price->node(), "Amount", {240, 80}, {40, 0}, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
+    Picture(&price->node(), "Coin", "UI/Common/coin", {64, 64}, {-80, 0});
+    box->priceText = TextIn(&price->node(), "Amount", {180, 80}, {30, 0}, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
     engine::Button* buy = uikit::MakeButton(card, uikit::ButtonStyle::Primary, 19, {360, 136}, {0, -300});
     buy->node().SetName("BtnBuy");
     Bind(buy, box, &BuySkinBox::OnBuyBtn);
@@ -287,9 +299,8 @@ void BuildBuySkinBox(engine::Node& root) {
 void BuildNotEnoughGoldBox(engine::Node& root) {
     auto* box = root.AddComponent<NotEnoughGoldBox>();
     engine::Node* card = Card(root, {860, 780}, 22, box, &NotEnoughGoldBox::OnExitBtn);
-    Picture(card, "Coin", "UI/Wheel/Gold_1", {200, 200}, {-60, 110});
-    box->addGoldText = TextIn(card, "AddGold", {240, 100}, {120, 110}, uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
-    TextIn(card, "Hint", {700, 80}, {0, -60}, uikit::style::Caption(Hex(uikit::colour::kMuted)), 17);
+    Picture(card, "Coin", "UI/Wheel/Gold_1", {240, 240}, {-80, 60});
+    box->addGoldText = TextIn(card, "AddGold", {240, 100}, {130, 60}, uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
     engine::Button* watch = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 17, {440, 136}, {0, -250});
     watch->node().SetName("BtnWatchAD");
     Bind(watch, box, &NotEnoughGoldBox::OnWatchADBtn);
