@@ -54,7 +54,7 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<MainAudioMgr>();
     // In the order of MainAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/Coin", "Audio/Click", "Audio/CountdownGo"};
+    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll", "Audio/WheelStop"};
     audio->normalBtnClip = "Audio/Click";
 }
 
