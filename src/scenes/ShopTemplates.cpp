@@ -309,16 +309,19 @@ void BuildNotEnoughGoldBox(engine::Node& root) {
 void BuildGetItemPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* panel = root.AddComponent<GetItemPanel>();
-    engine::Image* card = uikit::Panel(&root, {900, 760}, 0);
+    engine::Image* card = uikit::Panel(&root, {900, 640}, 0);
     card->node().SetName("Card");
     card->node().AddComponent<engine::Button>();
     card->node().AddComponent<GetItemBox>();
     uikit::PopIn(&card->node(), nullptr);
     // Slot 0 alone in the middle; 1-2 a pair; 3-5 a row of three.
-    const glm::vec2 places[6] = {{0, 60}, {-190, 60}, {190, 60}, {-270, 60}, {0, 60}, {270, 60}};
+    const glm::vec2 places[6] = {{0, 70}, {-190, 70}, {190, 70}, {-270, 70}, {0, 70}, {270, 70}};
     for (int i = 0; i < 6; ++i) {
-        engine::Image* slot = Picture(&card->node(), "Item" + std::to_string(i), "", {200, 200}, places[i]);
-        engine::Text* label = TextIn(&slot->node(), "Name", {i == 0 ? 780.0f : 260.0f, 120}, {0, -190},
+        engine::Node* slot = &uikit::Element(&card->node(), "Item" + std::to_string(i), {240, 240}, places[i])->node();
+        // A sunshine glow behind what was won.
+        Picture(slot, "Glow", "UI/Wheel/win", {i == 0 ? 340.0f : 260.0f, i == 0 ? 340.0f : 260.0f});
+        Picture(slot, "Pic", "", {200, 200});
+        engine::Text* label = TextIn(slot, "Name", {i == 0 ? 780.0f : 260.0f, 120}, {0, -180},
                                      uikit::style::Row(Hex(uikit::colour::kNavy)));
         label->alignment = engine::TextAnchor::MiddleCenter;
         label->overflow = engine::TextOverflow::Overflow;

@@ -142,7 +142,7 @@ TEST_F(ShopTest, TooLittleGoldClosesTheConfirmationAndOffersGold) {
     EXPECT_EQ(world->hub->goldCnt, 175);
     auto* reward = engine::FindObjectOfType<GetItemPanel>();
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->itemList[0]->sprite(), "UI/Wheel/Gold_1");
+    EXPECT_EQ(reward->SlotPicture(0)->sprite(), "UI/Wheel/Gold_1");
     EXPECT_EQ(reward->itemNameList[0]->text(), "You got 25 gold");
     world->Run(2.1);
     EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr) << "the reward panel closes itself after 2 s";
@@ -287,10 +287,10 @@ TEST_F(ShopTest, Pack2002TwiceGivesTwentyShieldsAndAnHourOfNoAdsFromTheFirstStar
     world->Frame();
     auto* reward = engine::FindObjectOfType<GetItemPanel>();
     ASSERT_NE(reward, nullptr);
-    EXPECT_EQ(reward->itemList[1]->sprite(), "UI/Gift/Item/shield");
-    EXPECT_EQ(reward->itemList[2]->sprite(), "UI/Gift/Item/NoAD");
-    EXPECT_FALSE(reward->itemList[0]->node().activeSelf());
-    EXPECT_FALSE(reward->itemList[3]->node().activeSelf());
+    EXPECT_EQ(reward->SlotPicture(1)->sprite(), "UI/Gift/Item/shield");
+    EXPECT_EQ(reward->SlotPicture(2)->sprite(), "UI/Gift/Item/NoAD");
+    EXPECT_FALSE(reward->itemList[0]->activeSelf());
+    EXPECT_FALSE(reward->itemList[3]->activeSelf());
 }
 
 TEST_F(ShopTest, Pack2003PassesItsGoldInOneCall) {
@@ -329,8 +329,8 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         EXPECT_EQ(sent[0].args, (engine::NativeArgs{std::string("BuyGift"), std::string("Channel"), std::string("3")}));
         auto* reward = engine::FindObjectOfType<GetItemPanel>();
         ASSERT_NE(reward, nullptr);
-        EXPECT_EQ(reward->itemList[3]->sprite(), "UI/Gift/Item/recoverUnless");
-        EXPECT_EQ(reward->itemList[5]->sprite(), "UI/Gift/Item/Card");
+        EXPECT_EQ(reward->SlotPicture(3)->sprite(), "UI/Gift/Item/recoverUnless");
+        EXPECT_EQ(reward->SlotPicture(5)->sprite(), "UI/Gift/Item/Card");
         EXPECT_EQ(reward->itemNameList[4]->text(), "No ads");
         world->Run(2.1);
     }

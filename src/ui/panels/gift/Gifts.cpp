@@ -254,9 +254,9 @@ void PlayGiftPanel::OnExitBtn() {
 // ---- Reward panel ----
 
 void GetItemPanel::Awake() {
-    for (engine::Handle<engine::Image>& slot : itemList) {
+    for (engine::Handle<engine::Node>& slot : itemList) {
         if (slot) {
-            slot->node().SetActive(false);
+            slot->SetActive(false);
         }
     }
 }
@@ -266,13 +266,21 @@ void GetItemPanel::Start() {
     Invoke("Close", kCloseAfter, [this] { node().engine().Destroy(node()); });
 }
 
+engine::Image* GetItemPanel::SlotPicture(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(itemList.size()) || !itemList[slot]) {
+        return nullptr;
+    }
+    engine::Node* pic = itemList[slot]->Find("Pic");
+    return pic != nullptr ? pic->GetComponent<engine::Image>() : nullptr;
+}
+
 void GetItemPanel::ShowSlot(int slot, const std::string& picture, const std::string& label) {
     if (slot < 0 || slot >= static_cast<int>(itemList.size()) || !itemList[slot]) {
         return;
     }
-    itemList[slot]->node().SetActive(true);
+    itemList[slot]->SetActive(true);
     if (!picture.empty()) {
-        SetPicture(itemList[slot].Get(), picture);
+        SetPicture(SlotPicture(slot), picture);
     }
     if (slot < static_cast<int>(itemNameList.size()) && !label.empty()) {
         SetText(itemNameList[slot].Get(), label);

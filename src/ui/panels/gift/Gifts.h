@@ -83,8 +83,8 @@ class GetItemPanel : public engine::Component,
                      public IPanelInitGiftItem {
 public:
     static constexpr float kCloseAfter = 2.0f;
-    // Six slots, each a picture; hidden at creation.
-    std::vector<engine::Handle<engine::Image>> itemList;
+    // Six slots, each with its picture (the child "Pic"); hidden at creation.
+    std::vector<engine::Handle<engine::Node>> itemList;
     std::vector<engine::Handle<engine::Text>> itemNameList;
 
     void Awake() override;
@@ -93,6 +93,8 @@ public:
     void InitInfo(int itemType, int itemCnt) override;
     void InitInfo(const MallItemCfg& cfg) override;
     void InitInfo(const GiftItemCfg& cfg) override;
+    // The picture of slot i, or null.
+    engine::Image* SlotPicture(int slot) const;
 
 private:
     void ShowSlot(int slot, const std::string& picture, const std::string& label);
