@@ -226,12 +226,18 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
         if (!w.Svg(skin, "Game/MotorSkin/motor_" + std::to_string(id))) {
             return -1;
         }
-        // The ball icon, also the shop's skin picture and the ranking's ball.
-        for (const char* path : {"UI/Ball/ball_", "UI/Mall/MallItem/item_motor_", "UI/Mall/MallItem/"}) {
-            cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
-            if (icon == nullptr || !w.Surface(icon, path + std::to_string(id))) {
-                return -1;
-            }
+        cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
+        if (icon == nullptr) {
+            return -1;
+        }
+        // The shop's and the race's try-out pictures of a skin and the ranking's ball are the same
+        // ball icon (each write releases one reference).
+        cairo_surface_reference(icon);
+        cairo_surface_reference(icon);
+        if (!w.Surface(icon, "UI/Ball/ball_" + std::to_string(id)) ||
+            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id)) ||
+            !w.Surface(icon, "UI/Mall/MallItem/" + std::to_string(id))) {
+            return -1;
         }
     }
     for (int d = 0; d <= 9; ++d) {
