@@ -14,9 +14,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
-#include "profile/UserManager.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/HintPanel.h"
@@ -62,8 +62,8 @@ engine::Text* TextIn(engine::Node* parent, const std::string& name, glm::vec2 si
 
 // The pop-up's card: a kit panel (with a title plate), which keeps presses on itself, and the
 // round close button on its top-right corner.
-template <class C> engine::Node* Card(engine::Node& root, glm::vec2 size, int titleWord, C* target,
-                                      void (C::*onClose)()) {
+template <class C>
+engine::Node* Card(engine::Node& root, glm::vec2 size, int titleWord, C* target, void (C::*onClose)()) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     engine::Image* card = uikit::Panel(&root, size, titleWord);
     card->node().SetName("Card");
@@ -105,7 +105,8 @@ engine::Node* ScrollGrid(engine::Node* parent, const std::string& name, glm::vec
 engine::Node* Mark(engine::Node* parent, const std::string& name, const std::string& icon, glm::vec2 pos) {
     engine::RectTransform* mark = uikit::Element(parent, name, {220, 64}, pos);
     Picture(&mark->node(), "Icon", icon, {64, 64}, {-72, 0});
-    TextIn(&mark->node(), "Cnt", {140, 64}, {36, 0}, uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
+    TextIn(&mark->node(), "Cnt", {140, 64}, {36, 0},
+           uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
     return &mark->node();
 }
 
@@ -125,7 +126,8 @@ void BuildSkinItem(engine::Node& root) {
     engine::Node* gold = &uikit::Element(&root, "GoldBg", {220, 64}, {0, -110})->node();
     Picture(gold, "Coin", "UI/Common/coin", {60, 60}, {-76, 0});
     item->goldBg = gold;
-    item->priceText = TextIn(gold, "Price", {150, 64}, {30, 0}, uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
+    item->priceText = TextIn(gold, "Price", {150, 64}, {30, 0},
+                             uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
     item->adLabel = Mark(&root, "AdLabel", "UI/Mall/icon_ad", {0, -110});
     item->shareLabel = Mark(&root, "ShareLabel", "UI/Mall/icon_share", {0, -110});
 }
@@ -137,7 +139,8 @@ void BuildRoadItem(engine::Node& root) {
     bg->type = engine::Image::Type::Sliced;
     Bind(root.AddComponent<engine::Button>(), item, &RoadItem::OnUseBtn);
     item->image = Picture(&root, "Road", "", {320, 200}, {-220, 0});
-    item->nameText = TextIn(&root, "Name", {400, 80}, {190, 60}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+    item->nameText =
+        TextIn(&root, "Name", {400, 80}, {190, 60}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     item->nameText->alignment = engine::TextAnchor::MiddleLeft;
     item->isUsingLabel = &Picture(&root, "InUse", "UI/Mall/in_use", {84, 84}, {356, 76})->node();
     engine::Button* buy = uikit::MakeButton(&root, uikit::ButtonStyle::Primary, 0, {300, 112}, {170, -46});
@@ -148,7 +151,8 @@ void BuildRoadItem(engine::Node& root) {
     item->goldBg = gold;
     item->goldLabel = &Picture(gold, "Coin", "UI/Common/coin", {60, 60}, {-84, 0})->node();
     item->adLabel = &Picture(gold, "Ad", "UI/Mall/icon_ad", {60, 60}, {-84, 0})->node();
-    item->priceText = TextIn(gold, "Price", {160, 80}, {30, 0}, uikit::style::ButtonLabel(uikit::ButtonStyle::Primary));
+    item->priceText =
+        TextIn(gold, "Price", {160, 80}, {30, 0}, uikit::style::ButtonLabel(uikit::ButtonStyle::Primary));
     // The advert count sits right of the buy button.
     engine::Node* cnt = &uikit::Element(item->adLabel.Get(), "Cnt", {90, 50}, {279, -8})->node();
     uikit::CentredLabel(cnt, 0, uikit::style::Caption(Hex(uikit::colour::kNavy)));
@@ -168,40 +172,36 @@ void RegisterGalleryPopups() {
         return cfg != nullptr ? cfg->mallItemCfgDic.Get(id) : nullptr;
     };
     RegisterGalleryScreen({"Shop", "MainScene", hub([](UserManager& h) { h.ShowMallBox(); }), 0.5});
-    RegisterGalleryScreen({"ShopRoads", "MainScene",
-                           hub([](UserManager& h) {
+    RegisterGalleryScreen({"ShopRoads", "MainScene", hub([](UserManager& h) {
                                h.ShowMallBox();
                                if (auto* box = engine::FindObjectOfType<MallBox>()) {
                                    box->Invoke("GalleryTab", 0.05f, [box] { box->OnBtnClick(1); });
                                }
                            }),
                            0.5});
-    RegisterGalleryScreen({"BuySkin", "MainScene",
-                           hub([mallRow](UserManager& h) {
+    RegisterGalleryScreen({"BuySkin", "MainScene", hub([mallRow](UserManager& h) {
                                if (auto row = mallRow(102)) {
                                    h.ShowMallItemBox(*row);
                                }
                            }),
                            0.5});
-    RegisterGalleryScreen({"BuyRoad", "MainScene",
-                           hub([mallRow](UserManager& h) {
+    RegisterGalleryScreen({"BuyRoad", "MainScene", hub([mallRow](UserManager& h) {
                                if (auto row = mallRow(4)) {
                                    h.ShowMallItemBox(*row);
                                }
                            }),
                            0.5});
-    RegisterGalleryScreen({"NotEnoughGold", "MainScene", hub([](UserManager& h) { h.ShowNoGoldBox(); }), 0.5});
+    RegisterGalleryScreen(
+        {"NotEnoughGold", "MainScene", hub([](UserManager& h) { h.ShowNoGoldBox(); }), 0.5});
     RegisterGalleryScreen({"GetGold", "MainScene", hub([](UserManager& h) { h.ShowGetItem(2, 25); }), 0.5});
-    RegisterGalleryScreen({"GetSkin", "MainScene",
-                           hub([mallRow](UserManager& h) {
+    RegisterGalleryScreen({"GetSkin", "MainScene", hub([mallRow](UserManager& h) {
                                if (auto row = mallRow(105)) {
                                    h.OnBuyItemSuccessEvent(*row);
                                }
                            }),
                            0.5});
     for (int pack : {1001, 2003}) {
-        RegisterGalleryScreen({"GetGift" + std::to_string(pack), "MainScene",
-                               hub([pack](UserManager& h) {
+        RegisterGalleryScreen({"GetGift" + std::to_string(pack), "MainScene", hub([pack](UserManager& h) {
                                    const CfgMgr* cfg = CfgMgr::Instance.Get();
                                    if (auto row = cfg != nullptr ? cfg->giftItemCfgDic.Get(pack) : nullptr) {
                                        h.ShowBuyGiftSuccess(*row);
@@ -219,8 +219,7 @@ void RegisterGalleryPopups() {
                            0.5});
     RegisterGalleryScreen({"Wheel", "MainScene", hub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5});
     // Stopped on sector 1 (rotation 60°, inside its range 30-90): its prize under the pointer, marked.
-    RegisterGalleryScreen({"WheelWon", "MainScene",
-                           hub([](UserManager& h) {
+    RegisterGalleryScreen({"WheelWon", "MainScene", hub([](UserManager& h) {
                                h.ShowWheelPanel();
                                if (auto* wheel = engine::FindObjectOfType<WheelPanel>()) {
                                    wheel->wheel->SetLocalEulerAngles({0, 0, 60});
@@ -256,16 +255,20 @@ void BuildMallBox(engine::Node& root) {
     }
     for (int i = 0; i < 2; ++i) {
         const glm::vec2 pos{i == 0 ? -200.0f : 200.0f, 508};
-        engine::Image* bar = Sliced(card, i == 0 ? "BarSkins" : "BarRoads", "UI/Common/progress_fill", {200, 16}, pos);
+        engine::Image* bar =
+            Sliced(card, i == 0 ? "BarSkins" : "BarRoads", "UI/Common/progress_fill", {200, 16}, pos);
         box->selectedBtnList.push_back(&bar->node());
     }
     for (int i = 0; i < 2; ++i) {
-        engine::RectTransform* page = uikit::Element(card, i == 0 ? "SkinPage" : "RoadPage", {880, 1240}, {0, -120});
+        engine::RectTransform* page =
+            uikit::Element(card, i == 0 ? "SkinPage" : "RoadPage", {880, 1240}, {0, -120});
         box->boxList.push_back(&page->node());
-        engine::Text* title = TextIn(&page->node(), "Title", {800, 60}, {0, 590}, uikit::style::Caption(Hex(uikit::colour::kMuted)), i == 0 ? 5 : 7);
+        engine::Text* title = TextIn(&page->node(), "Title", {800, 60}, {0, 590},
+                                     uikit::style::Caption(Hex(uikit::colour::kMuted)), i == 0 ? 5 : 7);
         box->titleList.push_back(&title->node());
-        engine::Node* content = i == 0 ? ScrollGrid(&page->node(), "Scroll", {880, 1160}, {0, -30}, kSkinCell, 3, 16)
-                                       : ScrollGrid(&page->node(), "Scroll", {880, 1160}, {0, -30}, kRoadCell, 1, 20);
+        engine::Node* content =
+            i == 0 ? ScrollGrid(&page->node(), "Scroll", {880, 1160}, {0, -30}, kSkinCell, 3, 16)
+                   : ScrollGrid(&page->node(), "Scroll", {880, 1160}, {0, -30}, kRoadCell, 1, 20);
         (i == 0 ? box->skinContent : box->roadContent) = content;
     }
     box->skinItemTemplate = {"SkinItem", BuildSkinItem};
@@ -290,7 +293,8 @@ void BuildBuySkinBox(engine::Node& root) {
     box->nameText = TextIn(card, "Name", {700, 80}, {0, -30}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     engine::RectTransform* price = uikit::Element(card, "Price", {400, 80}, {0, -120});
     Picture(&price->node(), "Coin", "UI/Common/coin", {64, 64}, {-80, 0});
-    box->priceText = TextIn(&price->node(), "Amount", {180, 80}, {30, 0}, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
+    box->priceText = TextIn(&price->node(), "Amount", {180, 80}, {30, 0},
+                            uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
     engine::Button* buy = uikit::MakeButton(card, uikit::ButtonStyle::Primary, 19, {360, 136}, {0, -300});
     buy->node().SetName("BtnBuy");
     Bind(buy, box, &BuySkinBox::OnBuyBtn);
@@ -300,7 +304,8 @@ void BuildNotEnoughGoldBox(engine::Node& root) {
     auto* box = root.AddComponent<NotEnoughGoldBox>();
     engine::Node* card = Card(root, {860, 780}, 22, box, &NotEnoughGoldBox::OnExitBtn);
     Picture(card, "Coin", "UI/Wheel/Gold_1", {240, 240}, {-80, 60});
-    box->addGoldText = TextIn(card, "AddGold", {240, 100}, {130, 60}, uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
+    box->addGoldText = TextIn(card, "AddGold", {240, 100}, {130, 60},
+                              uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
     engine::Button* watch = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 17, {440, 136}, {0, -250});
     watch->node().SetName("BtnWatchAD");
     Bind(watch, box, &NotEnoughGoldBox::OnWatchADBtn);
@@ -317,7 +322,8 @@ void BuildGetItemPanel(engine::Node& root) {
     // Slot 0 alone in the middle; 1-2 a pair; 3-5 a row of three.
     const glm::vec2 places[6] = {{0, 70}, {-190, 70}, {190, 70}, {-270, 70}, {0, 70}, {270, 70}};
     for (int i = 0; i < 6; ++i) {
-        engine::Node* slot = &uikit::Element(&card->node(), "Item" + std::to_string(i), {240, 240}, places[i])->node();
+        engine::Node* slot =
+            &uikit::Element(&card->node(), "Item" + std::to_string(i), {240, 240}, places[i])->node();
         // A sunshine glow behind what was won.
         Picture(slot, "Glow", "UI/Wheel/win", {i == 0 ? 340.0f : 260.0f, i == 0 ? 340.0f : 260.0f});
         Picture(slot, "Pic", "", {200, 200});
@@ -334,27 +340,35 @@ void BuildGiftBoxPanel(engine::Node& root) {
     auto* panel = root.AddComponent<GiftBoxPanel>();
     engine::Node* card = Card(root, {960, 1400}, 30, panel, &GiftBoxPanel::OnExitBtn);
     panel->scrollviewContent = ScrollGrid(card, "Scroll", {860, 1180}, {0, -40}, {820, 360}, 1, 24);
-    panel->giftItemTemplate = {"GiftItem", [](engine::Node& item) {
-        item.AddComponent<engine::RectTransform>()->SetSizeDelta({820, 360});
-        auto* gift = item.AddComponent<GiftItem>();
-        item.AddComponent<engine::Image>("UI/Mall/item_card")->type = engine::Image::Type::Sliced;
-        gift->giftNameText = TextIn(&item, "Name", {740, 70}, {0, 130}, uikit::style::Row(Hex(uikit::colour::kNavy)));
-        for (int i = 0; i < 2; ++i) {
-            const float x = i == 0 ? -280.0f : -80.0f;
-            gift->itemImgList.push_back(Picture(&item, "Item" + std::to_string(i), "", {150, 150}, {x, -20}));
-            engine::RectTransform* holder = uikit::Element(&item, "Cnt" + std::to_string(i), {120, 56}, {x + 40, -90});
-            gift->itemCntTextList.push_back(uikit::CentredLabel(&holder->node(), 0, uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy)));
-        }
-        gift->giftCnt = TextIn(&item, "GiftCnt", {200, 70}, {-180, -130}, uikit::style::Number(uikit::type::kCaption, 0x7a3e00));
-        gift->giftCnt->node().SetActive(false);
-        gift->itemSprList = {"UI/Gift/Item/shield", "UI/Gift/Item/recover", "UI/Gift/Item/NoAD", "UI/Gift/Item/gold",
-                             "UI/Gift/Item/Card"};
-        engine::Button* buy = uikit::MakeButton(&item, uikit::ButtonStyle::Reward, 0, {280, 120}, {230, -40});
-        buy->node().SetName("BtnBuy");
-        Bind(buy, gift, &GiftItem::OnBuyBtn);
-        gift->priceText = uikit::CentredLabel(&uikit::Element(&buy->node(), "Price", {220, 90}, {0, 8})->node(), 0,
-                                              uikit::style::ButtonLabel(uikit::ButtonStyle::Reward));
-    }};
+    panel->giftItemTemplate = {
+        "GiftItem", [](engine::Node& item) {
+            item.AddComponent<engine::RectTransform>()->SetSizeDelta({820, 360});
+            auto* gift = item.AddComponent<GiftItem>();
+            item.AddComponent<engine::Image>("UI/Mall/item_card")->type = engine::Image::Type::Sliced;
+            gift->giftNameText =
+                TextIn(&item, "Name", {740, 70}, {0, 130}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+            for (int i = 0; i < 2; ++i) {
+                const float x = i == 0 ? -280.0f : -80.0f;
+                gift->itemImgList.push_back(
+                    Picture(&item, "Item" + std::to_string(i), "", {150, 150}, {x, -20}));
+                engine::RectTransform* holder =
+                    uikit::Element(&item, "Cnt" + std::to_string(i), {120, 56}, {x + 40, -90});
+                gift->itemCntTextList.push_back(uikit::CentredLabel(
+                    &holder->node(), 0, uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy)));
+            }
+            gift->giftCnt = TextIn(&item, "GiftCnt", {200, 70}, {-180, -130},
+                                   uikit::style::Number(uikit::type::kCaption, 0x7a3e00));
+            gift->giftCnt->node().SetActive(false);
+            gift->itemSprList = {"UI/Gift/Item/shield", "UI/Gift/Item/recover", "UI/Gift/Item/NoAD",
+                                 "UI/Gift/Item/gold", "UI/Gift/Item/Card"};
+            engine::Button* buy =
+                uikit::MakeButton(&item, uikit::ButtonStyle::Reward, 0, {280, 120}, {230, -40});
+            buy->node().SetName("BtnBuy");
+            Bind(buy, gift, &GiftItem::OnBuyBtn);
+            gift->priceText =
+                uikit::CentredLabel(&uikit::Element(&buy->node(), "Price", {220, 90}, {0, 8})->node(), 0,
+                                    uikit::style::ButtonLabel(uikit::ButtonStyle::Reward));
+        }};
 }
 
 void BuildPlayGiftPanel(engine::Node& root) {
@@ -365,9 +379,11 @@ void BuildPlayGiftPanel(engine::Node& root) {
         const float y = 260.0f - 170.0f * static_cast<float>(k);
         engine::RectTransform* row = uikit::Element(card, "Row" + std::to_string(k), {740, 150}, {0, y});
         Picture(&row->node(), "Icon", pictures[k], {130, 130}, {-300, 0});
-        engine::Text* name = TextIn(&row->node(), "Name", {400, 70}, {0, 0}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+        engine::Text* name =
+            TextIn(&row->node(), "Name", {400, 70}, {0, 0}, uikit::style::Row(Hex(uikit::colour::kNavy)));
         name->alignment = engine::TextAnchor::MiddleLeft;
-        engine::Text* amount = TextIn(&row->node(), "Amount", {180, 70}, {280, 0}, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
+        engine::Text* amount = TextIn(&row->node(), "Amount", {180, 70}, {280, 0},
+                                      uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
         amount->alignment = engine::TextAnchor::MiddleRight;
         panel->itemNameTextList.push_back(name);
         panel->itemIntroduceTextList.push_back(amount);
@@ -375,8 +391,8 @@ void BuildPlayGiftPanel(engine::Node& root) {
     engine::Button* buy = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 0, {400, 140}, {0, -380});
     buy->node().SetName("BtnBuy");
     Bind(buy, panel, &PlayGiftPanel::OnBuyBtn);
-    panel->priceText = uikit::CentredLabel(&uikit::Element(&buy->node(), "Price", {320, 100}, {0, 8})->node(), 0,
-                                           uikit::style::ButtonLabel(uikit::ButtonStyle::Reward));
+    panel->priceText = uikit::CentredLabel(&uikit::Element(&buy->node(), "Price", {320, 100}, {0, 8})->node(),
+                                           0, uikit::style::ButtonLabel(uikit::ButtonStyle::Reward));
 }
 
 void BuildWheelPanel(engine::Node& root) {
@@ -408,7 +424,8 @@ void BuildWheelPanel(engine::Node& root) {
     Picture(card, "Pointer", "UI/Wheel/pointer", {120, 150}, {0, 500});
     wheel->normalColor = engine::Color::White();
     wheel->selectedColor = Hex(uikit::colour::kSun);
-    engine::Text* price = TextIn(card, "PriceOnce", {600, 70}, {0, -410}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+    engine::Text* price =
+        TextIn(card, "PriceOnce", {600, 70}, {0, -410}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     wheel->priceOnceText = price;
     engine::Button* spin = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 29, {440, 150}, {0, -560});
     spin->node().SetName("BtnSpin");

@@ -13,11 +13,11 @@
 #include "framework/Utils.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Engine.h"
-#include "platform/native/NativeContract.h"
 #include "platform/core/Node.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
+#include "platform/native/NativeContract.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
@@ -29,7 +29,8 @@
 namespace {
 
 bool Owned(const UserManager& hub, int id) {
-    return std::find(hub.haveMallItemIDList.begin(), hub.haveMallItemIDList.end(), id) != hub.haveMallItemIDList.end();
+    return std::find(hub.haveMallItemIDList.begin(), hub.haveMallItemIDList.end(), id) !=
+           hub.haveMallItemIDList.end();
 }
 
 std::string CntOf(engine::Node* mark) {
@@ -140,12 +141,15 @@ TEST_F(ShopTest, TooLittleGoldClosesTheConfirmationAndOffersGold) {
     world->Run(0.2);
     EXPECT_EQ(engine::FindObjectOfType<NotEnoughGoldBox>(), nullptr);
     EXPECT_EQ(world->hub->goldCnt, 175);
+    EXPECT_EQ(engine::FindObjectOfType<GoldItemPanel>()->goldText->text(), "175")
+        << "the shop's gold counter follows";
     auto* reward = engine::FindObjectOfType<GetItemPanel>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->SlotPicture(0)->sprite(), "UI/Wheel/Gold_1");
     EXPECT_EQ(reward->itemNameList[0]->text(), "You got 25 gold");
     world->Run(2.1);
-    EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr) << "the reward panel closes itself after 2 s";
+    EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr)
+        << "the reward panel closes itself after 2 s";
 }
 
 TEST_F(ShopTest, EnoughGoldBuysAndUsesTheItem) {
@@ -211,9 +215,14 @@ void Walk(engine::Node& n, const std::function<void(engine::Node&)>& f) {
 // they show has a row.
 TEST_F(ShopTest, EveryPictureAndWordOfThePopUpsExists) {
     OpenMainScreen();
-    std::set<std::string> sprites{"UI/Wheel/Gold_1", "UI/Mall/MallItem/item_motor_101", "UI/Gift/Item/recoverUnless",
-                                  "UI/Gift/Item/NoAD", "UI/Gift/Item/Card", "UI/Gift/Item/shield",
-                                  "UI/Gift/Item/recover", "UI/Gift/Item/gold"};
+    std::set<std::string> sprites{"UI/Wheel/Gold_1",
+                                  "UI/Mall/MallItem/item_motor_101",
+                                  "UI/Gift/Item/recoverUnless",
+                                  "UI/Gift/Item/NoAD",
+                                  "UI/Gift/Item/Card",
+                                  "UI/Gift/Item/shield",
+                                  "UI/Gift/Item/recover",
+                                  "UI/Gift/Item/gold"};
     for (const auto& [id, row] : world->cfg->mallItemCfgDic) {
         if (id != 100) {
             sprites.insert(mall::ItemPicture(id));
@@ -228,7 +237,8 @@ TEST_F(ShopTest, EveryPictureAndWordOfThePopUpsExists) {
         world->Frame();
         for (engine::Node* root : engine::SceneManager::ActiveScene()->GetRootNodes()) {
             Walk(*root, [&](engine::Node& n) {
-                if (auto* image = n.GetComponent<engine::Image>(); image != nullptr && !image->sprite().empty()) {
+                if (auto* image = n.GetComponent<engine::Image>();
+                    image != nullptr && !image->sprite().empty()) {
                     sprites.insert(image->sprite());
                 }
                 if (auto* word = n.GetComponent<UIWordItem>()) {
@@ -326,13 +336,15 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         // "BuyGift" with the offer's channel, under its readable name.
         const auto sent = world->host->CallsTo(engine::native::kFirebase, "SendEventWithParameter");
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].args, (engine::NativeArgs{std::string("BuyGift"), std::string("Channel"), std::string("3")}));
+        EXPECT_EQ(sent[0].args,
+                  (engine::NativeArgs{std::string("BuyGift"), std::string("Channel"), std::string("3")}));
         auto* reward = engine::FindObjectOfType<GetItemPanel>();
         ASSERT_NE(reward, nullptr);
         EXPECT_EQ(reward->SlotPicture(3)->sprite(), "UI/Gift/Item/recoverUnless");
         EXPECT_EQ(reward->SlotPicture(5)->sprite(), "UI/Gift/Item/Card");
         EXPECT_EQ(reward->itemNameList[4]->text(), "No ads");
         world->Run(2.1);
+        EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr);
     }
     EXPECT_EQ(gift::OfferPackId(), 0) << "the offer button hides";
     EXPECT_EQ(world->hub->tryPlayBallSkin, ballTrials + 6);
@@ -376,7 +388,8 @@ TEST_F(WheelTest, EverySpinStopsInsideItsDrawnSectorAndGrantsItsPrize) {
         const double dt = spin % 3 == 0 ? 1.0 / 30 : spin % 3 == 1 ? 1.0 / 60 : 1.0 / 20;
         ASSERT_TRUE(world->RunUntil([this] { return !wheel->isRotating; }, dt, 20000)) << spin;
         const float a = wheel->WheelAngle();
-        ASSERT_TRUE(WheelPanel::InRange(a, wheel->rotateAngleList[sector])) << "spin " << spin << " angle " << a;
+        ASSERT_TRUE(WheelPanel::InRange(a, wheel->rotateAngleList[sector]))
+            << "spin " << spin << " angle " << a;
         ASSERT_EQ(world->hub->contributionScore, score + wheel->addScoreList[sector]) << spin;
         ASSERT_TRUE(wheel->selectedImgList[sector]->activeSelf());
         seen.insert(sector);
@@ -388,7 +401,7 @@ TEST_F(WheelTest, EverySpinStopsInsideItsDrawnSectorAndGrantsItsPrize) {
 }
 
 TEST_F(WheelTest, TheDrawTableAndTheRangeAcrossZero) {
-    const std::pair<int, int> draws[] = {{0, 0}, {199, 0}, {200, 1}, {499, 1}, {500, 2}, {799, 2},
+    const std::pair<int, int> draws[] = {{0, 0},   {199, 0}, {200, 1}, {499, 1}, {500, 2}, {799, 2},
                                          {800, 3}, {899, 3}, {900, 4}, {949, 4}, {950, 5}, {999, 5}};
     for (auto [r, sector] : draws) {
         EXPECT_EQ(WheelPanel::SectorOfDraw(r), sector) << r;

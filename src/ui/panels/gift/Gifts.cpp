@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Text.h"
 #include "profile/AnalyticsSender.h"
 #include "profile/UserManager.h"
-#include "bridge/AllSdkManager.h"
 #include "race/BaseAudioMgr.h"
 #include "ui/panels/mall/MallBox.h"
 
@@ -316,7 +316,9 @@ void GetItemPanel::InitInfo(const GiftItemCfg& cfg) {
     switch (cfg.id) {
     case 1001:
     case 1002:
-        show({{3, 305, "UI/Gift/Item/recoverUnless"}, {4, 307, "UI/Gift/Item/NoAD"}, {5, 306, "UI/Gift/Item/Card"}});
+        show({{3, 305, "UI/Gift/Item/recoverUnless"},
+              {4, 307, "UI/Gift/Item/NoAD"},
+              {5, 306, "UI/Gift/Item/Card"}});
         break;
     case 2001:
         show({{1, 309, "UI/Gift/Item/shield"}, {2, 308, "UI/Gift/Item/recover"}});

@@ -32,9 +32,8 @@ int WatchedCount(int id) {
 
 bool IsOwned(int id) {
     const UserManager* hub = UserManager::Ins;
-    return hub != nullptr &&
-           std::find(hub->haveMallItemIDList.begin(), hub->haveMallItemIDList.end(), id) !=
-               hub->haveMallItemIDList.end();
+    return hub != nullptr && std::find(hub->haveMallItemIDList.begin(), hub->haveMallItemIDList.end(), id) !=
+                                 hub->haveMallItemIDList.end();
 }
 
 } // namespace mall
@@ -216,7 +215,8 @@ void RoadItem::Refresh() {
 
 void RoadItem::OnUseBtn() {
     UserManager* hub = UserManager::Ins;
-    if (hub != nullptr && itemCfg != nullptr && mall::IsOwned(itemCfg->id) && hub->usingRoadSkinID != itemCfg->id) {
+    if (hub != nullptr && itemCfg != nullptr && mall::IsOwned(itemCfg->id) &&
+        hub->usingRoadSkinID != itemCfg->id) {
         hub->ChangRoadSkin(itemCfg->id);
     }
 }

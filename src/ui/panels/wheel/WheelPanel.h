@@ -27,7 +27,7 @@ public:
 
     int price = 10;
     std::vector<int> addScoreList{10, 20, 30, 50, 100, 1};
-    std::vector<std::pair<float, float>> rotateAngleList{{-30, 30},   {30, 90},   {90, 150},
+    std::vector<std::pair<float, float>> rotateAngleList{{-30, 30},  {30, 90},   {90, 150},
                                                          {150, 210}, {210, 270}, {270, 330}};
     float speedOri = 550.0f;
     float changeLightTime = 0.1f;
