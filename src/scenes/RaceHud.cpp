@@ -196,6 +196,11 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     hud->ballSkinBtn = ball;
     hud->shieldSkinBtn = shield;
     hud->roadSkinBtn = road;
+    // The gift offer, at the right under the hint (hidden once both offers are owned).
+    engine::Button* gift = uikit::IconButton(&pre->node(), std::string(kGameArt) + "icon_gift", {440, 520});
+    gift->node().SetName("BtnGift");
+    Bind(gift, hud, &GameSceneUI::ShowPlayGiftPanel);
+    hud->giftBtn = &gift->node();
     hud->needHideObjList = {&pre->node()};
     return hud;
 }

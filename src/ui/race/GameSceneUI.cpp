@@ -18,6 +18,7 @@
 #include "race/GameAudioMgr.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/PanelInit.h"
+#include "ui/panels/gift/Gifts.h"
 #include "ui/race/RaceBoxRules.h"
 
 namespace {
@@ -197,6 +198,12 @@ void GameSceneUI::MoveFinger() {
 }
 
 void GameSceneUI::Update() {
+    if (engine::Node* g = giftBtn.Get()) {
+        const bool offered = gift::OfferPackId() != 0;
+        if (g->activeSelf() != offered) {
+            g->SetActive(offered);
+        }
+    }
     const UserManager* hub = UserManager::Ins;
     engine::Text* gold = goldCntText.Get();
     if (hub == nullptr || gold == nullptr) {

@@ -54,6 +54,8 @@ public:
     engine::Handle<engine::Node> ballSkinBtn;
     engine::Handle<engine::Node> shieldSkinBtn;
     engine::Handle<engine::Node> roadSkinBtn;
+    // Opens the gift offer (ShowPlayGiftPanel); shown only while an offer is left to buy.
+    engine::Handle<engine::Node> giftBtn;
     int dir = 1;
     float moveOffset = 443.0f;
     float moveOnceTime = 1.0f;

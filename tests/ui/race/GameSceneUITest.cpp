@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/panels/gift/Gifts.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"
 
@@ -57,6 +59,23 @@ TEST_F(GameSceneUITest, TheBadgesShowTheStockOrTheAdvert) {
         EXPECT_FALSE(Child(b, "PopUp")->activeSelf());
         EXPECT_TRUE(Child(b, "AD")->activeSelf());
     }
+}
+
+TEST_F(GameSceneUITest, TheGiftButtonOpensTheOfferAndHidesOnceBothOffersAreOwned) {
+    Open(4, [](engine::Prefs&) {});
+    world->Frame();
+    ASSERT_NE(hud->giftBtn.Get(), nullptr);
+    EXPECT_TRUE(hud->giftBtn->activeSelf());
+    hud->giftBtn->GetComponent<engine::Button>()->onClick();
+    world->Frame();
+    EXPECT_NE(engine::FindObjectOfType<PlayGiftPanel>(), nullptr);
+
+    world->hub->haveMallItemIDList.push_back(1001);
+    world->Frame();
+    EXPECT_TRUE(hud->giftBtn->activeSelf()) << "pack 1002 is still offered";
+    world->hub->haveMallItemIDList.push_back(1002);
+    world->Frame();
+    EXPECT_FALSE(hud->giftBtn->activeSelf());
 }
 
 TEST_F(GameSceneUITest, WithoutACountryOnlyTheRoadIsOffered) {
