@@ -15,6 +15,7 @@
 #include "race/MainAudioMgr.h"
 #include "scenes/SettingTemplates.h"
 #include "scenes/UiParts.h"
+#include "ui/common/CountryLook.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
 #include "ui/main/MainScene.h"
@@ -101,6 +102,16 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
         image->raycastTarget = false;
         screen->rankNumberObjList[static_cast<size_t>(i)] = image;
     }
+    // The player's country's flag ball, left of its place; a press opens the country choice.
+    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-300, 60});
+    flag->node().AddComponent<engine::Image>(countrylook::FlagBallPicture(
+        UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
+    flag->node().AddComponent<BtnClickAudio>();
+    flag->node().AddComponent<engine::Button>()->AddListener([] {
+        if (UserManager::Ins != nullptr) {
+            UserManager::Ins->ShowSelectedCountryBox();
+        }
+    });
     auto named = [](engine::Button* b, const char* name) {
         b->node().SetName(name);
         return b;
