@@ -224,12 +224,9 @@ void BuildVoteBox(engine::Node& root) {
          [](VoteBoxPanel& b) { b.OnChangeScoreBtn(-1); });
     Bind(Named(uikit::MakeButton(c, Style::Secondary, 0, {136, 136}, {290, -120}), "BtnPlus"), box,
          [](VoteBoxPanel& b) { b.OnChangeScoreBtn(1); });
-    for (const auto& [name, sign] : {std::pair{"BtnMinus", "−"}, std::pair{"BtnPlus", "+"}}) {
+    for (const auto& [name, sign] : {std::pair{"BtnMinus", "-"}, std::pair{"BtnPlus", "+"}}) {
         if (engine::Node* b = c->Find(name)) {
-            if (auto* t = b->GetComponentInChildren<engine::Text>()) {
-                t->SetText(sign);
-                t->fontSize = 72;
-            }
+            Text(b, "Sign", {136, 120}, {0, 8}, uikit::style::Number(80, 0x2253b8))->SetText(sign);
         }
     }
     Bind(Named(uikit::MakeButton(c, Style::Reward, 18, {440, 136}, {0, -330}), "BtnSure"), box,
@@ -246,23 +243,22 @@ constexpr int kRankRows = 8;
 
 RankItem* BuildRankRow(engine::Node* parent, int index) {
     engine::RectTransform* rt = uikit::Element(parent, "Row" + std::to_string(index), {800, 110},
-                                               {0, 180 - 124.0f * static_cast<float>(index)});
-    auto* back = rt->node().AddComponent<engine::Image>(index % 2 == 0 ? "UI/Common/slider_track" : "UI/Common/panel");
-    back->type = engine::Image::Type::Sliced;
-    back->color = index % 2 == 0 ? Hex(0xffffff) : Hex(0xfff3d6);
+                                               {0, 300 - 124.0f * static_cast<float>(index)});
+    // The row takes its picture's size when it is drawn.
+    rt->node().AddComponent<engine::Image>("UI/Country/rank_row");
     auto* row = rt->node().AddComponent<RankItem>();
     engine::Node* n = &rt->node();
     if (index < 9) {
         uikit::RankBadge(n, index + 1, {-330, 0})->node().GetComponent<engine::RectTransform>()->SetSizeDelta({92, 92});
     }
     row->flageObj = Picture(n, "Flag", "UI/Flag/neutral", {112, 84}, {-200, 0});
-    engine::RectTransform* name = uikit::Element(n, "Name", {340, 90}, {20, 0});
+    engine::RectTransform* name = uikit::Element(n, "Name", {330, 90}, {35, 0});
     row->nameText = uikit::Label(&name->node(), 0, uikit::style::Row(Hex(uikit::colour::kNavy)));
     engine::RectTransform* score = uikit::Element(n, "Score", {170, 90}, {290, 0});
     row->scoreText = uikit::Label(&score->node(), 0, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
     row->scoreText->alignment = engine::TextAnchor::MiddleRight;
-    row->changeRankText = Text(n, "ChangeRank", {80, 60}, {-260, 30}, uikit::style::Caption(Hex(uikit::colour::kGo)));
-    row->arrowObj = &Picture(n, "Arrow", "UI/Common/knob", {40, 40}, {-260, -30})->node();
+    row->changeRankText = Text(n, "ChangeRank", {80, 50}, {200, 0}, uikit::style::Caption(Hex(uikit::colour::kGo)));
+    row->arrowObj = &Picture(n, "Arrow", "UI/Country/star", {40, 40}, {150, 0})->node();
     Bind(rt->node().AddComponent<engine::Button>(), row, [](RankItem& r) { r.OnBtnClick(); });
     return row;
 }
@@ -271,7 +267,7 @@ void BuildRankPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     engine::Image* card = Card(root, {920, 1500}, 201);
     engine::Node* c = &card->node();
-    engine::RectTransform* header = uikit::Element(c, "Header", {800, 200}, {0, 480});
+    engine::RectTransform* header = uikit::Element(c, "Header", {800, 200}, {0, 500});
     auto* plate = header->node().AddComponent<engine::Image>("UI/Country/item_chosen");
     plate->type = engine::Image::Type::Sliced;
     auto* panel = root.AddComponent<RankPanel>();
@@ -382,10 +378,25 @@ void RegisterCountryScreens() {
                                }
                            },
                            0.5});
-    RegisterGalleryScreen({"CountryConfirm", "MainScene", [] { Hub([](UserManager& h) { h.SelectedCountryBall(236); }); }, 0.5});
+    RegisterGalleryScreen({"CountryConfirm", "MainScene", [] { Hub([](UserManager& h) { h.SelectedCountryBall(204); }); }, 0.5});
     RegisterGalleryScreen({"CountryJoined", "MainScene", [] { Hub([](UserManager& h) { h.ShowJoinCountryBox(101); }); }, 0.6});
-    RegisterGalleryScreen({"VoteBox", "MainScene", [] { Hub([](UserManager& h) { h.ShowVoteBox(102); }); }, 0.5});
-    RegisterGalleryScreen({"Ranking", "MainScene", [] { Hub([](UserManager& h) { h.ShowRankPanel(); }); }, 0.5});
+    // The gallery's profile has no points and no ranking yet: the pictures show some.
+    RegisterGalleryScreen({"VoteBox", "MainScene", [] {
+                               Hub([](UserManager& h) {
+                                   h.contributionScore = 120;
+                                   h.ShowVoteBox(102);
+                               });
+                           }, 0.5});
+    RegisterGalleryScreen({"Ranking", "MainScene", [] {
+                               Hub([](UserManager& h) {
+                                   RankList list = UserManager::DefaultRankList(12);
+                                   for (size_t i = 0; i < list.Ranks.size(); ++i) {
+                                       list.Ranks[i].Integral = static_cast<int>(5000 - 370 * i);
+                                   }
+                                   h.SetRankList(list);
+                                   h.ShowRankPanel();
+                               });
+                           }, 0.5});
     RegisterGalleryScreen({"CountryBoard", "CountryBoard",
                            [] {
                                if (auto* group = Find<CountryGroup>()) {
