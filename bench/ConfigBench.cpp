@@ -1,3 +1,4 @@
+#include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Prefs.h"
@@ -28,5 +29,30 @@ void BM_LoadAllShippedTables(benchmark::State& state) {
     engine::PlayerPrefs::Install(nullptr);
 }
 BENCHMARK(BM_LoadAllShippedTables)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// The table check's bookkeeping on a table of many bad rows: every row a problem of its own, each
+// met twice (as a check of a second language meets it again). Linear in the rows.
+void BM_CheckManyBadRows(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        CfgChecker checker;
+        for (int round = 0; round < 2; ++round) {
+            for (int row = 1; row <= rows; ++row) {
+                checker.Add({"Cfg/CurveObjCfg/路段物体配置表1", row, "row id is outside 1 to 10"});
+            }
+        }
+        benchmark::DoNotOptimize(checker.Problems().size());
+    }
+    state.SetComplexityN(rows);
+}
+BENCHMARK(BM_CheckManyBadRows)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

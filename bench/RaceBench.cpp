@@ -21,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/UiDrawList.h"
 #include "profile/UserManager.h"
 #include "race/AIMgr.h"
 #include "race/BallAI.h"
@@ -92,7 +93,8 @@ int BusiestFrame(int racers) {
     return best;
 }
 
-void MeasureFrames(benchmark::State& state, int racers) {
+// withUiPass: each frame also gathers the race screen's UI pass, as a renderer does before drawing.
+void MeasureFrames(benchmark::State& state, int racers, bool withUiPass = false) {
     const int busiest = BusiestFrame(racers);
     Boot boot;
     HeadlessRace race(boot.engine);
@@ -103,9 +105,13 @@ void MeasureFrames(benchmark::State& state, int racers) {
     const int before = MovingRacers();
     double seconds = 0.0;
     int64_t frames = 0;
+    engine::UiDrawList ui;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         const bool going = race.Step();
+        if (withUiPass) {
+            ui.Gather(boot.engine);
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++frames;
         if (!going) {
@@ -123,6 +129,13 @@ void MeasureFrames(benchmark::State& state, int racers) {
 void BM_RaceFrameBusiest(benchmark::State& state) {
     MeasureFrames(state, 0);
 }
+
+// The same frames with the race screen's UI pass gathered (the HUD: counters, level, progress,
+// rank).
+void BM_RaceFrameBusiestWithHud(benchmark::State& state) {
+    MeasureFrames(state, 0, true);
+}
+BENCHMARK(BM_RaceFrameBusiestWithHud)->Iterations(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RaceFrameBusiest)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // N racers all running at once: level 14 a little after the start, with N racers put on the

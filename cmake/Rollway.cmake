@@ -13,6 +13,22 @@ if(ROLLWAY_SANITIZE)
   target_link_options(rollway_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(ROLLWAY_FUZZ)
+  # Every library instrumented for libFuzzer's coverage and checked by ASan and UBSan; undefined
+  # behaviour stops the run like a crash, so the fuzzer reports it. clang 14 cannot emit the
+  # function-type check together with the coverage tables ("Cannot represent a difference across
+  # sections"), so that one check is left out.
+  target_compile_options(rollway_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+    -fno-sanitize-recover=all)
+  target_link_options(rollway_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(ROLLWAY_TSAN)
+  target_compile_options(rollway_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(rollway_options INTERFACE -fsanitize=thread)
+endif()
+
 # rollway_library(NAME FOLDER [EXCLUDE SUBFOLDER ...] [DEPS ...]): a static library of every .cpp under
 # src/FOLDER, leaving out the named subfolders (built as libraries of their own).
 function(rollway_library name folder)

@@ -4,8 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include <stdlib.h>
+
 #include "framework/LocalLanguage.h"
 #include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Quality.h"
@@ -17,11 +20,50 @@
 #include "scenes/GameScenes.h"
 #include "ui/common/Gallery.h"
 
+namespace {
+
+// The gallery plays its screens: a success box credits score and advances the level. It runs on a
+// store of its own in a fresh temporary folder, so the player's profile is never touched; the folder
+// goes when the gallery ends.
+class ScratchStore {
+public:
+    ScratchStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rollway-gallery-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            folder_ = pattern;
+        }
+    }
+    ~ScratchStore() {
+        engine::PlayerPrefs::Close();
+        if (!folder_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(folder_, ec);
+        }
+    }
+    ScratchStore(const ScratchStore&) = delete;
+    ScratchStore& operator=(const ScratchStore&) = delete;
+
+    bool Open() {
+        engine::PlayerPrefs::Close();
+        return !folder_.empty() && engine::PlayerPrefs::Open((folder_ / "prefs.db").string());
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+} // namespace
+
 int RunGallery(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         engine::Log::Error("Gallery folder " + dir + " cannot be made: " + ec.message());
+        return 1;
+    }
+    ScratchStore store;
+    if (!store.Open()) {
+        engine::Log::Error("The gallery cannot make its own store in the temporary folder");
         return 1;
     }
     RegisterGameScenes();

@@ -1,7 +1,9 @@
 #include "app/GameApp.h"
 
+#include "app/AdvertOverlay.h"
 #include "app/GalleryRun.h"
 #include "app/KeyboardSteering.h"
+#include "platform/native/NativeHost.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
@@ -177,6 +179,11 @@ int RunGame(const GameAppOptions& options) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
         desktop->AddComponent<KeyboardSteering>();
+        // The adverts a phone would show, over everything.
+        engine::Node* adverts = engine::Node::Create("Adverts");
+        engine::DontDestroyOnLoad(adverts);
+        adverts->AddComponent<AdvertOverlay>()->Attach(
+            std::dynamic_pointer_cast<engine::DesktopNativeHost>(engine::NativeHost::Installed()));
     }
     bool autopilotPending = options.autopilot;
 

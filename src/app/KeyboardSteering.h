@@ -1,5 +1,6 @@
 #pragma once
-// Keyboard extras of the desktop game, on top of the pointer (never instead of it): the arrow keys
+// Keyboard (and gamepad, which the window turns into the same keys) extras of the desktop game, on
+// top of the pointer (never instead of it): the arrow keys
 // or A and D steer by moving the pointer as a finger would, Space taps (the first touch starts the
 // run), Escape pauses and resumes the game clock.
 

@@ -6,6 +6,7 @@
 
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
+#include "platform/Json.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ unsigned Lanes(int first, int last) {
     return mask;
 }
 
+// A lane and both its neighbours. A lane far off the road (a table can say any 32-bit number)
+// touches none, and its neighbours are never computed.
+unsigned Around(int lane) {
+    return lane < 0 || lane > 6 ? 0u : Lanes(lane - 1, lane + 1);
+}
+
 constexpr unsigned kAllLanes = 0b111110;
 
 template <class T> std::set<int> IdsOf(const CfgTable<T>& table) {
@@ -39,9 +46,20 @@ template <class T> std::set<int> IdsOf(const CfgTable<T>& table) {
 } // namespace
 
 void CfgChecker::Add(CfgProblem problem) {
-    if (std::find(problems_.begin(), problems_.end(), problem) == problems_.end()) {
+    if (known_.insert(problem).second) {
         problems_.push_back(std::move(problem));
     }
+}
+
+std::string CfgChecker::ReportJson() const {
+    engine::Json report = engine::Json::object();
+    report["ok"] = problems_.empty();
+    report["problems"] = engine::Json::array();
+    for (const CfgProblem& problem : problems_) {
+        report["problems"].push_back(
+            {{"file", problem.file}, {"row", problem.row}, {"problem", problem.problem}});
+    }
+    return report.dump(2, ' ', false, engine::Json::error_handler_t::replace);
 }
 
 unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
@@ -70,7 +88,7 @@ unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
     case ObjType::F_Cell:
     case ObjType::H_Cell:
     case ObjType::K_Cell:
-        return Lanes(lane - 1, lane + 1);
+        return Around(lane);
     case ObjType::Cube7_Lock:
         return Lanes(2, 5);
     case ObjType::Cube11_Lock:
@@ -80,7 +98,7 @@ unsigned CfgChecker::LanesClosed(ObjType type, int lane, bool isMove) {
     case ObjType::W_Lock:
         return Lane(2) | Lane(4);
     case ObjType::Man_Cell:
-        return lane == 1 ? Lanes(1, 2) : lane == 5 ? Lanes(4, 5) : Lanes(lane - 1, lane + 1);
+        return lane == 1 ? Lanes(1, 2) : lane == 5 ? Lanes(4, 5) : Around(lane);
     case ObjType::Ramp1:
     case ObjType::Ramp2:
     case ObjType::Ramp3:

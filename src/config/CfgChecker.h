@@ -25,7 +25,7 @@ struct CfgProblem {
     std::string file;
     int row = 0;
     std::string problem;
-    bool operator==(const CfgProblem&) const = default;
+    auto operator<=>(const CfgProblem&) const = default;
 };
 
 // How the player ball steers: it closes on the x it is steered to by moveSmoothH of the gap
@@ -48,6 +48,9 @@ public:
     void Finish();
 
     [[nodiscard]] const std::vector<CfgProblem>& Problems() const { return problems_; }
+    // {"ok":bool,"problems":[{"file","row","problem"},...]}, indented. A table can hold any bytes and
+    // the loader quotes them: bytes that are not UTF-8 come out as U+FFFD.
+    [[nodiscard]] std::string ReportJson() const;
 
     // The lanes (bits 1 to 5) a row's object closes to a racer looking down the road from the start.
     static unsigned LanesClosed(ObjType type, int lane, bool isMove);
@@ -68,6 +71,9 @@ private:
     void CheckWords(const CfgMgr& cfg, LocalLanguage lan);
 
     std::vector<CfgProblem> problems_;
+    // The same problems, for finding a repeat in log time: a table of many bad rows has as many
+    // problems.
+    std::set<CfgProblem> known_;
     bool trackChecked_ = false;
     // Per language: table name -> ids.
     std::map<LocalLanguage, std::map<std::string, std::set<int>>> languageIds_;

@@ -1,15 +1,28 @@
 #include "config/LevelCfg.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <numeric>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
 
+namespace {
+
+template <class T> T InRange(std::string_view key, T value, T low, T high) {
+    if (!(value >= low && value <= high)) {
+        throw CfgError(fmt::format("\"{}\": {} is outside {} to {}", key, value, low, high));
+    }
+    return value;
+}
+
+} // namespace
+
 void LevelCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
     id = CfgRead::Int(data, "ID");
-    InitSpeed = CfgRead::Float(data, "InitSpeed");
-    AiAmount = CfgRead::Int(data, "AiAmount");
+    using L = LevelLimits;
+    InitSpeed = InRange("InitSpeed", CfgRead::Float(data, "InitSpeed"), L::kMinInitSpeed, L::kMaxInitSpeed);
+    AiAmount = InRange("AiAmount", CfgRead::Int(data, "AiAmount"), 0, L::kMaxAiAmount);
 
     const std::string& speeds = CfgRead::String(data, "AiSpeedRandomList");
     AiSpeedRandomList = CfgRead::WithKey("AiSpeedRandomList", [&] { return CfgRead::IntList(speeds); });
@@ -18,14 +31,18 @@ void LevelCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& 
         engine::Log::Error("错误：AI速度占比之和不是100,或配比个数不是3！");
     }
 
-    DoorPos = CfgRead::Float(data, "DoorPos");
-    EndPoint = CfgRead::Float(data, "EndPoint");
+    DoorPos = InRange("DoorPos", CfgRead::Float(data, "DoorPos"), 0.0f, L::kMaxDistance);
+    EndPoint = InRange("EndPoint", CfgRead::Float(data, "EndPoint"), 0.0f, L::kMaxDistance);
 
     const std::string& groups = CfgRead::String(data, "SmallRoadList");
     SmallRoadList = CfgRead::WithKey("SmallRoadList", [&] {
         std::vector<CurveGroupInfo> list;
+        int segments = 0;
         for (const auto& group : CfgRead::GroupList(groups, 2)) {
-            list.push_back({CfgRead::ParseInt(group[0]), CfgRead::ParseInt(group[1])});
+            const int difficulty = CfgRead::ParseInt(group[0]);
+            const int amount = InRange("RandomAmount", CfgRead::ParseInt(group[1]), 0, L::kMaxSegments);
+            segments = InRange("segments in all", segments + amount, 0, L::kMaxSegments);
+            list.push_back({difficulty, amount});
         }
         return list;
     });
@@ -38,9 +55,14 @@ void LevelCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& 
     const std::string& gold = CfgRead::String(data, "GoldAssignList");
     GoldAssignList = CfgRead::WithKey("GoldAssignList", [&] {
         std::vector<GoldAssignInfo> list;
+        int rows = 0;
         for (const auto& entry : CfgRead::GroupList(gold, 3)) {
-            list.push_back(
-                {CfgRead::ParseInt(entry[0]), CfgRead::ParseInt(entry[1]), CfgRead::ParseFloat(entry[2])});
+            const int coins = InRange("goldAmount", CfgRead::ParseInt(entry[0]), 0, L::kMaxCoinsPerRow);
+            const int amount = InRange("groupAmount", CfgRead::ParseInt(entry[1]), 0, L::kMaxGoldRows);
+            rows = InRange("rows in all", rows + amount, 0, L::kMaxGoldRows);
+            const float distance = InRange("minDistance", CfgRead::ParseFloat(entry[2]), -L::kMaxGoldDistance,
+                                           L::kMaxGoldDistance);
+            list.push_back({coins, amount, distance});
         }
         return list;
     });

@@ -22,8 +22,11 @@ const HttpParams::Value* HttpParams::Find(std::string_view key) const {
 
 std::string HttpParams::ToJson() const {
     engine::Json json = engine::Json::object();
-    for (const auto& [key, value] : entries_) {
-        std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+    for (const auto& entry : entries_) {
+        const std::string& key = entry.first;
+        std::visit([&json, &key](const auto& v) { json[key] = v; }, entry.second);
     }
-    return json.dump();
+    // A name read back from a damaged store can hold bytes that are not UTF-8; they go out as U+FFFD
+    // rather than stopping the request (and the game) with an exception.
+    return json.dump(-1, ' ', false, engine::Json::error_handler_t::replace);
 }

@@ -39,145 +39,6 @@ std::string QueryEncode(std::string_view text) {
     return out;
 }
 
-Json ParseReply(const std::string& text) {
-    std::string error;
-    auto json = engine::ParseJson(text, &error);
-    if (!json) {
-        throw std::runtime_error(error);
-    }
-    if (!json->is_object()) {
-        throw std::runtime_error("the reply is not a JSON object: " + Log::Excerpt(text));
-    }
-    return std::move(*json);
-}
-
-// Members are matched by exact name; a missing one keeps the record's value, one of the wrong type
-// fails the whole reply.
-void ReadInt(const Json& json, const char* name, int& out) {
-    const auto found = json.find(name);
-    if (found == json.end()) {
-        return;
-    }
-    if (!found->is_number_integer()) {
-        throw std::runtime_error(std::string("member \"") + name + "\" is not an integer");
-    }
-    const auto value = found->get<int64_t>();
-    if (found->is_number_unsigned() &&
-        found->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-        throw std::runtime_error(std::string("member \"") + name + "\" is out of range");
-    }
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throw std::runtime_error(std::string("member \"") + name + "\" is out of range");
-    }
-    out = static_cast<int>(value);
-}
-
-void ReadFloat(const Json& json, const char* name, float& out) {
-    const auto found = json.find(name);
-    if (found == json.end()) {
-        return;
-    }
-    if (!found->is_number()) {
-        throw std::runtime_error(std::string("member \"") + name + "\" is not a number");
-    }
-    out = found->get<float>();
-}
-
-void ReadString(const Json& json, const char* name, std::string& out) {
-    const auto found = json.find(name);
-    if (found == json.end()) {
-        return;
-    }
-    if (!found->is_string()) {
-        throw std::runtime_error(std::string("member \"") + name + "\" is not a string");
-    }
-    out = found->get<std::string>();
-}
-
-// A member the caller does not read is taken when it has the expected type and otherwise left at
-// the record's initial value: a server that sends "gameid" as text must not lose the player's value.
-template <class T>
-void ReadIfTyped(const Json& json, const char* name, T& out) {
-    try {
-        if constexpr (std::is_same_v<T, std::string>) {
-            ReadString(json, name, out);
-        } else if constexpr (std::is_same_v<T, float>) {
-            ReadFloat(json, name, out);
-        } else {
-            ReadInt(json, name, out);
-        }
-    } catch (const std::runtime_error&) {
-    }
-}
-
-// "result" and the value member the caller reads must be right; the others are read leniently.
-template <class Member>
-DataReply ReadDataReply(const std::string& text, Member member) {
-    const Json json = ParseReply(text);
-    DataReply reply;
-    ReadIfTyped(json, "uid", reply.uid);
-    ReadIfTyped(json, "strKey", reply.strKey);
-    ReadIfTyped(json, "gameid", reply.gameid);
-    if (member == Member::String) {
-        ReadString(json, "strValue", reply.strValue);
-    } else {
-        ReadIfTyped(json, "strValue", reply.strValue);
-    }
-    if (member == Member::Int) {
-        ReadInt(json, "intValue", reply.intValue);
-    } else {
-        ReadIfTyped(json, "intValue", reply.intValue);
-    }
-    if (member == Member::Float) {
-        ReadFloat(json, "floatValue", reply.floatValue);
-    } else {
-        ReadIfTyped(json, "floatValue", reply.floatValue);
-    }
-    ReadInt(json, "result", reply.result);
-    return reply;
-}
-
-CountryRankInfo ReadCountryRankInfo(const std::string& text) {
-    const Json json = ParseReply(text);
-    CountryRankInfo info;
-    ReadInt(json, "countryId", info.countryId);
-    ReadInt(json, "rank", info.rank);
-    ReadInt(json, "tickets", info.tickets);
-    ReadInt(json, "updateStatus", info.updateStatus);
-    ReadInt(json, "result", info.result);
-    return info;
-}
-
-RankReply ReadRankReply(const std::string& text) {
-    const Json json = ParseReply(text);
-    const auto tickets = json.find("countryTickets");
-    if (tickets == json.end()) {
-        throw std::runtime_error("the reply has no \"countryTickets\"");
-    }
-    if (!tickets->is_string()) {
-        throw std::runtime_error("\"countryTickets\" is not a string");
-    }
-    // The server sends the ranking as JSON text inside a string; wrapped, it reads as one record.
-    const Json wrapped = ParseReply("{\"RankList\":" + tickets->get<std::string>() + "}");
-    const Json& list = wrapped.at("RankList");
-    if (!list.is_array()) {
-        throw std::runtime_error("\"countryTickets\" does not hold an array");
-    }
-    RankReply reply;
-    for (const Json& item : list) {
-        if (!item.is_object()) {
-            throw std::runtime_error("a ranking entry is not an object");
-        }
-        CountryTickets row;
-        ReadInt(item, "Country", row.Country);
-        ReadInt(item, "Rank", row.Rank);
-        ReadInt(item, "Tickets", row.Tickets);
-        ReadInt(item, "UpdateStatus", row.UpdateStatus);
-        reply.RankList.push_back(row);
-    }
-    return reply;
-}
-
 } // namespace
 
 ServerDataMgr::ServerDataMgr() {
@@ -285,27 +146,22 @@ void ServerDataMgr::PutData(const std::string& keyName, int intV, const std::str
                                  {"intValue", std::to_string(intV)},
                                  {"floatValue", FloatText(floatV)},
                                  {"gameid", gameId}};
-    StartRoutine(
-        Send("/putData?", std::move(fields),
-             [this, callback = std::move(callback)](HttpState state, const std::string& text) {
-                 ServerState outcome = ServerState::Fail;
-                 if (state == HttpState::Success) {
-                     try {
-                         const Json json = ParseReply(text);
-                         const auto result = json.find("result");
-                         if (result == json.end() || !result->is_number_integer()) {
-                             throw std::runtime_error("the reply has no integer \"result\": " + Log::Excerpt(text));
-                         }
-                         outcome = result->get<int64_t>() == 0 ? ServerState::Success : ServerState::Fail;
-                     } catch (const std::exception& e) {
-                         Log::Error(std::string(e.what()) + "=========SaveData========");
-                     }
-                 }
-                 if (callback) {
-                     callback(outcome);
-                 }
-                 Log::Info(uid + "===========uid===========");
-             }));
+    StartRoutine(Send("/putData?", std::move(fields),
+                      [this, callback = std::move(callback)](HttpState state, const std::string& text) {
+                          ServerState outcome = ServerState::Fail;
+                          if (state == HttpState::Success) {
+                              try {
+                                  outcome = ServerReplies::ReadPutSucceeded(text) ? ServerState::Success
+                                                                                  : ServerState::Fail;
+                              } catch (const std::exception& e) {
+                                  Log::Error(std::string(e.what()) + "=========SaveData========");
+                              }
+                          }
+                          if (callback) {
+                              callback(outcome);
+                          }
+                          Log::Info(uid + "===========uid===========");
+                      }));
 }
 
 void ServerDataMgr::SaveData_Int(const std::string& keyName, int intV, SaveCallback callback) {
@@ -333,27 +189,27 @@ void ServerDataMgr::SaveData_String(const std::string& keyName, const std::strin
 void ServerDataMgr::GetData(const std::string& keyName, ValueMember member,
                             std::function<void(Fetched, const DataReply&)> callback) {
     std::vector<KeyValue> fields{{"uid", uid}, {"strKey", keyName}, {"gameid", gameId}};
-    StartRoutine(Send("/getData?", std::move(fields),
-                      [keyName, member, callback = std::move(callback)](HttpState state, const std::string& text) {
-                          Fetched fetched = Fetched::NoAnswer;
-                          DataReply reply;
-                          if (state == HttpState::Success) {
-                              try {
-                                  reply = ReadDataReply(text, member);
-                                  Log::Info(std::to_string(reply.result) + "====replyInfo.result======" +
-                                            reply.strKey + "=======" + reply.strValue + "===" +
-                                            std::to_string(reply.intValue) + "====" +
-                                            FloatText(reply.floatValue));
-                                  fetched = reply.result == 0 ? Fetched::Value : Fetched::NoValue;
-                              } catch (const std::exception& e) {
-                                  Log::Error(Log::Excerpt(e.what()));
-                              }
-                          } else {
-                              // The failed request was logged by Send; it fails like a bad reply.
-                              Log::Error("getData " + keyName + ": no answer");
-                          }
-                          callback(fetched, reply);
-                      }));
+    StartRoutine(Send(
+        "/getData?", std::move(fields),
+        [keyName, member, callback = std::move(callback)](HttpState state, const std::string& text) {
+            Fetched fetched = Fetched::NoAnswer;
+            DataReply reply;
+            if (state == HttpState::Success) {
+                try {
+                    reply = ServerReplies::ReadData(text, member);
+                    Log::Info(std::to_string(reply.result) + "====replyInfo.result======" + reply.strKey +
+                              "=======" + reply.strValue + "===" + std::to_string(reply.intValue) +
+                              "====" + FloatText(reply.floatValue));
+                    fetched = reply.result == 0 ? Fetched::Value : Fetched::NoValue;
+                } catch (const std::exception& e) {
+                    Log::Error(Log::Excerpt(e.what()));
+                }
+            } else {
+                // The failed request was logged by Send; it fails like a bad reply.
+                Log::Error("getData " + keyName + ": no answer");
+            }
+            callback(fetched, reply);
+        }));
 }
 
 void ServerDataMgr::FetchInt(const std::string& keyName, std::function<void(Fetched, int)> callback) {
@@ -442,7 +298,7 @@ namespace {
 void DeliverCountryRankInfo(const std::string& text, const ServerDataMgr::CountryCallback& callback) {
     std::optional<CountryRankInfo> delivered;
     try {
-        const CountryRankInfo info = ReadCountryRankInfo(text);
+        const CountryRankInfo info = ServerReplies::ReadCountryRankInfo(text);
         if (info.result == 0) {
             delivered = info;
         }
@@ -480,7 +336,7 @@ void ServerDataMgr::GetRankList(RankReqType rankType, RankCallback callback) {
                       [callback = std::move(callback)](HttpState, const std::string& text) {
                           std::optional<RankReply> delivered;
                           try {
-                              delivered = ReadRankReply(text);
+                              delivered = ServerReplies::ReadRankReply(text);
                           } catch (const std::exception& e) {
                               Log::Error(e.what());
                           }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "online/ServerDataTypes.h"
+#include "online/ServerReplies.h"
 #include "platform/Device.h"
 #include "platform/core/Component.h"
 
@@ -100,8 +101,6 @@ private:
     std::string BuildQuery(std::vector<KeyValue>& fields) const;
     void PutData(const std::string& keyName, int intV, const std::string& strV, float floatV,
                  SaveCallback callback);
-    // The value member the caller reads; the other members of the reply are only logged.
-    enum class ValueMember { Int, Float, String };
     void GetData(const std::string& keyName, ValueMember member,
                  std::function<void(Fetched, const DataReply&)> callback);
     bool AutoSaveLocal() const;

@@ -117,10 +117,50 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     if (result != Connect::Ok) {
         Close();
         rows.clear();
+        // A store that cannot be written (a full or read-only disk) is still the player's: its values
+        // are read, so the game shows them and builds on them, and every flush tries the file again.
+        if (result == Connect::Failed && ReadOnly(path, rows)) {
+            Log::Error(fmt::format("Prefs: cannot open {} for writing ({}); read its {} value(s), keeping "
+                                   "changes in memory",
+                                   path, reason, rows.size()));
+            return false;
+        }
+        rows.clear();
         Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
         return false;
     }
     return true;
+}
+
+bool PrefsFile::ReadOnly(const std::string& path, PrefsRows& rows) {
+    if (!HasDatabaseHeader(path)) {
+        return false;
+    }
+    // First as it is (its write-ahead log included, when SQLite can read it), then the main file
+    // alone ("immutable": no locks and no log files, which a read-only or full disk cannot hold).
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        } else {
+            uri += c;
+        }
+    }
+    for (const std::string& name : {uri, uri + "?immutable=1"}) {
+        if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            std::string reason;
+            std::string text;
+            if (RunPragma(db_, "PRAGMA quick_check", text, reason) == SQLITE_OK && text == "ok" &&
+                LoadRows(rows, reason) == Connect::Ok) {
+                Close();
+                return true;
+            }
+        }
+        Close();
+        rows.clear();
+    }
+    return false;
 }
 
 PrefsFile::Connect PrefsFile::TryConnect(const std::string& path, PrefsRows& rows, std::string& reason) {

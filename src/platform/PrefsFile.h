@@ -33,7 +33,8 @@ public:
 
     // Opens or creates the file (and its folders) and reads every row into rows. A file that is not
     // a store is moved aside and replaced by an empty one. False, logged, when no store could be
-    // opened at path.
+    // opened at path; rows then hold what a store that cannot be written (a full or read-only disk)
+    // could still be read for.
     bool Open(const std::string& path, PrefsRows& rows);
     void Close();
     [[nodiscard]] bool IsOpen() const { return db_ != nullptr; }
@@ -55,6 +56,8 @@ private:
     Connect TryConnect(const std::string& path, PrefsRows& rows, std::string& reason);
     Connect Setup(std::string& reason);
     Connect LoadRows(PrefsRows& rows, std::string& reason);
+    // Reads the rows of a store that cannot be opened for writing; false when it cannot be read either.
+    bool ReadOnly(const std::string& path, PrefsRows& rows);
     bool MoveAside(const std::string& path, std::string& movedTo);
     void Rollback();
 

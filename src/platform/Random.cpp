@@ -43,8 +43,14 @@ Random& Random::Global() {
     return global;
 }
 
+Random& Random::Ui() {
+    static Random ui(kDefaultSeed ^ kUiSalt);
+    return ui;
+}
+
 void Random::SeedGlobal(uint64_t seed) {
     Global().Seed(seed);
+    Ui().Seed(seed ^ kUiSalt);
 }
 
 } // namespace engine

@@ -33,9 +33,15 @@ public:
 
     // The one game-wide source; like all game logic, used from the main thread only.
     static Random& Global();
+    // The source of presentation choices that must not shift the game's own draws (the try-out
+    // offers of the race screen): seeded with the global source, from the same seed, so the same
+    // seed still gives the same run, and a screen added to a scene leaves its race as it was.
+    static Random& Ui();
+    // Seeds both sources.
     static void SeedGlobal(uint64_t seed);
 
 private:
+    static constexpr uint64_t kUiSalt = 0x9e3779b97f4a7c15ULL;
     std::mt19937_64 engine_;
 };
 

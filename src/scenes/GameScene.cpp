@@ -6,17 +6,20 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/EventSystem.h"
+#include "profile/UserManager.h"
 #include "race/AIMgr.h"
+#include "race/Autopilot.h"
 #include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "scenes/BallTemplates.h"
-#include "scenes/RaceBoxStandIn.h"
+#include "scenes/RaceHud.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
 #include "track/SideCubesMgr.h"
+#include "ui/common/Gallery.h"
 
 namespace {
 
@@ -26,18 +29,77 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<GameAudioMgr>();
     // In the order of GameAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Coin",      "Audio/CountdownGo", "Audio/Crash",
-                         "Audio/Whoosh", "Audio/Fireworks", "Audio/Coin",        "Audio/Click",
-                         "Audio/Click",  "Audio/Whoosh",    "Audio/CountdownGo"};
+    audio->audioClips = {
+        "Audio/SpeedUp",  // AddSpeed
+        "Audio/Coin",     // GotGold
+        "Audio/Shield",   // ProtectProp
+        "Audio/Crash",    // Die
+        "Audio/Jump",     // DampJump
+        "Audio/Fanfare",  // LevelSuccess
+        "Audio/GoldRain", // WatchAd2Gold
+        "Audio/Pop",      // ShowPanel
+        "Audio/Click",    // BtnClick
+        "Audio/Shoot",    // ShootBall
+        "Audio/Reward",   // GotScoreItem
+    };
     audio->normalBtnClip = "Audio/Click";
     audio->musicArray = {"Audio/Music/Track1", "Audio/Music/Track2", "Audio/Music/Track3"};
 }
 
 } // namespace
 
+namespace {
+
+// The race screen and each of its boxes for the gallery, on a level with every part of them shown.
+void RegisterRaceGallery() {
+    // A fresh race session on the level; the box opens a moment later, once the race screen has
+    // started and reported its last place, with the player third.
+    auto onLevel = [](int level, int coins, float progress, void (*open)(UserManager&)) {
+        return [=] {
+            UserManager* hub = UserManager::Ins;
+            if (hub == nullptr) {
+                return;
+            }
+            hub->Clear();
+            hub->failCnt = 0;
+            hub->curLevelID = level;
+            hub->curGameGoldID = coins;
+            hub->curGameProgress = progress;
+            hub->Invoke("GalleryBox", 0.1f, [open] {
+                if (UserManager* h = UserManager::Ins) {
+                    h->ChangeGameRank(3);
+                    open(*h);
+                }
+            });
+        };
+    };
+    RegisterGalleryScreen({"RaceRunning", "Game",
+                           onLevel(4, 0, 0.0f,
+                                   [](UserManager&) {
+                                       if (GameMgr::Ins && GameMgr::Ins->player) {
+                                           GameMgr::Ins->player->node().AddComponent<Autopilot>()->player =
+                                               GameMgr::Ins->player;
+                                       }
+                                   }),
+                           6.0});
+    RegisterGalleryScreen(
+        {"RecoverBox", "Game", onLevel(4, 12, 0.45f, [](UserManager& hub) { hub.ShowRecoverBox(); }), 1.5});
+    RegisterGalleryScreen(
+        {"FailBox", "Game", onLevel(4, 23, 0.6f, [](UserManager& hub) { hub.ShowFailBox(); }), 2.5});
+    // The last level: the box leaves the stored level as it is.
+    RegisterGalleryScreen(
+        {"SuccessBox", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+    RegisterGalleryScreen({"FirstSuccessBox", "Game",
+                           onLevel(1, 9, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+}
+
+} // namespace
+
 void RegisterGameScene() {
     RegisterTrackTemplates();
+    RegisterRaceBoxTemplates();
     engine::SceneManager::Register("Game", BuildGameScene);
+    RegisterRaceGallery();
 }
 
 void BuildGameScene(engine::Scene& scene) {
@@ -83,7 +145,7 @@ void BuildGameScene(engine::Scene& scene) {
         cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
     }
     BuildAudio(scene);
-    scene.CreateRoot("RaceBoxes")->AddComponent<RaceBoxStandIn>();
+    BuildRaceHud(scene);
 
     // Last, so that every part it starts exists when it starts the level.
     auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();

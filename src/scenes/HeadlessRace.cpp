@@ -12,8 +12,8 @@
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "scenes/GameScene.h"
-#include "scenes/RaceBoxStandIn.h"
 #include "track/RoadMgr.h"
+#include "ui/race/RecoverBox.h"
 
 std::string RaceResult::ToJson() const {
     return fmt::format(
@@ -22,17 +22,53 @@ std::string RaceResult::ToJson() const {
         frames);
 }
 
+void RaceOfferAnswer::OnEnable() {
+    UserManager* hub = UserManager::Ins;
+    if (hub == nullptr) {
+        return;
+    }
+    recover_ = hub->OnShowRecoverBoxEvent.Connect([this] {
+        // The race screen has just opened its box, or will ask for the fail box instead.
+        if (engine::FindObjectOfType<RecoverBox>() == nullptr) {
+            return;
+        }
+        ++recoverOffers;
+        if (!answer) {
+            return;
+        }
+        Invoke("AnswerOffer", answerDelay, [this] {
+            RecoverBox* box = engine::FindObjectOfType<RecoverBox>();
+            if (box == nullptr || box->IsClosed()) {
+                return;
+            }
+            if (answer()) {
+                box->Recover();
+            } else {
+                box->OnExitBtn();
+            }
+        });
+    });
+    fail_ = hub->OnShowFailBoxEvent.Connect([this] { isFailed = true; });
+    success_ = hub->OnShowSuccessBoxEvent.Connect([this] { isSucceeded = true; });
+}
+
+void RaceOfferAnswer::OnDisable() {
+    recover_.Disconnect();
+    fail_.Disconnect();
+    success_.Disconnect();
+}
+
 void HeadlessRace::Start() {
     RegisterGameScene();
     engine::SceneManager::LoadScene("Game");
     frames_ = 0;
     startedAt_ = endedAt_ = -1.0;
+    level_ = UserManager::Ins != nullptr ? UserManager::Ins->curLevelID : 0;
     engine_.Step(frameSeconds); // built
     ++frames_;
     if (GameMgr::Ins && GameMgr::Ins->player) {
         GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
-    }
-    if (auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>()) {
+        auto* boxes = GameMgr::Ins->node().AddComponent<RaceOfferAnswer>();
         const bool takeRevive = revive;
         boxes->answer = [takeRevive] { return takeRevive; };
     }
@@ -45,7 +81,7 @@ bool HeadlessRace::Started() const {
 }
 
 bool HeadlessRace::Step() {
-    const auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>();
+    const auto* boxes = engine::FindObjectOfType<RaceOfferAnswer>();
     // A level the track could not plan has no road and no finish: nothing to run.
     if (boxes == nullptr || boxes->isSucceeded || boxes->isFailed || frames_ >= maxFrames || !Started()) {
         return false;
@@ -73,9 +109,10 @@ RaceResult HeadlessRace::Run() {
 RaceResult HeadlessRace::Result() const {
     RaceResult r;
     const UserManager* hub = UserManager::Ins;
-    const auto* boxes = engine::FindObjectOfType<RaceBoxStandIn>();
+    const auto* boxes = engine::FindObjectOfType<RaceOfferAnswer>();
+    // The level raced (a success box advances the profile's level as it opens).
+    r.level = level_;
     if (hub != nullptr) {
-        r.level = hub->curLevelID;
         r.rank = hub->curGameRank;
         r.gold = hub->curGameGoldID;
         r.crashes = hub->curGameRecoverCnt;

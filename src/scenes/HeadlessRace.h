@@ -3,11 +3,36 @@
 // player, answers every revive offer (or declines it) and steps the engine at a fixed rate until
 // the success or fail box would open. The first scene's long-lived objects must exist.
 
+#include <functional>
 #include <string>
+
+#include "platform/Event.h"
+#include "platform/core/Component.h"
 
 namespace engine {
 class Engine;
 }
+
+// A tool's hand on the race's boxes: it hears the hub's box events after the race screen has
+// opened its box, and answers each revive offer `answerDelay` seconds later, reviving as a paid
+// advert would (RecoverBox::Recover) or declining (RecoverBox::OnExitBtn). Without an answer the
+// offer waits for the box's own buttons and countdown.
+class RaceOfferAnswer : public engine::Component {
+public:
+    // True: take the revive; false: decline it. Empty: leave the box to itself.
+    std::function<bool()> answer;
+    float answerDelay = 1.0f;
+
+    int recoverOffers = 0;
+    bool isFailed = false;
+    bool isSucceeded = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Connection recover_, fail_, success_;
+};
 
 struct RaceResult {
     int level = 0;
@@ -45,6 +70,7 @@ public:
 
 private:
     engine::Engine& engine_;
+    int level_ = 0;
     int frames_ = 0;
     double startedAt_ = -1.0;
     double endedAt_ = -1.0;

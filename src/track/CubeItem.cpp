@@ -33,7 +33,7 @@ float CubeItem::PosX(const CurveObjCfg& row) {
     case ObjType::W_Lock:
         return 0.0f;
     default:
-        return static_cast<float>(row.Y_Cell - 3);
+        return static_cast<float>(row.Y_Cell) - 3.0f;
     }
 }
 

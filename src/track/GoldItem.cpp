@@ -4,5 +4,5 @@
 
 void GoldItem::Show(const CurveObjCfg& cubeCfg) {
     const float z = node().localPosition().z;
-    node().SetLocalPosition({static_cast<float>(cubeCfg.Y_Cell - 3), 0.0f, z});
+    node().SetLocalPosition({static_cast<float>(cubeCfg.Y_Cell) - 3.0f, 0.0f, z});
 }

@@ -4,6 +4,8 @@
 #include "ui/common/Gallery.h"
 #include "app/GalleryRun.h"
 #include "app/GameApp.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Prefs.h"
 #include "platform/Settings.h"
 #include "profile/UserManager.h"
 #include "support/HeadlessDisplay.h"
@@ -42,10 +44,23 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     testsupport::TempDir dir;
     engine::Settings::Global().Set("prefs.path", dir.File("data"));
     const std::string out = dir.File("gallery");
+    // The player's store, open as the game opens it: the gallery's success boxes must not reach it.
+    std::filesystem::create_directories(dir.File("data"));
+    const std::string playerStore = dir.File("data") + "/prefs.db";
+    ASSERT_TRUE(engine::PlayerPrefs::Open(playerStore));
+    engine::PlayerPrefs::SetInt("curLevelID", 4);
+    engine::PlayerPrefs::SetInt("contributionScore", 10);
+    engine::PlayerPrefs::Flush();
 
     GameAppOptions options;
     options.galleryDir = out;
     ASSERT_EQ(RunGame(options), 0);
+    {
+        engine::Prefs player;
+        ASSERT_TRUE(player.Open(playerStore));
+        EXPECT_EQ(player.GetInt("curLevelID", -1), 4);
+        EXPECT_EQ(player.GetInt("contributionScore", -1), 10);
+    }
 
     std::vector<std::string> names;
     for (const GalleryScreen& screen : GalleryScreens()) {

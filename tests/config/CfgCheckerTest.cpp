@@ -2,7 +2,10 @@
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
+#include "platform/Json.h"
 #include "support/CfgFixture.h"
+
+#include <climits>
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -174,6 +177,40 @@ TEST(CfgCheckerLanes, EveryKindClosesTheLanesItsTemplateCovers) {
     EXPECT_THAT(lanes(ObjType::Ramp4, 1), ElementsAre(4));
     EXPECT_THAT(lanes(ObjType::Ramp6, 1), ElementsAre(2, 3, 4));
     EXPECT_THAT(lanes(ObjType::Speed_Cell, 3), ElementsAre());
+    // A lane the table puts far off the road touches no lane, down to the ends of the 32-bit range.
+    for (const int far : {0, 6, 7, -1, INT_MIN, INT_MAX}) {
+        for (const ObjType kind : {ObjType::Cube4_3Cell, ObjType::Man_Cell, ObjType::K_Cell}) {
+            const std::vector<int> closed = lanes(kind, far);
+            EXPECT_TRUE(far == 0 || far == 6 ? closed.size() == 1u : closed.empty()) << far;
+        }
+    }
+}
+
+// A table of many bad rows makes as many problems: each is kept once, in the order found, and a
+// repeat is found without going through the ones before it.
+TEST(CfgCheckerProblems, ManyProblemsAreKeptOnceInOrder) {
+    constexpr int kRows = 100000;
+    CfgChecker checker;
+    for (int round = 0; round < 2; ++round) {
+        for (int row = kRows; row >= 1; --row) {
+            checker.Add({"Cfg/CurveObjCfg/路段物体配置表1", row, "row id outside"});
+        }
+    }
+    ASSERT_EQ(checker.Problems().size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(checker.Problems().front().row, kRows);
+    EXPECT_EQ(checker.Problems().back().row, 1);
+}
+
+TEST(CfgCheckerProblems, TheReportReplacesBytesThatAreNotUtf8) {
+    CfgChecker checker;
+    checker.Add({"Cfg/路段弯曲配置表", 0, "the text is not JSON: \xff\xfe at \xc3"});
+    checker.Add({"Cfg/\xe8\xb7", 2, "ok \xf0\x28\x8c"});
+    const auto report = engine::ParseJson(checker.ReportJson());
+    ASSERT_TRUE(report);
+    EXPECT_FALSE((*report)["ok"].get<bool>());
+    ASSERT_EQ((*report)["problems"].size(), 2u);
+    EXPECT_EQ((*report)["problems"][0]["problem"], "the text is not JSON: \ufffd\ufffd at \ufffd");
+    EXPECT_EQ((*report)["problems"][1]["row"], 2);
 }
 
 // The way through a segment, for a ball steering as the player's does: lines of objects, the lanes

@@ -88,3 +88,71 @@ TEST_F(LevelTable, AListThatDoesNotParseStopsTheTableAfterTheRowsBeforeIt) {
         EXPECT_TRUE(table.Contains(1));
     }
 }
+
+// Counts and speeds a race is built from have limits far above the shipped levels; a row outside
+// them is an error of the table (the key named), at both ends of each range.
+TEST(LevelCfg, CountsAndSpeedsOutsideTheirLimitsAreErrors) {
+    const auto row = [](const std::string& key, const std::string& value) {
+        auto data = *engine::ParseJson(testsupport::LevelRow(1, "(1,2)", "(3,2,2.0)"));
+        data[key] = value;
+        return data;
+    };
+    const struct {
+        const char* key;
+        const char* value;
+        bool loads;
+    } cases[] = {
+        {"InitSpeed", "1", true},
+        {"InitSpeed", "100", true},
+        {"InitSpeed", "0", false},
+        {"InitSpeed", "-12.0", false},
+        {"InitSpeed", "100.5", false},
+        {"AiAmount", "0", true},
+        {"AiAmount", "1000", true},
+        {"AiAmount", "1001", false},
+        {"AiAmount", "-1", false},
+        {"AiAmount", "2000000000", false},
+        {"EndPoint", "40000", true},
+        {"EndPoint", "40000.5", false},
+        {"EndPoint", "-1", false},
+        {"DoorPos", "3e38", false},
+        {"SmallRoadList", "(1,200)", true},
+        {"SmallRoadList", "(1,2000000000)", false},
+        {"SmallRoadList", "(1,100)%(2,100)%(3,0)", true},
+        {"SmallRoadList", "(1,100)%(2,101)", false},
+        {"SmallRoadList", "(1,2)%(2,-1)", false},
+        {"GoldAssignList", "(50,1000,200)", true},
+        {"GoldAssignList", "(0,0,-200)", true},
+        {"GoldAssignList", "(51,1,2.0)", false},
+        {"GoldAssignList", "(2000000000,3,2.0)", false},
+        {"GoldAssignList", "(3,1001,2.0)", false},
+        {"GoldAssignList", "(3,600,2.0)%(3,401,2.0)", false},
+        {"GoldAssignList", "(3,2,200.5)", false},
+        {"GoldAssignList", "(3,2,-1e9)", false},
+    };
+    for (const auto& c : cases) {
+        LevelCfg cfg;
+        if (c.loads) {
+            EXPECT_NO_THROW(cfg.Parse("Cfg/关卡配置表", row(c.key, c.value))) << c.key << " " << c.value;
+        } else {
+            try {
+                cfg.Parse("Cfg/关卡配置表", row(c.key, c.value));
+                ADD_FAILURE() << c.key << " " << c.value << " loads";
+            } catch (const CfgError& e) {
+                EXPECT_NE(std::string(e.what()).find("is outside"), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(LevelTable, ALevelOutsideTheLimitsFailsTheLoadNamingTheTable) {
+    WriteMinimalTables();
+    Write("Cfg/关卡配置表",
+          testsupport::Rows({testsupport::LevelRow(1, "(1,2)", "(0,0,0)", "30%40%30", "340.0", "100000")}));
+    LogCapture log;
+    CfgMgr* cfg = CreateCfgMgr();
+    EXPECT_TRUE(cfg->IsLoadFailed());
+    EXPECT_EQ(cfg->FailedCfgPath(), "Cfg/关卡配置表");
+    EXPECT_NE(cfg->FailedReason().find("\"AiAmount\": 100000 is outside 0 to 1000"), std::string::npos)
+        << cfg->FailedReason();
+}

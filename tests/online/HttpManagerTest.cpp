@@ -299,4 +299,10 @@ TEST(HttpParams, ASecondSetReplacesTheValueInPlace) {
     EXPECT_EQ(params.ToJson(), R"({"ChannelId":"again","name":"国","t":5000000000})");
 }
 
+TEST(HttpParams, BytesThatAreNotUtf8GoOutAsReplacementCharacters) {
+    HttpParams params;
+    params.Set("name", "a\xff\xc3");
+    EXPECT_EQ(params.ToJson(), "{\"name\":\"a\ufffd\ufffd\"}");
+}
+
 } // namespace

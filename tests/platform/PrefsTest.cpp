@@ -4,6 +4,7 @@
 #include "support/KilledChild.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -398,4 +399,44 @@ TEST_F(PrefsStore, FileThatCannotBeOpenedWorksInMemoryAndLaterFlushOpensIt) {
     prefs.Close();
     ASSERT_TRUE(prefs.Open(path));
     EXPECT_EQ(prefs.GetInt("goldCnt"), 5);
+}
+
+// A store that cannot be opened for writing (here its write-ahead log cannot be made, as on a full
+// or read-only disk) is still read: the values are there, changes wait in memory, and once the file
+// can be written again a flush keeps the stored values and adds the changes.
+TEST(PrefsUnwritable, AStoreThatCannotBeWrittenIsReadAndWrittenLater) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+        engine::Prefs seed;
+        ASSERT_TRUE(seed.Open(path));
+        seed.SetInt("goldCnt", 4321);
+        seed.SetString("UserName", "Ann");
+        ASSERT_TRUE(seed.Flush());
+    }
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::filesystem::create_directory(path + "-wal"); // SQLite cannot make its log here
+    {
+        engine::LogCapture log;
+        engine::Prefs prefs;
+        EXPECT_FALSE(prefs.Open(path));
+        EXPECT_FALSE(prefs.IsOpen());
+        EXPECT_EQ(prefs.GetInt("goldCnt"), 4321);
+        EXPECT_EQ(prefs.GetString("UserName"), "Ann");
+        const auto lines = log.Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+            return l.text.find("for writing") != std::string::npos &&
+                   l.text.find("read its 2 value(s)") != std::string::npos;
+        }));
+        prefs.SetInt("goldCnt", prefs.GetInt("goldCnt") + 5);
+        EXPECT_FALSE(prefs.Flush());
+
+        std::filesystem::remove(path + "-wal"); // the disk is writable again
+        EXPECT_TRUE(prefs.Flush());
+    }
+    engine::Prefs reread;
+    ASSERT_TRUE(reread.Open(path));
+    EXPECT_EQ(reread.GetInt("goldCnt"), 4326);
+    EXPECT_EQ(reread.GetString("UserName"), "Ann");
 }

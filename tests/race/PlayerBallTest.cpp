@@ -130,7 +130,7 @@ TEST_F(PlayerBallTest, SpeedPadsRaiseTheBaseAndASecondPadRestartsFromTheRaisedBa
     // The second pad's peak: 1.3 times the base the first pad left (12.5).
     EXPECT_NEAR(*std::max_element(speeds.begin(), speeds.end()), 12.5f * 1.3f, 0.01f);
     const std::vector<std::string> fx = Effects();
-    EXPECT_GE(std::count(fx.begin(), fx.end(), "Audio/Whoosh"), 2);
+    EXPECT_GE(std::count(fx.begin(), fx.end(), "Audio/SpeedUp"), 2);
 }
 
 TEST_F(PlayerBallTest, RampsDipTheSpeedByTheStateTheyFind) {
@@ -153,7 +153,7 @@ TEST_F(PlayerBallTest, RampsDipTheSpeedByTheStateTheyFind) {
     EXPECT_FLOAT_EQ(player->curRunSpeed, 12.5f);
     EXPECT_EQ(player->curState, PlayerState::Normal);
     const std::vector<std::string> fx = Effects();
-    EXPECT_NE(std::find(fx.begin(), fx.end(), "Audio/Whoosh"), fx.end());
+    EXPECT_NE(std::find(fx.begin(), fx.end(), "Audio/Jump"), fx.end());
 }
 
 TEST_F(PlayerBallTest, ACrashAsksForTheRecoverBoxThenTheReviveRunsItsTimeline) {

@@ -6,9 +6,11 @@
 #include "platform/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldBend.h"
+#include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "track/RoadSkin.h"
+#include "ui/race/RecoverBox.h"
 
 namespace racetest {
 namespace {
@@ -101,6 +103,20 @@ TEST(RacePicturesTest, SkinsAndDigitsResolveToFiles) {
     }
 }
 
+// Each of the race's sound indices has a clip of its own, and the build makes every one.
+TEST_F(RaceFlowTest, EverySoundIndexHasItsOwnClip) {
+    UseOpenRoad();
+    StartRace();
+    auto* audio = engine::FindObjectOfType<GameAudioMgr>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_EQ(audio->audioClips.size(), static_cast<size_t>(GameAudioMgr::GotScoreItem + 1));
+    std::set<std::string> distinct(audio->audioClips.begin(), audio->audioClips.end());
+    EXPECT_EQ(distinct.size(), audio->audioClips.size());
+    for (const std::string& clip : audio->audioClips) {
+        EXPECT_TRUE(engine::Resources::Global().ResolveFile(clip, {".wav"}).has_value()) << clip;
+    }
+}
+
 TEST_F(RaceFlowTest, TheCameraSettlesAtTenAndAHalfDegreesAtTheRightEdge) {
     UseOpenRoad();
     StartRace();
@@ -113,65 +129,67 @@ TEST_F(RaceFlowTest, TheCameraSettlesAtTenAndAHalfDegreesAtTheRightEdge) {
     EXPECT_NEAR(e.z, 10.5f, 0.01f);
 }
 
-// The crash count rises at every crash; the fourth crash off level 1 gets no offer, the fail box
-// 0.1 s later instead; level 1 offers a revive every time.
-TEST_F(RaceFlowTest, TheFourthCrashOffLevelOneGoesToTheFailBox) {
-    struct Case {
-        int level;
-        bool failsOnFourth;
-    };
-    for (const Case c : {Case{2, true}, Case{1, false}}) {
-        SCOPED_TRACE(c.level);
-        hub->curLevelID = c.level;
-        hub->Clear();
-        auto* boxes = engine::Node::Create("Boxes", nullptr)->AddComponent<RaceBoxStandIn>();
-        int fails = 0;
-        auto conn = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
-        for (int crash = 1; crash <= 4; ++crash) {
-            hub->ShowRecoverBox();
-            EXPECT_EQ(hub->curGameRecoverCnt, crash);
-            if (boxes->isOfferOpen) {
-                boxes->Revive();
-            }
+// The race screen's revive-offer rule: the crash count rises at every crash; the fourth crash
+// off level 1 gets no recover box, the fail box 0.1 s later instead; level 1 offers a revive every
+// time.
+class ReviveOfferTest : public RaceWorld, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReviveOfferTest, TheFourthCrashOffLevelOneGoesToTheFailBox) {
+    const int level = GetParam();
+    const bool failsOnFourth = level != 1;
+    UseOpenRoad();
+    StartRace(level);
+    int fails = 0;
+    auto conn = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
+    int offers = 0;
+    for (int crash = 1; crash <= 4; ++crash) {
+        hub->ShowRecoverBox();
+        EXPECT_EQ(hub->curGameRecoverCnt, crash);
+        if (RecoverBox* box = engine::FindObjectOfType<RecoverBox>()) {
+            ++offers;
+            box->Recover();
         }
-        EXPECT_EQ(boxes->recoverOffers, c.failsOnFourth ? 3 : 4);
-        EXPECT_EQ(fails, 0);
-        Run(0.05);
-        EXPECT_EQ(fails, 0);
-        Run(0.1);
-        EXPECT_EQ(fails, c.failsOnFourth ? 1 : 0);
-        engine::Destroy(&boxes->node());
-        conn.Disconnect();
         engine.Step(kFrame);
     }
+    EXPECT_EQ(offers, failsOnFourth ? 3 : 4);
+    EXPECT_EQ(fails, 0);
+    Run(0.05);
+    EXPECT_EQ(fails, 0);
+    Run(0.1);
+    EXPECT_EQ(fails, failsOnFourth ? 1 : 0);
+    conn.Disconnect();
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReviveOfferTest, ::testing::Values(1, 2));
 
 // A tool answers every offer after answerDelay: reviving raises the hub's revive, declining opens
 // the fail box.
-TEST_F(RaceFlowTest, TheStandInAnswersOffersAfterItsDelay) {
-    for (const bool revive : {true, false}) {
-        SCOPED_TRACE(revive);
-        hub->Clear();
-        auto* boxes = engine::Node::Create("Boxes", nullptr)->AddComponent<RaceBoxStandIn>();
-        boxes->answer = [revive] { return revive; };
-        int revives = 0;
-        int fails = 0;
-        auto c1 = hub->OnRecoverEvent.Connect([&] { ++revives; });
-        auto c2 = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
-        hub->ShowRecoverBox();
-        Run(0.9);
-        EXPECT_EQ(revives + fails, 0);
-        Run(0.2);
-        EXPECT_EQ(revives, revive ? 1 : 0);
-        EXPECT_EQ(fails, revive ? 0 : 1);
-        EXPECT_EQ(boxes->isFailed, !revive);
-        EXPECT_FALSE(boxes->isOfferOpen);
-        engine::Destroy(&boxes->node());
-        c1.Disconnect();
-        c2.Disconnect();
-        engine.Step(kFrame);
-    }
+class OfferAnswerTest : public RaceWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OfferAnswerTest, AToolAnswersOffersAfterItsDelay) {
+    const bool revive = GetParam();
+    UseOpenRoad();
+    StartRace(2);
+    boxes->answer = [revive] { return revive; };
+    int revives = 0;
+    int fails = 0;
+    auto c1 = hub->OnRecoverEvent.Connect([&] { ++revives; });
+    auto c2 = hub->OnShowFailBoxEvent.Connect([&] { ++fails; });
+    hub->ShowRecoverBox();
+    EXPECT_EQ(boxes->recoverOffers, 1);
+    Run(0.9);
+    EXPECT_EQ(revives + fails, 0);
+    Run(0.2);
+    EXPECT_EQ(revives, revive ? 1 : 0);
+    EXPECT_EQ(fails, revive ? 0 : 1);
+    EXPECT_EQ(boxes->isFailed, !revive);
+    engine.Step(kFrame);
+    EXPECT_EQ(engine::FindObjectOfType<RecoverBox>(), nullptr);
+    c1.Disconnect();
+    c2.Disconnect();
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, OfferAnswerTest, ::testing::Bool());
 
 // Every shipped level, from the first touch to the success box, with the autopilot and the
 // game's own revive rule (the fourth crash off level 1 ends the race), on two seeds: a slice of

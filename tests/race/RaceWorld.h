@@ -21,7 +21,7 @@
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "scenes/GameScene.h"
-#include "scenes/RaceBoxStandIn.h"
+#include "scenes/HeadlessRace.h"
 #include "support/CfgFixture.h"
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
@@ -67,7 +67,7 @@ protected:
         engine.Step(1.0 / 60.0); // the scene is built
         engine.Step(1.0 / 60.0); // GameMgr starts the level
         player = GameMgr::Ins->player.Get();
-        boxes = engine::FindObjectOfType<RaceBoxStandIn>();
+        boxes = GameMgr::Ins->node().AddComponent<RaceOfferAnswer>();
     }
 
     // A road object of the race's theme at this lane (x) and distance, under the spawner's root.
@@ -94,7 +94,7 @@ protected:
 
     CfgMgr* cfg = nullptr;
     PlayerBall* player = nullptr;
-    RaceBoxStandIn* boxes = nullptr;
+    RaceOfferAnswer* boxes = nullptr;
 
 private:
     std::filesystem::path savedRoot_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/race/GameSceneUI.h"
+
 #include "framework/GameQualityMgr.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -53,25 +55,20 @@ TEST_F(FirstSceneTest, APressOnTheRacesUiNeitherStartsTheRaceNorSteers) {
     Start();
     world->Load("Game");
     world->Run(0.5);
-    // A button across the bottom of the race screen.
-    engine::Node* canvas = engine::Node::Create("Hud");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>(glm::vec2(540, 960));
-    engine::Node* button = engine::Node::Create("Pause", canvas);
-    auto* rt = button->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    rt->SetPivot({0.5f, 0.0f});
-    rt->SetSizeDelta({0.0f, 200.0f});
-    button->AddComponent<engine::Image>();
+    // The race screen's road try-out button, under the ball's steering area.
+    auto* hud = engine::FindObjectOfType<GameSceneUI>();
+    ASSERT_NE(hud, nullptr);
+    engine::Node* button = hud->roadSkinBtn.Get();
+    ASSERT_NE(button, nullptr);
     int clicks = 0;
-    button->AddComponent<engine::Button>()->AddListener([&] { ++clicks; });
+    button->GetComponent<engine::Button>()->AddListener([&] { ++clicks; });
     int starts = 0;
     engine::Connection c = world->hub->OnGameStartEvent.Connect([&] { ++starts; });
     world->Frame();
 
     PlayerBall* player = GameMgr::Ins->player.Get();
     ASSERT_NE(player, nullptr);
-    world->ClickAt(270.0f, 100.0f);
+    world->Click(*button);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(player->isCanRun);
@@ -80,6 +77,8 @@ TEST_F(FirstSceneTest, APressOnTheRacesUiNeitherStartsTheRaceNorSteers) {
     world->ClickAt(270.0f, 600.0f);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(player->isCanRun);
+    // The pre-race controls are gone with the first touch.
+    EXPECT_FALSE(button->activeInHierarchy());
     c.Disconnect();
 }
 

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -237,4 +238,14 @@ TEST_F(RoadObjectsTest, AKindWithoutATemplateLeavesAPlaceholderAndTheRestGoesOn)
     EXPECT_FLOAT_EQ(obj->localPosition().z, 650.0f);
     EXPECT_EQ(Objects().size(), 3u); // its coins are still laid
     engine.Step(0.02);
+}
+
+// A lane a table puts at the ends of the 32-bit range is kept, and placed without overflow.
+TEST(CubeItemPlace, ALaneAtTheEndsOfThe32BitRangeIsPlacedWithoutOverflow) {
+    CurveObjCfg row;
+    row.objType = ObjType::Cube2_Cell;
+    for (const int lane : {INT_MIN, INT_MAX, 3}) {
+        row.Y_Cell = lane;
+        EXPECT_FLOAT_EQ(CubeItem::PosX(row), static_cast<float>(lane) - 3.0f);
+    }
 }

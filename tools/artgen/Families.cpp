@@ -226,7 +226,13 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
             return -1;
         }
         cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
-        if (icon == nullptr || !w.Surface(icon, "UI/Ball/ball_" + std::to_string(id))) {
+        if (icon == nullptr) {
+            return -1;
+        }
+        // The shop's and the race's try-out pictures of a skin are the same ball icon.
+        cairo_surface_reference(icon);
+        if (!w.Surface(icon, "UI/Ball/ball_" + std::to_string(id)) ||
+            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id))) {
             return -1;
         }
     }

@@ -1,5 +1,6 @@
 // Writes the game's sounds as WAV files (22050 Hz, 16-bit mono), all synthesised here:
 //   <out>/Audio/Coin.wav Crash.wav Whoosh.wav Click.wav Fireworks.wav Countdown.wav CountdownGo.wav
+//   SpeedUp.wav Shield.wav Jump.wav Fanfare.wav GoldRain.wav Pop.wav Shoot.wav Reward.wav (the race's)
 //   <out>/Audio/Music/Track1.wav Track2.wav Track3.wav  (loops: whole bars, ending where they start)
 // Usage: rollway-assetgen OUT_DIR. Noise comes from a fixed-seed generator, so every build writes
 // the same bytes.
@@ -147,6 +148,92 @@ Samples Beep(double hz, double seconds) {
     });
 }
 
+// ---- The race's own effects ----
+
+// A rising sweep with a breath of rush: a speed pad.
+Samples SpeedUp() {
+    Noise noise;
+    double band = 0.0;
+    double phase = 0.0;
+    return Make(0.45, [&](double, double u) {
+        phase += (300.0 + 900.0 * u * u) / kRate;
+        band += 0.2 * (noise.Next() - band);
+        return (0.28 * Square(phase) + 0.5 * band) * std::sin(std::numbers::pi * u);
+    });
+}
+
+// A shimmering rising arpeggio: an item opened, a shield taken.
+Samples Shield() {
+    return Make(0.42, [](double t, double) {
+        static constexpr int kNotes[] = {12, 16, 19, 24, 28};
+        const auto i = std::min<size_t>(static_cast<size_t>(t / 0.07), 4);
+        const double f = NoteHz(kNotes[i]);
+        return 0.25 * (Tri(f * t) + 0.4 * Square(2.0 * f * t)) * std::exp(-2.5 * t);
+    });
+}
+
+// A springy boing: a ramp.
+Samples Jump() {
+    double phase = 0.0;
+    return Make(0.35, [&](double t, double u) {
+        phase += (180.0 + 260.0 * std::sin(std::numbers::pi * u) + 40.0 * std::sin(60.0 * t)) / kRate;
+        return 0.45 * Tri(phase) * std::exp(-4.0 * t);
+    });
+}
+
+// A short major fanfare: the level won.
+Samples Fanfare() {
+    return Make(1.1, [](double t, double) {
+        static constexpr int kNotes[] = {3, 7, 10, 15};
+        const double step = 0.13;
+        const auto i = std::min<size_t>(static_cast<size_t>(t / step), 3);
+        const double inNote = t - static_cast<double>(i) * step;
+        const double hold = i == 3 ? std::exp(-2.0 * inNote) : std::exp(-6.0 * inNote);
+        const double f = NoteHz(kNotes[i]);
+        return 0.3 * (Square(f * t) * 0.6 + Tri(0.5 * f * t)) * hold * std::min(1.0, inNote * 300.0);
+    });
+}
+
+// Coins pouring: the race's gold multiplied.
+Samples GoldRain() {
+    return Make(0.9, [](double t, double u) {
+        const double step = 0.06;
+        const double inNote = std::fmod(t, step);
+        const int k = static_cast<int>(t / step);
+        const double f = NoteHz(19 + (k * 5) % 12);
+        return 0.3 * Square(f * t) * std::exp(-30.0 * inNote) * (1.0 - 0.6 * u);
+    });
+}
+
+// A soft round pop: a box opening.
+Samples Pop() {
+    double phase = 0.0;
+    return Make(0.16, [&](double t, double) {
+        phase += (520.0 - 1800.0 * t) / kRate;
+        return 0.55 * std::sin(kTau * phase) * std::exp(-22.0 * t);
+    });
+}
+
+// A deep swoosh ending in a thump: the finishing shot.
+Samples Shoot() {
+    Noise noise;
+    double low = 0.0;
+    return Make(0.55, [&](double t, double u) {
+        low += (0.03 + 0.2 * u) * (noise.Next() - low);
+        const double thump = t > 0.4 ? std::sin(kTau * 70.0 * t) * std::exp(-20.0 * (t - 0.4)) : 0.0;
+        return 1.3 * low * std::sin(std::numbers::pi * std::min(1.0, u / 0.75)) + 0.6 * thump;
+    });
+}
+
+// Two bright chimes: a reward shown.
+Samples Reward() {
+    return Make(0.5, [](double t, double) {
+        const double f = t < 0.12 ? NoteHz(19) : NoteHz(26);
+        const double inNote = t < 0.12 ? t : t - 0.12;
+        return 0.3 * (std::sin(kTau * f * t) + 0.3 * Tri(2.0 * f * t)) * std::exp(-6.0 * inNote);
+    });
+}
+
 // A chiptune loop: a square lead over a triangle bass, one note per eighth, whole bars long.
 Samples Track(const std::vector<int>& lead, const std::vector<int>& bass, double bpm) {
     const double eighth = 60.0 / bpm / 2.0;
@@ -186,6 +273,14 @@ int main(int argc, char** argv) {
         {"Fireworks.wav", Fireworks()},
         {"Countdown.wav", Beep(NoteHz(3), 0.2)},
         {"CountdownGo.wav", Beep(NoteHz(15), 0.45)},
+        {"SpeedUp.wav", SpeedUp()},
+        {"Shield.wav", Shield()},
+        {"Jump.wav", Jump()},
+        {"Fanfare.wav", Fanfare()},
+        {"GoldRain.wav", GoldRain()},
+        {"Pop.wav", Pop()},
+        {"Shoot.wav", Shoot()},
+        {"Reward.wav", Reward()},
         {"Music/Track1.wav", Track({3, 7, 10, 15, 10, 7,  3,  R,  5, 8, 12, 17, 12, 8, 5, R,
                                     3, 7, 10, 15, 17, 15, 12, 10, 8, 7, 5,  3,  5,  7, R, R},
                                    {-21, -21, -19, -19, -21, -21, -16, -14}, 140.0)},

@@ -163,9 +163,11 @@ int BootCommand(const std::vector<std::string>& args) {
     engine::Settings& settings = engine::Settings::Global();
     // The player's store of the data folder (--data DIR), as the game opens it.
     engine::PlayerPrefs::Install(nullptr);
+    // As the game does, a store that cannot be opened (a full or read-only disk) still runs: with
+    // what could be read of it, in memory, trying the file again on every flush.
     if (!engine::PlayerPrefs::Open(settings.StoreFilePath())) {
-        engine::Log::Error("boot: cannot open the store " + settings.StoreFilePath());
-        return 1;
+        engine::Log::Warning("boot: the store " + settings.StoreFilePath() +
+                             " is not writable; going on in memory");
     }
     engine::Device::Global().SetDataFolder(settings.GetString("prefs.path"));
 
@@ -194,7 +196,7 @@ int BootCommand(const std::vector<std::string>& args) {
             engine::Json out = Profile(*hub);
             // What the store closes with: a quit keeps even a value not yet flushed.
             out["isNewInstallMarker"] = engine::PlayerPrefs::GetInt("isNewInstall", 0) == 1 ? 1 : 0;
-            std::printf("%s\n", out.dump().c_str());
+            std::printf("%s\n", out.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str());
         }
     }
     engine::PlayerPrefs::Close();

@@ -10,7 +10,6 @@
 #include "config/CfgMgr.h"
 #include "config/CountryNameCfg.h"
 #include "framework/CommonFunc.h"
-#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/core/Engine.h"
@@ -90,13 +89,6 @@ int CheckCommand(const std::vector<std::string>& args) {
     }
     checker.Finish();
 
-    engine::Json report = engine::Json::object();
-    report["ok"] = checker.Problems().empty();
-    report["problems"] = engine::Json::array();
-    for (const CfgProblem& problem : checker.Problems()) {
-        report["problems"].push_back(
-            {{"file", problem.file}, {"row", problem.row}, {"problem", problem.problem}});
-    }
-    std::printf("%s\n", report.dump(2).c_str());
+    std::printf("%s\n", checker.ReportJson().c_str());
     return checker.Problems().empty() ? 0 : 1;
 }

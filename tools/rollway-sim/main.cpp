@@ -1,8 +1,8 @@
 // rollway-sim: the headless tool for designers and testers.
 //   rollway-sim [options] plan --level N   the race plan of a level, as JSON
 //   rollway-sim [options] check            checks the shipped tables in every language
-//   rollway-sim [options] boot --seconds T  starts the first scene's objects, runs T seconds, prints the profile
-//   rollway-sim [options] race --level N [--no-revive]   a whole race with the autopilot
+//   rollway-sim [options] boot --seconds T  starts the first scene's objects, runs T seconds, prints the
+//   profile rollway-sim [options] race --level N [--no-revive]   a whole race with the autopilot
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -82,7 +82,8 @@ DesktopNativeHost::Config DesktopNativeHost::ConfigFromSettings(const Settings& 
     if (config.userId.empty()) {
         config.userId = device.UniqueDeviceId();
     }
-    config.userIdDelaySeconds = std::max(0.0, static_cast<double>(settings.GetFloat("bridge.userIdDelaySeconds")));
+    config.userIdDelaySeconds =
+        std::max(0.0, static_cast<double>(settings.GetFloat("bridge.userIdDelaySeconds")));
     config.googleMail = settings.GetString("bridge.googleMail");
     const std::string mode = settings.GetString("bridge.rewardedAd");
     if (mode == "grant") {
@@ -154,9 +155,56 @@ bool DesktopNativeHost::CallStatic(const std::string& className, const std::stri
         }
     }
 
+    std::function<void()> show; // what the advert view shows, outside the lock
+    {
+        std::lock_guard lock(lock_);
+        calls_.push_back(Call{className, method, args});
+        show = ViewCall(suffix, method);
+        if (!show || std::string_view(suffix) != native::kRewardAD) {
+            Answer(suffix, method);
+        }
+    }
+    if (show) {
+        show();
+    }
+    return true;
+}
+
+std::function<void()> DesktopNativeHost::ViewCall(std::string_view cls, const std::string& method) {
+    AdvertView* view = view_;
+    if (view == nullptr) {
+        return {};
+    }
+    if (cls == native::kRewardAD) {
+        return [this, view] {
+            view->ShowFullScreen(AdvertView::FullScreen::Rewarded, [this] {
+                std::lock_guard lock(lock_);
+                // The screen's own time was the advert: no further delay.
+                Schedule(0.0, native::kOnRewardCallbackFromJava,
+                         config_.rewardedAd == RewardedAd::Fail ? "" : "desktop-reward");
+            });
+        };
+    }
+    if (cls == native::kInterstitialAD && method == native::kShowAD) {
+        return [view] { view->ShowFullScreen(AdvertView::FullScreen::Interstitial, [] {}); };
+    }
+    if (cls == native::kBannerAD) {
+        const bool shown = method == native::kShowAD;
+        return [view, shown] { view->ShowBanner(shown); };
+    }
+    if (cls == native::kNativeAD) {
+        const bool shown = method == native::kShowAD;
+        return [view, shown] { view->ShowNativeSlot(shown); };
+    }
+    return {};
+}
+
+void DesktopNativeHost::SetAdvertView(AdvertView* view) {
     std::lock_guard lock(lock_);
-    calls_.push_back(Call{className, method, args});
-    const std::string_view cls = suffix;
+    view_ = view;
+}
+
+void DesktopNativeHost::Answer(std::string_view cls, const std::string& method) {
     if (cls == native::kRewardAD) {
         switch (config_.rewardedAd) {
         case RewardedAd::Grant:
@@ -187,7 +235,6 @@ bool DesktopNativeHost::CallStatic(const std::string& className, const std::stri
                            pending_.end());
         }
     }
-    return true;
 }
 
 void DesktopNativeHost::Schedule(double delay, std::string method, std::string arg, bool appOpenShow) {

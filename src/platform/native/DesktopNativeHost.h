@@ -11,6 +11,7 @@
 // Answers are never given inside the call that asks for them: they go out on a later Advance, as
 // the phone's would. The engine drives Advance with unscaled time once attached.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -26,6 +27,18 @@ class Engine;
 class Settings;
 class Device;
 class NativeReceiver;
+
+// What a window shows of the adverts the game asks for: the phone's advert screens, played on the
+// desktop. Called on the thread that asked (the main thread), outside the host's lock.
+class AdvertView {
+public:
+    enum class FullScreen { Rewarded, Interstitial };
+    virtual ~AdvertView() = default;
+    // A full-screen advert; `closed` is called once, when the player closes it.
+    virtual void ShowFullScreen(FullScreen kind, std::function<void()> closed) = 0;
+    virtual void ShowBanner(bool shown) = 0;
+    virtual void ShowNativeSlot(bool shown) = 0;
+};
 
 class DesktopNativeHost final : public NativeHost, public FrameHook {
 public:
@@ -75,6 +88,11 @@ public:
     void Attach(Engine& engine);
     void Detach();
 
+    // With a view (a windowed game), adverts are shown on it and a rewarded advert is answered when
+    // its screen closes, granted or failed as bridge.rewardedAd says (its screen's own time is the
+    // delay). Without one (headless runs, tests) answers come as above. Null: none.
+    void SetAdvertView(AdvertView* view);
+
     // ---- Records ----
     const Config& config() const { return config_; }
     void SetRewardedAd(RewardedAd mode);
@@ -100,6 +118,10 @@ private:
     // Null when the class is not one of the game's; else its suffix.
     const char* SuffixOf(std::string_view className) const;
     void Schedule(double delay, std::string method, std::string arg, bool appOpenShow = false);
+    // The host's own answer to a call (under the lock).
+    void Answer(std::string_view cls, const std::string& method);
+    // What the advert view shows for a call, or nothing (under the lock; run outside it).
+    std::function<void()> ViewCall(std::string_view cls, const std::string& method);
 
     Config config_;
     NativeReceiver& receiver_;
@@ -110,6 +132,7 @@ private:
     std::vector<Call> calls_;
     std::vector<Message> sent_;
     std::vector<Pending> pending_;
+    AdvertView* view_ = nullptr;
 };
 
 } // namespace engine

@@ -11,6 +11,26 @@ namespace engine {
 
 namespace {
 
+// The key a gamepad button plays.
+std::optional<Key> KeyOfButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::Right;
+    case SDL_CONTROLLER_BUTTON_A:
+        return Key::Space;
+    case SDL_CONTROLLER_BUTTON_START:
+        return Key::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Past this share of its travel the stick steers; back under the smaller one it lets go.
+constexpr int kStickOn = 12000;
+constexpr int kStickOff = 8000;
+
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
     case SDLK_SPACE:
@@ -180,6 +200,25 @@ SdlEventRouter::Action SdlEventRouter::Route(const SDL_Event& event, const Sizes
         }
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        // Opened for good: SDL closes it at quit, and a pad unplugged only stops sending.
+        SDL_GameControllerOpen(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const auto key = KeyOfButton(event.cbutton.button)) {
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                Input::PushKeyDown(*key);
+            } else {
+                Input::PushKeyUp(*key);
+            }
+        }
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            RouteStick(event.caxis.value);
+        }
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.keysym.sym == SDLK_F11) {
@@ -204,6 +243,27 @@ SdlEventRouter::Action SdlEventRouter::Route(const SDL_Event& event, const Sizes
         break;
     }
     return Action::None;
+}
+
+void SdlEventRouter::RouteStick(int value) {
+    int side = stick_;
+    if (value <= -kStickOn) {
+        side = -1;
+    } else if (value >= kStickOn) {
+        side = 1;
+    } else if (value > -kStickOff && value < kStickOff) {
+        side = 0;
+    }
+    if (side == stick_) {
+        return;
+    }
+    if (stick_ != 0) {
+        Input::PushKeyUp(stick_ < 0 ? Key::Left : Key::Right);
+    }
+    if (side != 0) {
+        Input::PushKeyDown(side < 0 ? Key::Left : Key::Right);
+    }
+    stick_ = side;
 }
 
 } // namespace engine

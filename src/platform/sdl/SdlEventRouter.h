@@ -33,6 +33,10 @@ private:
 
     Engine& engine_;
     bool paused_ = false;
+    // A gamepad plays the keys: the left stick and the pad's left and right steer, A taps (Space),
+    // Start pauses (Escape). The stick's side held now: -1, 0, +1.
+    void RouteStick(int value);
+    int stick_ = 0;
     // Only the first finger down drives the primary pointer until it lifts.
     bool fingerDown_ = false;
     long long finger_ = 0;

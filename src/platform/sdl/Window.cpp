@@ -29,6 +29,8 @@ Window::Window(Engine& engine, const WindowOptions& options)
         return;
     }
     ownsVideo_ = true;
+    // Gamepads steer beside the mouse, touch and keys; without the subsystem there are none.
+    ownsControllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Touches are handled as touches; no mouse copies of them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 #ifdef __ANDROID__
@@ -79,6 +81,9 @@ Window::~Window() {
     }
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
+    }
+    if (ownsControllers_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     if (ownsVideo_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

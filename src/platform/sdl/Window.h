@@ -63,6 +63,7 @@ private:
     bool fullscreen_ = false;
     bool gles_ = false;
     bool ownsVideo_ = false;
+    bool ownsControllers_ = false;
 };
 
 } // namespace engine

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 #include <string>
 
 namespace engine {
@@ -161,7 +160,8 @@ void Sequence::Render(double from, double to) {
             ++loop_;
             pos_ = 0.0;
             if (GetLoopType() != LoopType::Yoyo) {
-                for (auto& item : std::views::reverse(items_)) {
+                for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+                    auto& item = *it;
                     if (item.tween) {
                         item.tween->Rewind();
                     }
@@ -206,7 +206,8 @@ void Sequence::Pass(double a, double b, bool fresh) {
         }
         return;
     }
-    for (auto& item : std::views::reverse(items_)) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        auto& item = *it;
         if (IsDead()) {
             return;
         }
@@ -229,7 +230,8 @@ void Sequence::Rewind() {
     if (IsDead()) {
         return;
     }
-    for (auto& item : std::views::reverse(items_)) {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        auto& item = *it;
         if (item.tween) {
             item.tween->Rewind();
         }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ranges>
 
 namespace engine {
 
@@ -80,7 +79,8 @@ void TweenManager::Sweep() {
 std::unique_ptr<Tween> TweenManager::Adopt(Tween& tween) {
     for (auto* list : {&pending_, &tweens_}) {
         // Usually the tween was made a moment ago: look from the back.
-        for (auto& slot : std::views::reverse(*list)) {
+        for (auto it = list->rbegin(); it != list->rend(); ++it) {
+            auto& slot = *it;
             if (slot.get() == &tween) {
                 // The slot stays, empty, so that an update walking the list is not disturbed.
                 return std::move(slot);

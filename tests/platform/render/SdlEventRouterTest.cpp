@@ -93,6 +93,49 @@ TEST_F(SdlEventRouterTest, KnownKeysPassRepeatsDoNotAndF11IsTheWindowsOwn) {
     EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
+// A gamepad plays the keys: the pad's arrows and the left stick steer (with a dead zone and a
+// little hysteresis), A taps, Start pauses.
+TEST_F(SdlEventRouterTest, AGamepadPlaysTheSteeringKeys) {
+    auto button = [](Uint32 type, Uint8 b) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = b;
+        return e;
+    };
+    auto stick = [](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = value;
+        return e;
+    };
+    Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    engine_.Step(0.016);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKey(Key::Right));
+    Route(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    Route(stick(-5000)); // inside the dead zone
+    engine_.Step(0.016);
+    EXPECT_FALSE(Input::GetKey(Key::Right));
+    EXPECT_FALSE(Input::GetKey(Key::Left));
+    Route(stick(-20000));
+    engine_.Step(0.016);
+    EXPECT_TRUE(Input::GetKey(Key::Left));
+    Route(stick(-10000)); // between the thresholds: still held
+    engine_.Step(0.016);
+    EXPECT_TRUE(Input::GetKey(Key::Left));
+    Route(stick(25000)); // straight across
+    engine_.Step(0.016);
+    EXPECT_FALSE(Input::GetKey(Key::Left));
+    EXPECT_TRUE(Input::GetKey(Key::Right));
+    Route(stick(0));
+    Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
+    engine_.Step(0.016);
+    EXPECT_FALSE(Input::GetKey(Key::Right));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+}
+
 TEST_F(SdlEventRouterTest, FocusAndMinimisePauseOnceRestoreResumesAndQuitQuits) {
     auto* rec = Node::Create("Rec")->AddComponent<PauseRecorder>();
     Route(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));

@@ -280,3 +280,20 @@ TEST_F(CountryScreensTest, TheJourneyFromTheMainScreenToARaceForTheNewCountry) {
 }
 
 } // namespace
+
+namespace {
+
+// The race screen opens the same vote box (its success box's vote button asks for it).
+TEST_F(CountryScreensTest, TheRaceScreenOpensTheSameVoteBox) {
+    OpenMain();
+    world->Load("Game");
+    world->hub->contributionScore = 30;
+    world->hub->ShowVoteBox(101);
+    world->Frame();
+    auto* box = engine::FindObjectOfType<VoteBoxPanel>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->countryID, 101);
+    EXPECT_EQ(box->curVote, 30);
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// The boxes that end a race (the HUD opens them under itself; they stay until a scene is loaded):
+//   FailBoxPanel          — the race lost: its level, coins and progress; multiply the coins for an
+//                           advert; back to the main screen or the same level again.
+//   SuccessBoxPanel       — the race won: rank, contribution score credited by rank (AiAmount + 2 −
+//                           rank), the level advanced (the last level stays); multiply the coins;
+//                           back, vote for the player's country, or the next level.
+//   FirstSuccessBoxPanel  — the first level won: rank and coins, the level advanced; multiply the
+//                           coins; back to the main screen, where the country selection opens.
+//   CongratulationBoxPanel — shows the success box 5 s after it is made (kept, unused).
+// While a fail or success box is shown the native advert slot is shown. The multiplier dial
+// (ClockWheel) draws the hub's goldRate 0.2 s after the box opens; the advert's reward pays
+// coins × (goldRate − 1) more, and the box then shows goldRate × coins. Each box's watch-ad
+// button works once: it hides with the dial after a granted advert.
+
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+
+namespace engine {
+class Node;
+class Text;
+} // namespace engine
+namespace uikit {
+class ProgressBar;
+}
+class ClockWheel;
+
+// The native advert slot while the box is shown, and the watched-advert gold multiplication.
+class ResultBoxBase : public engine::Component {
+public:
+    engine::Handle<engine::Node> watchADBtn;
+    engine::Handle<ClockWheel> clockWheel;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // After a granted advert: the extra paid, the total shown on the item box, button and dial hidden.
+    int GrantMultipliedGold();
+};
+
+class FailBoxPanel : public ResultBoxBase {
+public:
+    engine::Handle<engine::Text> levelText;
+    engine::Handle<engine::Text> canGetScoreText;
+    engine::Handle<uikit::ProgressBar> progressBar;
+    engine::Handle<engine::Text> levelNameText;
+    engine::Handle<engine::Node> exitBtn;
+
+    void Start() override;
+    void OnDoubleGoldBtn();
+    void OnBackBtn();
+    void OnPlayAgainBtn();
+};
+
+class SuccessBoxPanel : public ResultBoxBase {
+public:
+    engine::Handle<engine::Text> rankText;
+    engine::Handle<engine::Text> scoreText;
+    engine::Handle<engine::Text> levelNameText;
+    engine::Handle<engine::Text> goldText;
+    // The contribution score credited when the box opened.
+    int score = 0;
+
+    void Start() override;
+    void OnNextLevelBtn();
+    void OnBackBtn();
+    void OnVoteBtn();
+    void OnDoubleGoldBtn();
+    // AiAmount + 2 − rank: first of AiAmount computer racers earns AiAmount + 1, last place 1.
+    static int ScoreOfRank(int aiAmount, int rank) { return aiAmount + 2 - rank; }
+};
+
+class FirstSuccessBoxPanel : public ResultBoxBase {
+public:
+    engine::Handle<engine::Text> rankText;
+    engine::Handle<engine::Text> levelNameText;
+    engine::Handle<engine::Text> goldText;
+
+    void Start() override;
+    void OnBackBtn();
+    void OnDoubleGoldBtn();
+};
+
+class CongratulationBoxPanel : public engine::Component {
+public:
+    static constexpr float kDelay = 5.0f;
+    void Start() override;
+};

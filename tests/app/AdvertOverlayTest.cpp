@@ -1,0 +1,85 @@
+// The desktop's advert screens: a rewarded advert stops the game clock, counts down, offers its
+// close button, and is answered by the host only when closed; banner and native slot follow the
+// game's calls; without a view the host answers as before.
+
+#include <gtest/gtest.h>
+
+#include "app/AdvertOverlay.h"
+#include "platform/core/Core.h"
+#include "platform/native/NativeContract.h"
+#include "platform/native/NativeReceiver.h"
+
+namespace {
+
+class AdvertOverlayTest : public ::testing::Test {
+protected:
+    engine::DesktopNativeHost::Config Config(engine::DesktopNativeHost::RewardedAd mode) {
+        engine::DesktopNativeHost::Config c;
+        c.rewardedAd = mode;
+        return c;
+    }
+    std::string Cls(const char* suffix) { return "com.rollway.game" + std::string(suffix); }
+    engine::Engine engine;
+    engine::NativeReceiver receiver;
+};
+
+TEST_F(AdvertOverlayTest, ARewardedAdvertIsAnsweredWhenItsScreenCloses) {
+    for (const auto mode :
+         {engine::DesktopNativeHost::RewardedAd::Grant, engine::DesktopNativeHost::RewardedAd::Fail,
+          engine::DesktopNativeHost::RewardedAd::Delay}) {
+        auto hostPtr = std::make_shared<engine::DesktopNativeHost>(Config(mode), receiver);
+        engine::DesktopNativeHost& host = *hostPtr;
+        auto* overlay = engine::Node::Create("Adverts")->AddComponent<AdvertOverlay>();
+        overlay->Attach(hostPtr);
+        engine.Step(1.0 / 60.0);
+        ASSERT_TRUE(host.CallStatic(Cls(engine::native::kRewardAD), engine::native::kShowAD, {}));
+        EXPECT_TRUE(overlay->IsShowing());
+        EXPECT_TRUE(overlay->screen->activeSelf());
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        for (int f = 0; f < 240; ++f) {
+            engine.Step(1.0 / 60.0);
+        }
+        EXPECT_FALSE(overlay->closeButton->activeSelf());
+        for (int f = 0; f < 70; ++f) {
+            engine.Step(1.0 / 60.0);
+        }
+        EXPECT_TRUE(overlay->closeButton->activeSelf());
+        overlay->Close();
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_FALSE(overlay->screen->activeSelf());
+        host.Advance(0.0);
+        const auto sent = host.Sent();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].method, engine::native::kOnRewardCallbackFromJava);
+        EXPECT_EQ(sent[0].arg.empty(), mode == engine::DesktopNativeHost::RewardedAd::Fail);
+        engine::DestroyImmediate(&overlay->node());
+    }
+}
+
+TEST_F(AdvertOverlayTest, BannerAndNativeSlotFollowTheCallsAndAnInterstitialHasNoAnswer) {
+    auto hostPtr = std::make_shared<engine::DesktopNativeHost>(
+        Config(engine::DesktopNativeHost::RewardedAd::Grant), receiver);
+    engine::DesktopNativeHost& host = *hostPtr;
+    auto* overlay = engine::Node::Create("Adverts")->AddComponent<AdvertOverlay>();
+    overlay->Attach(hostPtr);
+    host.CallStatic(Cls(engine::native::kBannerAD), engine::native::kShowAD, {});
+    host.CallStatic(Cls(engine::native::kNativeAD), engine::native::kShowAD, {});
+    EXPECT_TRUE(overlay->banner->activeSelf());
+    EXPECT_TRUE(overlay->nativeSlot->activeSelf());
+    host.CallStatic(Cls(engine::native::kNativeAD), engine::native::kDestroyAD, {});
+    EXPECT_FALSE(overlay->nativeSlot->activeSelf());
+    host.CallStatic(Cls(engine::native::kInterstitialAD), engine::native::kShowAD, {});
+    EXPECT_TRUE(overlay->IsShowing());
+    overlay->Close();
+    host.Advance(1.0);
+    EXPECT_TRUE(host.Sent().empty());
+}
+
+TEST_F(AdvertOverlayTest, WithoutAViewTheHostAnswersAsBefore) {
+    engine::DesktopNativeHost host(Config(engine::DesktopNativeHost::RewardedAd::Grant), receiver);
+    host.CallStatic(Cls(engine::native::kRewardAD), engine::native::kShowAD, {});
+    EXPECT_EQ(host.PendingCount(), 1u);
+}
+
+} // namespace
