@@ -129,8 +129,9 @@ void BuildSelectCountryPanel(engine::Node& root) {
         panel->countryNumberTextList.emplace_back(Text(&b->node(), "Count", {600, 50}, {0, -28}, count));
         Bind(b, panel, [continent](SelectedCountryPanel& p) { p.OnStateBtn(continent); });
     }
+    // Kept inside the list card's width, which covers this card while a continent is open.
     engine::Button* close = uikit::CloseButton(&states->node());
-    uikit::Pin(uikit::RectOf(close), {1, 1}, {24, 24});
+    uikit::Pin(uikit::RectOf(close), {1, 1}, {-20, 24});
     close->node().AddComponent<BtnClickAudio>();
     close->AddListener([h = engine::Handle<engine::Node>(&root)] {
         if (engine::Node* n = h.Get()) {
@@ -139,14 +140,15 @@ void BuildSelectCountryPanel(engine::Node& root) {
     });
 
     // One continent's countries: a scrolling grid of entries, back and confirm.
-    engine::Image* list = uikit::Panel(&root, {980, 1640}, 101);
+    engine::Image* list = uikit::Panel(&root, {1000, 1640}, 101);
     list->node().SetName("CountryBox");
     list->node().AddComponent<engine::Button>();
     panel->selectedCountryBox = &list->node();
     engine::RectTransform* view = uikit::Element(&list->node(), "Viewport", {880, 1250}, {0, 60});
     view->node().AddComponent<engine::RectMask>();
     view->node().AddComponent<engine::Image>("UI/Common/slider_track")->color = Hex(0xffffff, 0.0f);
-    engine::RectTransform* content = uikit::Element(&view->node(), "Content", {880, 1250});
+    // Three columns of 270 with 15 between, centred in the view.
+    engine::RectTransform* content = uikit::Element(&view->node(), "Content", {840, 1250});
     uikit::Pin(content, {0.5f, 1.0f}, {0, 0});
     auto* grid = content->node().AddComponent<engine::GridLayoutGroup>();
     grid->cellSize = {270, 290};

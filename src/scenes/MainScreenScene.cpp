@@ -103,7 +103,7 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
         screen->rankNumberObjList[static_cast<size_t>(i)] = image;
     }
     // The player's country's flag ball, left of its place; a press opens the country choice.
-    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-300, 60});
+    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-262, 60});
     flag->node().AddComponent<engine::Image>(countrylook::FlagBallPicture(
         UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
     flag->node().AddComponent<BtnClickAudio>();
