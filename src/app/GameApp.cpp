@@ -2,6 +2,7 @@
 
 #include "app/AdvertOverlay.h"
 #include "app/GalleryRun.h"
+#include "app/ButtonFocus.h"
 #include "app/KeyboardSteering.h"
 #include "platform/native/NativeHost.h"
 #include "race/Autopilot.h"
@@ -179,6 +180,7 @@ int RunGame(const GameAppOptions& options) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
         desktop->AddComponent<KeyboardSteering>();
+        desktop->AddComponent<ButtonFocus>();
         // The adverts a phone would show, over everything.
         engine::Node* adverts = engine::Node::Create("Adverts");
         engine::DontDestroyOnLoad(adverts);

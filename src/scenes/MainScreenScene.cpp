@@ -14,6 +14,7 @@
 #include "race/BtnClickAudio.h"
 #include "race/MainAudioMgr.h"
 #include "scenes/SettingTemplates.h"
+#include "scenes/ShopTemplates.h"
 #include "scenes/UiParts.h"
 #include "ui/common/CountryLook.h"
 #include "ui/common/Gallery.h"
@@ -54,7 +55,7 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<MainAudioMgr>();
     // In the order of MainAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/Coin", "Audio/Click", "Audio/CountdownGo"};
+    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll", "Audio/WheelStop"};
     audio->normalBtnClip = "Audio/Click";
 }
 
@@ -178,6 +179,7 @@ void BuildMainScreenScene(engine::Scene& scene) {
 
 void RegisterMainScreenScene() {
     RegisterSettingTemplates();
+    RegisterShopTemplates();
     engine::SceneManager::Register("MainScene", BuildMainScreenScene);
     RegisterGalleryScreen({"Main", "MainScene", nullptr, 0.5});
     RegisterGalleryScreen({"Settings", "MainScene",

@@ -2,7 +2,8 @@
 // assets/Art/_parts, composed with cairo.
 //   Game/MotorSkin/motor_{101..122}.png  ball skins (256 × 128, wrapped round the ball): a base
 //                                         colour and a pattern, one look per id
-//   UI/Ball/ball_{101..122}.png          the same skins as shaded ball icons (160 × 160)
+//   UI/Ball/ball_{101..122}.png          the same skins as shaded ball icons (160 × 160), also
+//   UI/Mall/MallItem/item_motor_{id}, UI/Mall/MallItem/{id}   as the shop's and the ranking's pictures
 //   UI/SortNum/{0..9}.png                 rank digits over the racers: white, dark outline
 //   UI/Common/Digits/{0..9}.png           the UI's counter digits: gold, dark outline
 //   UI/Common/badge_rank_{1..9}.png       rank badges: gold, silver, bronze, then blue, with the digit
@@ -229,10 +230,13 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
         if (icon == nullptr) {
             return -1;
         }
-        // The shop's and the race's try-out pictures of a skin are the same ball icon.
+        // The shop's and the race's try-out pictures of a skin and the ranking's ball are the same
+        // ball icon (each write releases one reference).
+        cairo_surface_reference(icon);
         cairo_surface_reference(icon);
         if (!w.Surface(icon, "UI/Ball/ball_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id))) {
+            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id)) ||
+            !w.Surface(icon, "UI/Mall/MallItem/" + std::to_string(id))) {
             return -1;
         }
     }

@@ -1,5 +1,6 @@
 // Writes the game's sounds as WAV files (22050 Hz, 16-bit mono), all synthesised here:
 //   <out>/Audio/Coin.wav Crash.wav Whoosh.wav Click.wav Fireworks.wav Countdown.wav CountdownGo.wav
+//   GetItem.wav WheelRoll.wav WheelStop.wav
 //   SpeedUp.wav Shield.wav Jump.wav Fanfare.wav GoldRain.wav Pop.wav Shoot.wav Reward.wav (the race's)
 //   <out>/Audio/Music/Track1.wav Track2.wav Track3.wav  (loops: whole bars, ending where they start)
 // Usage: rollway-assetgen OUT_DIR. Noise comes from a fixed-seed generator, so every build writes
@@ -148,6 +149,33 @@ Samples Beep(double hz, double seconds) {
     });
 }
 
+// A reward: a rising major arpeggio with a bright tail.
+Samples GetItem() {
+    return Make(0.5, [](double t, double) {
+        const int step = std::min(static_cast<int>(t / 0.08), 3);
+        const int notes[] = {12, 16, 19, 24};
+        const double inNote = t - step * 0.08;
+        return 0.3 * Square(NoteHz(notes[step]) * t) * std::exp(-(step == 3 ? 5.0 : 14.0) * inNote);
+    });
+}
+
+// The wheel's ratchet: ticks that come slower as it runs down.
+Samples WheelRoll() {
+    return Make(1.6, [](double t, double) {
+        // Tick times follow t = 0.05 k + 0.02 k^2: the gap widens.
+        const double k = (-0.05 + std::sqrt(0.0025 + 0.08 * t)) / 0.04;
+        const double since = t - (0.05 * std::floor(k) + 0.02 * std::floor(k) * std::floor(k));
+        return 0.45 * Square(2400.0 * t) * std::exp(-160.0 * since);
+    });
+}
+
+// The wheel's stop: a ding on a fifth, ringing out.
+Samples WheelStop() {
+    return Make(0.8, [](double t, double) {
+        return (0.25 * Tri(NoteHz(19) * t) + 0.18 * Tri(NoteHz(26) * t)) * std::exp(-4.0 * t);
+    });
+}
+
 // ---- The race's own effects ----
 
 // A rising sweep with a breath of rush: a speed pad.
@@ -273,6 +301,9 @@ int main(int argc, char** argv) {
         {"Fireworks.wav", Fireworks()},
         {"Countdown.wav", Beep(NoteHz(3), 0.2)},
         {"CountdownGo.wav", Beep(NoteHz(15), 0.45)},
+        {"GetItem.wav", GetItem()},
+        {"WheelRoll.wav", WheelRoll()},
+        {"WheelStop.wav", WheelStop()},
         {"SpeedUp.wav", SpeedUp()},
         {"Shield.wav", Shield()},
         {"Jump.wav", Jump()},

@@ -11,15 +11,19 @@ namespace engine {
 
 namespace {
 
-// The key a gamepad button plays.
+// The key a gamepad button plays: the d-pad moves the focus (up, down) or steers (left, right).
 std::optional<Key> KeyOfButton(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
         return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::Down;
     case SDL_CONTROLLER_BUTTON_A:
-        return Key::Space;
+        return Key::Return; // presses the focused button, else taps
     case SDL_CONTROLLER_BUTTON_START:
         return Key::Escape;
     default:

@@ -112,8 +112,11 @@ TEST_F(SdlEventRouterTest, AGamepadPlaysTheSteeringKeys) {
     Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
     Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
     engine_.Step(0.016);
-    EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+    EXPECT_TRUE(Input::GetKeyDown(Key::Return));
     EXPECT_TRUE(Input::GetKey(Key::Right));
+    Route(button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    engine_.Step(0.016);
+    EXPECT_TRUE(Input::GetKeyDown(Key::Down));
     Route(button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
     Route(stick(-5000)); // inside the dead zone
     engine_.Step(0.016);

@@ -180,6 +180,7 @@ TEST_F(MainSceneTest, EveryButtonGoesThroughTheHubToThePopUpHost) {
 
 TEST_F(MainSceneTest, APopUpWhoseTemplateIsMissingIsOneErrorLineAndNothingOpens) {
     Open();
+    host->wheelPanel = "UI/Panel/NoSuchPanel";
     engine::LogCapture log;
     world->Click(Find("BtnWheel"));
     EXPECT_EQ(host->bg->ChildCount(), 0);
@@ -190,7 +191,7 @@ TEST_F(MainSceneTest, APopUpWhoseTemplateIsMissingIsOneErrorLineAndNothingOpens)
     }
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
-                             "HintPanel: no pop-up template \"UI/Panel/WheelPanel\"; nothing opens"));
+                             "HintPanel: no pop-up template \"UI/Panel/NoSuchPanel\"; nothing opens"));
 }
 
 TEST_F(MainSceneTest, HaveVoteInMainIsSentOnceInTheAppsLifetime) {
