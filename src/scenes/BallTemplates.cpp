@@ -10,9 +10,11 @@
 #include "race/BallAI.h"
 #include "race/PlayerBall.h"
 #include "race/PlayerBallModel.h"
+#include "profile/UserManager.h"
 #include "race/SortNumItem.h"
 #include "scenes/TemplateParts.h"
 #include "track/DieEffect.h"
+#include "ui/common/CountryLook.h"
 
 namespace balls {
 namespace {
@@ -99,8 +101,13 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
                                              {1.0f, 0.8f, 0.2f, 0.7f}));
     ball->ballFireTrans =
         Hidden(Sphere(*modelPos, "Fire", {0.0f, 0.0f, -0.3f}, 0.6f, {1.0f, 0.4f, 0.0f, 0.8f}));
-    ball->nationFlag =
+    engine::Node* flag =
         parts::Box(*modelPos, "NationFlag", {0.0f, 0.6f, 0.0f}, {0.3f, 0.2f, 0.02f}, {1, 1, 1, 1});
+    // The player's country's flag, the picture the screens show.
+    if (auto* r = flag->GetComponent<engine::MeshRenderer>(); r != nullptr && UserManager::Ins != nullptr) {
+        r->material.SetTexture("_MainTex", countrylook::FlagPicture(UserManager::Ins->myCountryID()));
+    }
+    ball->nationFlag = flag;
     ball->ballLineTrans =
         parts::Box(*pos, "BallLine", {0.0f, 0.02f, -1.2f}, {0.3f, 0.02f, 2.0f}, {1, 1, 1, 0.5f});
     auto* marker = engine::Node::Create("SortItem", pos)->AddComponent<SortNumItem>();

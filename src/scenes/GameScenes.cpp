@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "scenes/CountryTemplates.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScreenScene.h"
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
     RegisterTrackTemplates();
     RegisterLoadingScene();
     RegisterMainScreenScene();
+    RegisterCountryScreens();
     RegisterGameScene();
     RegisterTextSpecimenScene();
     RegisterUiSampleScene();

@@ -16,6 +16,7 @@
 #include "scenes/SettingTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/UiParts.h"
+#include "ui/common/CountryLook.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
 #include "ui/main/MainScene.h"
@@ -102,6 +103,16 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
         image->raycastTarget = false;
         screen->rankNumberObjList[static_cast<size_t>(i)] = image;
     }
+    // The player's country's flag ball, left of its place; a press opens the country choice.
+    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-262, 60});
+    flag->node().AddComponent<engine::Image>(countrylook::FlagBallPicture(
+        UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
+    flag->node().AddComponent<BtnClickAudio>();
+    flag->node().AddComponent<engine::Button>()->AddListener([] {
+        if (UserManager::Ins != nullptr) {
+            UserManager::Ins->ShowSelectedCountryBox();
+        }
+    });
     auto named = [](engine::Button* b, const char* name) {
         b->node().SetName(name);
         return b;

@@ -19,12 +19,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // The tool's exit code and what it wrote on stderr.
-int RunArtgen(const fs::path& src, const fs::path& out, std::string* errors) {
+int RunArtgen(const fs::path& src, const fs::path& out, std::string* errors, const std::string& flagsOf = "") {
     // The build tree holds the generated assets and the tools.
     const fs::path tool = fs::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-artgen";
     const std::string log = (out.parent_path() / "artgen.err").string();
+    const std::string flags =
+        flagsOf.empty() ? "" : " --flags '" + flagsOf + "' /usr/share/iso-flags-svg/country-4x3";
     const std::string cmd =
-        tool.string() + " '" + src.string() + "' '" + out.string() + "' >/dev/null 2>'" + log + "'";
+        tool.string() + flags + " '" + src.string() + "' '" + out.string() + "' >/dev/null 2>'" + log + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(log);
     errors->assign(std::istreambuf_iterator<char>(in), {});
@@ -75,6 +77,32 @@ TEST(Artgen, DrawsSourcesAtTheirSizeWithSliceBordersAndTheFamilies) {
     Write(src / "UI/Broken.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10'");
     EXPECT_NE(RunArtgen(src, dir.Path() / "out2", &errors), 0);
     EXPECT_NE(errors.find("Broken.svg"), std::string::npos) << errors;
+}
+
+// The flags: the ISO folder's for a code it has, ours for Kosovo, the neutral pair, and a code
+// nobody has failing the run with the country's id.
+TEST(Artgen, DrawsEveryCountrysFlagAndFlagBall) {
+    testsupport::TempDir dir;
+    const fs::path src = dir.Path() / "Art";
+    const fs::path out = dir.Path() / "out";
+    fs::create_directories(src);
+    fs::copy(fs::path(ROLLWAY_DEFAULT_ASSETS_DIR) / "Art" / "_parts", src / "_parts", fs::copy_options::recursive);
+    const fs::path table = dir.Path() / "countries.json";
+    Write(table, R"([{"ID": "101", "Name": "China", "Explain": "CN"},
+ {"ID": "435", "Name": "Kosovo", "Explain": "XK"}])");
+
+    std::string errors;
+    ASSERT_EQ(RunArtgen(src, out, &errors, table.string()), 0) << errors;
+    const engine::Resources built(out);
+    for (const std::string id : {"101", "435", "neutral"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(engine::PictureSize(built, "UI/Flag/" + id), glm::ivec2(160, 120));
+        EXPECT_EQ(engine::PictureSize(built, "UI/FlagBall/flagball-" + id), glm::ivec2(160, 160));
+    }
+
+    Write(table, R"([{"ID": "101", "Name": "China", "Explain": "CN"}, {"ID": "999", "Name": "Nowhere", "Explain": "QQ"}])");
+    EXPECT_NE(RunArtgen(src, dir.Path() / "out2", &errors, table.string()), 0);
+    EXPECT_NE(errors.find("999"), std::string::npos) << errors;
 }
 
 } // namespace

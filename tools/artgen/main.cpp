@@ -8,7 +8,13 @@
 //
 // Pictures that come in families are made by the generators in Families.cpp from the parts in
 // SRC_DIR/_parts, composed with cairo: the ball skins, the ball icons, the rank digits and the
-// rank badges. Exits non-zero, naming the file, when a source cannot be read or a picture
+// rank badges.
+//
+// rollway-artgen --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR: every country's flag and flag ball
+// (Flags.cpp), from the ISO flag SVGs in ISO_DIR or our own in SRC_DIR/_parts/flags. A step of
+// its own, so that the 400 flags are drawn again only when the table or a flag source changes.
+//
+// Exits non-zero, naming the file, when a source cannot be read or a picture
 // cannot be written.
 
 #include <cstdio>
@@ -21,8 +27,19 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--flags") {
+        const fs::path src = argv[4];
+        std::string error;
+        const int n = art::WriteFlags(argv[2], argv[3], src / "_parts/flags", src / "_parts", argv[5], &error);
+        if (n < 0) {
+            std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("rollway-artgen: %d flag pictures\n", n);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rollway-artgen SRC_DIR OUT_DIR\n");
+        std::fprintf(stderr, "usage: rollway-artgen SRC_DIR OUT_DIR | --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR\n");
         return 2;
     }
     const fs::path src = argv[1];

@@ -8,8 +8,10 @@
 #include "SimCommands.h"
 #include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
+#include "config/CountryNameCfg.h"
 #include "framework/CommonFunc.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 
@@ -35,6 +37,19 @@ private:
     CfgChecker& checker_;
     const CfgMgr*& cfg_;
 };
+
+// Every country has its two flag pictures among the built assets (the ids are the same in every
+// language).
+void CheckFlags(const CfgMgr& cfg, CfgChecker& checker) {
+    for (const auto& [id, row] : cfg.countryNameCfgDic) {
+        for (const std::string& picture :
+             {"UI/Flag/" + std::to_string(id), "UI/FlagBall/flagball-" + std::to_string(id)}) {
+            if (!engine::Resources::Global().ResolveFile(picture, {".png"})) {
+                checker.Add({cfg.GetCfgPath(true, "国家"), id, "country " + row->name + " has no flag picture " + picture});
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -68,6 +83,9 @@ int CheckCommand(const std::vector<std::string>& args) {
             continue;
         }
         checker.Check(*cfg, lan);
+        if (lan == LocalLanguage::English) {
+            CheckFlags(*cfg, checker);
+        }
     }
     checker.Finish();
 

@@ -59,7 +59,12 @@ bool Inside(const RectTransform::Frame& frame, const glm::vec2& p) {
     if (glm::determinant(glm::mat2(frame.matrix)) == 0.0f) {
         return false;
     }
-    const glm::vec2 local(glm::inverse(frame.matrix) * glm::vec4(p, 0.0f, 1.0f));
+    // The screen point is where the element's plane (local z = 0) lands: only the x and y rows
+    // matter, so a flattened element (z scale 0, as some pop-ups set) is still hit.
+    const glm::mat3 plane(glm::vec3(frame.matrix[0].x, frame.matrix[0].y, 0.0f),
+                          glm::vec3(frame.matrix[1].x, frame.matrix[1].y, 0.0f),
+                          glm::vec3(frame.matrix[3].x, frame.matrix[3].y, 1.0f));
+    const glm::vec2 local(glm::inverse(plane) * glm::vec3(p, 1.0f));
     return frame.rect().Contains(local);
 }
 

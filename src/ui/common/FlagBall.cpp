@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
+#include "ui/common/CountryLook.h"
 
 void FlagBall::Start() {
     if (engine::Image* image = ball.Get()) {
@@ -22,7 +23,7 @@ void FlagBall::RefreshBallInfo(int flagIdx, bool showExpression) {
     (void)showExpression; // the flag pictures have no expressions
     coutryIdx = flagIdx;
     if (engine::Image* image = ball.Get()) {
-        image->SetSprite("UI/FlagBall/flagball-" + std::to_string(flagIdx));
+        image->SetSprite(countrylook::FlagBallPicture(flagIdx));
         image->SetNativeSize();
     }
     FadeIn();

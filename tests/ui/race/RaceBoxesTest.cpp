@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/common/UiKit.h"
+#include "ui/country/VoteBoxPanel.h"
 #include "ui/race/ClockWheel.h"
 #include "ui/race/RaceScreenWorld.h"
 #include "ui/race/RecoverBox.h"
@@ -222,6 +223,11 @@ TEST_F(RaceBoxesTest, BackFromTheSuccessBoxStoresItsFlagOnce) {
     Press("BtnVote");
     EXPECT_TRUE(world->hub->haveVoteInGame);
     EXPECT_TRUE(Sent("HaveVoteInGame"));
+    // The vote button opened the vote box over the success box; it is closed first.
+    auto* vote = engine::FindObjectOfType<VoteBoxPanel>();
+    ASSERT_NE(vote, nullptr);
+    vote->OnExitBtn();
+    world->Frame();
     Press("BtnBack");
     world->Run(0.1);
     EXPECT_TRUE(world->hub->haveBackMain);
