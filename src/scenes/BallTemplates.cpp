@@ -45,6 +45,14 @@ engine::Node* Badge(engine::Node& parent, const std::string& name, int digits,
     return badge;
 }
 
+// A soft dark disc lying on the road under a ball (`ground`: the road's height in the parent).
+void BlobShadow(engine::Node& parent, float ground) {
+    engine::Node* shadow = parts::Add(parent, "Shadow", engine::Mesh::Quad, {0.0f, ground + 0.02f, 0.0f},
+                                      glm::vec3(2.6f * kBallRadius), engine::Color{0.0f, 0.0f, 0.0f, 0.55f},
+                                      {90.0f, 0.0f, 0.0f});
+    shadow->GetComponent<engine::MeshRenderer>()->blobShadow = true;
+}
+
 } // namespace
 
 std::vector<std::string> SortNumTextures() {
@@ -84,6 +92,12 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
 
     engine::Node* pos = engine::Node::Create("BallPos", root);
     ball->ballPosTrans = pos;
+    BlobShadow(*pos, 0.0f);
+    // The player's ball stands out from the field: a bright ring on the road round it.
+    engine::Node* ring = parts::Add(*pos, "PlayerRing", engine::Mesh::Quad, {0.0f, 0.03f, 0.0f},
+                                    glm::vec3(3.6f * kBallRadius), engine::Color{1.0f, 0.85f, 0.25f, 0.75f},
+                                    {90.0f, 0.0f, 0.0f});
+    ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* modelPos = engine::Node::Create("ModelPos", pos);
     modelPos->SetLocalPosition({0.0f, kBallRadius, 0.0f});
     ball->ballModelPosTrans = modelPos;
@@ -168,6 +182,7 @@ engine::Template AiBallTemplate() {
                 ai->sort3_Render1 = three[0];
                 ai->sort3_Render2 = three[1];
                 ai->sort3_Render3 = three[2];
+                BlobShadow(root, -kBallRadius);
                 auto* marker = engine::Node::Create("SortItem", &root)->AddComponent<SortNumItem>();
                 marker->ballAi = ai;
                 ai->sortItem = marker;

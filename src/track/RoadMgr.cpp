@@ -19,6 +19,13 @@
 #include "track/SideCubesMgr.h"
 #include "track/SkyMaterials.h"
 
+namespace {
+// The race's fog: clear near the balls, full haze before the far end of what is drawn (the
+// renderer pulls both in where a quality level draws less far).
+constexpr float kFogStart = 45.0f;
+constexpr float kFogEnd = 190.0f;
+} // namespace
+
 engine::Handle<RoadMgr> RoadMgr::Ins;
 
 void RoadMgr::Awake() {
@@ -283,7 +290,11 @@ void RoadMgr::InitRoadSkin(RoadSkin skin) {
     const engine::Material sky = SkyMaterials::Load(fmt::format("Game/Skybox/{}", number));
     engine::RenderSettings& world = engine::RenderSettings::Global();
     world.skybox = sky;
-    world.fogColor = sky.GetColor("_Tint");
+    // The far road fades into the haze at the horizon (where the quality level allows fog).
+    world.fog = true;
+    world.fogColor = world.skyHorizonColor();
+    world.fogStartDistance = kFogStart;
+    world.fogEndDistance = kFogEnd;
 
     if (SideCubesMgr* decorations = sideCubesMgr.Get()) {
         decorations->Init(skin);

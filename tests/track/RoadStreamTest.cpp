@@ -44,7 +44,9 @@ TEST_F(RoadStreamTest,
         EXPECT_EQ(piece->localPosition(), glm::vec3(0.25f, -0.5f, 5.0f * static_cast<float>(i))) << i;
     }
     EXPECT_EQ(engine::RenderSettings::Global().skybox.tint(), tracktest::SkyTint(4));
-    EXPECT_EQ(engine::RenderSettings::Global().fogColor, tracktest::SkyTint(4));
+    // The fog is the haze at the sky's horizon, so the far road melts into the sky.
+    EXPECT_TRUE(engine::RenderSettings::Global().fog);
+    EXPECT_EQ(engine::RenderSettings::Global().fogColor, engine::RenderSettings::Global().skyHorizonColor());
 
     EXPECT_EQ(door->localPosition(), glm::vec3(0.0f, 0.0f, 370.0f));
     EXPECT_EQ(endLine->localPosition(), glm::vec3(1.0f, 2.0f, 332.0f));
@@ -210,7 +212,7 @@ TEST_F(RoadStreamTest, AThemeChangeReLaysTheRoadAndItsObjectsFromTheStart) {
         EXPECT_EQ(pieces->GetChild(i)->tag(), "skin3");
         EXPECT_FLOAT_EQ(PieceZ(i), 5.0f * static_cast<float>(i));
     }
-    EXPECT_EQ(engine::RenderSettings::Global().fogColor, tracktest::SkyTint(3));
+    EXPECT_EQ(engine::RenderSettings::Global().fogColor, engine::RenderSettings::Global().skyHorizonColor());
     // Positions 0 and 1 again, in the new look; the counters are left as they were.
     EXPECT_EQ(road->CurveRoadIndex, 0);
     EXPECT_EQ(road->movePieceCount, moved);

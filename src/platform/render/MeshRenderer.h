@@ -2,7 +2,10 @@
 // Draws one built-in mesh at its node's world transform with a material.
 //
 // Enabled renderers on active nodes register themselves (like cameras), so a frame walks only
-// what can be drawn. `castShadows` is kept for templates that set it; there are no shadows.
+// what can be drawn. `castShadows` is kept for templates that set it; shadows are blob shadows:
+// a renderer with `blobShadow` (a quad lying on the ground under its caster) draws as a soft dark
+// disc over what is under it, after the opaque meshes, its material's alpha the disc's darkness.
+// `groundRing` draws the same way as a soft ring in its material's colour (the player's marker).
 
 #include <vector>
 
@@ -23,6 +26,8 @@ public:
     // Hidden renderers stay registered but are skipped.
     bool visible = true;
     bool castShadows = true;
+    bool blobShadow = false;
+    bool groundRing = false;
 
     // The enabled renderers of every engine, in the order they were enabled (a disable moves the
     // last one into the freed place). The renderer filters by engine.

@@ -19,7 +19,15 @@ struct RenderSettings {
 
     RenderSettings() { skybox.SetColor("_Tint", Color{0.5f, 0.7f, 1.0f, 1.0f}); }
 
+    // The sky's colour straight up; the sky fades from it to skyHorizonColor() at the horizon.
     Color skyColor() const { return skybox.tint(); }
+    // The haze at the horizon: the sky's tint, lighter. A race's fog takes this colour so the far
+    // road melts into the sky.
+    Color skyHorizonColor() const {
+        const Color t = skybox.tint();
+        constexpr float kHaze = 0.45f;
+        return Color{t.r + (1.0f - t.r) * kHaze, t.g + (1.0f - t.g) * kHaze, t.b + (1.0f - t.b) * kHaze, 1.0f};
+    }
 
     static RenderSettings& Global();
     // Back to the defaults (tests, scene changes that want a clean sky).

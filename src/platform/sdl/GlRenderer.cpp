@@ -49,10 +49,13 @@ uniform mat4 uProjection;
 // Sideways and vertical bend, already times the bend scale.
 uniform vec2 uBend;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out float vDistance;
 void main() {
-    vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec4 view = uView * world;
     // The view looks down -z: the distance ahead is -z, nothing behind the camera bends.
     float d = max(-view.z, 0.0);
     view.xy += uBend * (d * d);
@@ -65,9 +68,16 @@ void main() {
 
 constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 in vec2 vUv;
 in float vDistance;
 uniform vec4 uColor;
+uniform vec3 uCameraPosition;
+// 1 for the glossy balls (a highlight and a rim), 0 for the matte rest.
+uniform float uGloss;
+// 1 for a blob shadow (a soft dark disc), 2 for a ground ring (a soft ring in uColor), blended
+// over what is under them.
+uniform float uShadow;
 uniform sampler2D uTexture;
 uniform float uTextured;
 // The direction the light travels, in world space.
@@ -79,6 +89,18 @@ uniform vec3 uFog;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
+    float visible = 1.0;
+    if (uFog.z > 0.5) {
+        visible = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    }
+    if (uShadow > 0.5) {
+        float r = length(vUv - 0.5) * 2.0;
+        float disc = 1.0 - smoothstep(0.25, 1.0, r);
+        float ring = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
+        float a = uShadow > 1.5 ? ring : disc;
+        fragColor = vec4(uColor.rgb, a * uColor.a * visible);
+        return;
+    }
     vec4 base = uColor;
     if (uTextured > 0.5) {
         vec4 texel = texture(uTexture, vUv);
@@ -92,13 +114,53 @@ void main() {
     if (!gl_FrontFacing) {
         n = -n;
     }
-    float lambert = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * lambert);
-    float visible = 1.0;
-    if (uFog.z > 0.5) {
-        visible = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+    vec3 toLight = -uLightDirection;
+    float lambert = max(dot(n, toLight), 0.0);
+    // Soft fill: faces turned to the sky get a little more of the ambient than those facing down.
+    vec3 fill = uAmbient * (0.8 + 0.35 * n.y);
+    vec3 lit = base.rgb * (fill + uLightColor * lambert);
+    if (uGloss > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 halfway = normalize(toLight + toEye);
+        float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * step(0.0, lambert);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+        lit += uGloss * (uLightColor * (0.55 * highlight) + (uAmbient + 0.25) * (0.35 * rim));
     }
     fragColor = vec4(mix(uFogColor, lit, visible), base.a);
+}
+)";
+
+// The sky: one triangle over the whole viewport, behind everything. Each pixel's view ray is
+// turned back into the world to find how far above the horizon it looks; the vertical bend lifts
+// or drops the horizon as it does the far end of the road (uHorizonLift: the bend's slope at the
+// distance where the world ends).
+constexpr const char* kSkyVertexShader = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(
+in vec2 vNdc;
+uniform mat4 uInverseProjection;
+uniform mat3 uViewToWorld;
+uniform float uHorizonLift;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 ray = uInverseProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = ray.xyz / ray.w;
+    float ahead = max(-dir.z, 0.0001);
+    dir = vec3(dir.x / ahead, dir.y / ahead - uHorizonLift, -1.0);
+    float up = normalize(uViewToWorld * dir).y;
+    // A thin bright band at the horizon, then the tint deepens towards the top.
+    float t = smoothstep(0.0, 0.25, up);
+    vec3 sky = mix(uHorizon, uZenith, sqrt(t));
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -230,6 +292,11 @@ struct GlRenderer::Impl {
     std::unique_ptr<PictureAtlas> pictures; // made once the context is known to work
     std::vector<UiGpuVertex> uiVertices;
     std::vector<GLuint> uiTextures;
+    GLuint skyProgram = 0;
+    GLuint skyVao = 0;
+    struct SkyUniforms {
+        GLint inverseProjection, viewToWorld, horizonLift, zenith, horizon;
+    } sky{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
@@ -242,7 +309,7 @@ struct GlRenderer::Impl {
 
     struct Uniforms {
         GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection,
-            lightColor, ambient, fog, fogColor;
+            lightColor, ambient, fog, fogColor, cameraPosition, gloss, shadow;
     } u{};
 
     bool Build() {
@@ -254,10 +321,18 @@ struct GlRenderer::Impl {
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
         u = {at("uModel"),   at("uNormalMatrix"), at("uView"),     at("uProjection"),     at("uBend"),
              at("uColor"),   at("uTexture"),      at("uTextured"), at("uLightDirection"), at("uLightColor"),
-             at("uAmbient"), at("uFog"),          at("uFogColor")};
+             at("uAmbient"), at("uFog"),          at("uFogColor"), at("uCameraPosition"), at("uGloss"), at("uShadow")};
         for (int k = 0; k < kMeshKindCount; ++k) {
             Upload(static_cast<Mesh>(k));
         }
+        skyProgram = Link(version, kSkyVertexShader, kSkyFragmentShader);
+        if (skyProgram == 0) {
+            return false;
+        }
+        auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
+        sky = {atSky("uInverseProjection"), atSky("uViewToWorld"), atSky("uHorizonLift"), atSky("uZenith"),
+               atSky("uHorizon")};
+        glGenVertexArrays(1, &skyVao);
         return BuildUi(version);
     }
 
@@ -490,23 +565,37 @@ struct GlRenderer::Impl {
                    static_cast<GLsizei>(r.w * sy));
 
         const RenderSettings& settings = RenderSettings::Global();
-        const Color sky = settings.skyColor();
-        glClearColor(sky.r, sky.g, sky.b, 1.0f);
+        const Color zenith = settings.skyColor();
+        glClearColor(zenith.r, zenith.g, zenith.b, 1.0f);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // The fog never ends beyond what is drawn: a level that draws less far pulls it in, so
+        // nothing pops out of a clear sky.
+        const bool fog = settings.fog && quality.fog;
+        const float farthest = std::min(quality.drawDistance, camera.farClipPlane);
+        float fogEnd = settings.fogEndDistance;
+        float fogStart = settings.fogStartDistance;
+        if (fog && fogEnd > farthest) {
+            fogStart *= farthest / fogEnd;
+            fogEnd = farthest;
+        }
+        const glm::mat4 view = camera.ViewMatrix();
+        const glm::mat4 projection = camera.ProjectionMatrix();
+        const WorldBend& bend = WorldBend::Instance();
+        // Where fog is drawn the horizon is the fog's colour, so the far road melts into the sky.
+        const Color horizon = fog ? settings.fogColor : settings.skyHorizonColor();
+        DrawSky(view, projection, zenith, horizon, bend.vertical() * WorldBend::kScale * (fog ? fogEnd : farthest));
+
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // Meshes wind counter-clockwise in world space; the view's z flip makes that clockwise.
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
 
         glUseProgram(program);
-        const glm::mat4 view = camera.ViewMatrix();
-        const glm::mat4 projection = camera.ProjectionMatrix();
         glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
         glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
-        const WorldBend& bend = WorldBend::Instance();
         glUniform2f(u.bend, bend.sideways() * WorldBend::kScale, bend.vertical() * WorldBend::kScale);
         const Light* light = Light::main();
         if (light != nullptr && &light->node().engine() == &engine) {
@@ -518,9 +607,10 @@ struct GlRenderer::Impl {
             glUniform3f(u.lightDirection, 0.0f, -1.0f, 0.0f);
             glUniform3f(u.lightColor, 0.0f, 0.0f, 0.0f);
         }
+        const glm::vec3 eye = camera.node().position();
+        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
         glUniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-        const bool fog = settings.fog && quality.fog;
-        glUniform3f(u.fog, settings.fogStartDistance, settings.fogEndDistance, fog ? 1.0f : 0.0f);
+        glUniform3f(u.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
         glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
         glUniform1i(u.texture, 0);
         glActiveTexture(GL_TEXTURE0);
@@ -528,8 +618,16 @@ struct GlRenderer::Impl {
         list.Gather(engine, camera, quality.drawDistance);
         bool culling = false;
         glDisable(GL_CULL_FACE);
+        float lastGloss = 0.0f;
+        glUniform1f(u.gloss, 0.0f);
+        glUniform1f(u.shadow, 0.0f);
+        int shadows = 0;
         for (const DrawList::Item& item : list.items()) {
             const MeshRenderer& mr = *item.renderer;
+            if (mr.blobShadow || mr.groundRing) {
+                ++shadows;
+                continue;
+            }
             const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
             if (culling == mesh.twoSided) {
                 culling = !mesh.twoSided;
@@ -540,6 +638,11 @@ struct GlRenderer::Impl {
             glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
             const Color c = mr.material.drawColor();
             glUniform4f(u.color, c.r, c.g, c.b, c.a);
+            const float gloss = mr.mesh == Mesh::Sphere ? 1.0f : 0.0f;
+            if (gloss != lastGloss) {
+                glUniform1f(u.gloss, gloss);
+                lastGloss = gloss;
+            }
             const std::string& texture = mr.material.mainTexture();
             if (texture.empty()) {
                 glUniform1f(u.textured, 0.0f);
@@ -550,8 +653,65 @@ struct GlRenderer::Impl {
             glBindVertexArray(mesh.vao);
             glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
         }
+        if (shadows > 0) {
+            DrawBlobShadows();
+        }
         glBindVertexArray(0);
         lastDraws = static_cast<int>(list.items().size());
+    }
+
+    // The blob shadows and ground rings over the opaque scene: blended, tested against the depth but not writing
+    // it, pulled a little towards the eye so the road under them never shows through.
+    void DrawBlobShadows() {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glDisable(GL_CULL_FACE);
+        glUniform1f(u.gloss, 0.0f);
+        glUniform1f(u.textured, 0.0f);
+        for (const DrawList::Item& item : list.items()) {
+            const MeshRenderer& mr = *item.renderer;
+            if (!mr.blobShadow && !mr.groundRing) {
+                continue;
+            }
+            const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+            const Color c = mr.material.drawColor();
+            if (mr.groundRing) {
+                glUniform1f(u.shadow, 2.0f);
+                glUniform4f(u.color, c.r, c.g, c.b, c.a);
+            } else {
+                glUniform1f(u.shadow, 1.0f);
+                glUniform4f(u.color, 0.0f, 0.0f, 0.0f, c.a);
+            }
+            glBindVertexArray(mesh.vao);
+            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glUniform1f(u.shadow, 0.0f);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // The gradient behind the scene, drawn without depth so the meshes cover it.
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection, const Color& zenith, const Color& horizon,
+                 float horizonLift) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(skyProgram);
+        const glm::mat4 inverseProjection = glm::inverse(projection);
+        const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
+        glUniformMatrix4fv(sky.inverseProjection, 1, GL_FALSE, glm::value_ptr(inverseProjection));
+        glUniformMatrix3fv(sky.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
+        glUniform1f(sky.horizonLift, horizonLift);
+        glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
+        glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDepthMask(GL_TRUE);
     }
 
     void Draw(const Engine& engine, const Camera* camera) {
@@ -623,6 +783,8 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteProgram(impl_->program);
+    glDeleteProgram(impl_->skyProgram);
+    glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
     glDeleteBuffers(1, &impl_->uiVbo);

@@ -227,6 +227,9 @@ TEST_F(GlRendererTest, ClearPartsOfATextureShowWhatIsBehind) {
     MeshRenderer* quad = AddMesh(Mesh::Quad, Color::White(), {0, 0, 0}, {1.5f, 2.0f, 1});
     quad->material.SetTexture("_MainTex", "UI/SortNum/7");
     RenderSettings::Global().ambientLight = Color::White();
+    quad->visible = false;
+    const Picture behind = Frame();
+    quad->visible = true;
     const Picture p = Frame();
     int sky = 0;
     int light = 0;
@@ -234,7 +237,8 @@ TEST_F(GlRendererTest, ClearPartsOfATextureShowWhatIsBehind) {
     for (int y = 20; y < 100; ++y) {
         for (int x = 40; x < 120; ++x) {
             const Rgb c = p.At(x, y);
-            sky += (std::abs(c.r - 51) < 10 && std::abs(c.g - 102) < 10 && std::abs(c.b - 230) < 10) ? 1 : 0;
+            const Rgb s = behind.At(x, y);
+            sky += (std::abs(c.r - s.r) < 10 && std::abs(c.g - s.g) < 10 && std::abs(c.b - s.b) < 10) ? 1 : 0;
             light += (c.r > 200 && c.g > 200 && c.b > 200) ? 1 : 0;
             black += (c.r < 12 && c.g < 12 && c.b < 12) ? 1 : 0;
         }
@@ -242,6 +246,26 @@ TEST_F(GlRendererTest, ClearPartsOfATextureShowWhatIsBehind) {
     EXPECT_GT(sky, 3000);
     EXPECT_GT(light, 100);
     EXPECT_LT(black, 40);
+}
+
+// The sky fades from the haze at the horizon to its tint overhead, and a vertical bend lifts the
+// horizon with the far end of the road.
+TEST_F(GlRendererTest, SkyFadesFromTheHorizonHazeToItsTintAndTheBendLiftsTheHorizon) {
+    AddCamera({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f});
+    const Color haze = RenderSettings::Global().skyHorizonColor();
+    auto hazeDistance = [&](const Rgb& c) {
+        return std::abs(c.r - haze.r * 255.0f) + std::abs(c.g - haze.g * 255.0f) + std::abs(c.b - haze.b * 255.0f);
+    };
+    const Picture flat = Frame();
+    EXPECT_LT(hazeDistance(flat.At(80, 61)), 12.0f); // the horizon is in the middle of a level view
+    const Rgb top = flat.At(80, 1);
+    EXPECT_GT(hazeDistance(top), 60.0f);
+    EXPECT_GT(top.b - top.r, flat.At(80, 61).b - flat.At(80, 61).r); // deeper blue overhead
+
+    WorldBend::Instance().SetBend(0.0f, 4.0f);
+    const Picture lifted = Frame();
+    // A row above the flat horizon is now nearer the haze: the horizon went up.
+    EXPECT_LT(hazeDistance(lifted.At(80, 35)), hazeDistance(flat.At(80, 35)) - 10.0f);
 }
 
 // A row of red boxes along +z ends in a tall green one; the bend moves the far end of the row.
@@ -270,6 +294,43 @@ TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
         EXPECT_GT(glm::dot(moved, c.direction), 6.0f);
         EXPECT_LT(std::abs(glm::dot(moved, glm::vec2(c.direction.y, c.direction.x))), 2.0f);
     }
+}
+
+// A ball far down a bent road keeps its blob shadow: a soft dark patch on the grey ground right
+// under the bent ball, not where the ball would be on a straight road.
+TEST_F(GlRendererTest, BlobShadowLiesUnderTheBallOnABentRoad) {
+    AddCamera({0.0f, 8.0f, 0.0f}, {0.0f, 0.0f, 20.0f});
+    MeshRenderer* ground = AddMesh(Mesh::Quad, Color{0.6f, 0.6f, 0.6f, 1.0f}, {0, 0, 30}, {40, 60, 1});
+    ground->node().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    AddMesh(Mesh::Sphere, Color{1.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 1.5f, 20.0f}, glm::vec3(1.5f));
+    MeshRenderer* shadow = AddMesh(Mesh::Quad, Color{0, 0, 0, 0.6f}, {0.0f, 0.02f, 20.0f}, glm::vec3(3.0f));
+    shadow->node().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    shadow->blobShadow = true;
+    WorldBend::Instance().SetBend(6.0f, 0.0f);
+
+    const Picture lit = Frame();
+    EXPECT_EQ(renderer_->lastDrawCount(), 3);
+    shadow->visible = false;
+    const Picture bare = Frame();
+    // The shadow darkens the ground it covers, and only darkens it.
+    int darker = 0;
+    glm::vec2 sum(0.0f);
+    for (int y = 0; y < lit.height; ++y) {
+        for (int x = 0; x < lit.width; ++x) {
+            const int drop = bare.At(x, y).g - lit.At(x, y).g;
+            EXPECT_GE(drop, -1) << x << ", " << y;
+            if (drop > 20) {
+                ++darker;
+                sum += glm::vec2(x, y);
+            }
+        }
+    }
+    ASSERT_GT(darker, 20) << "no shadow drawn";
+    const glm::vec2 patch = sum / static_cast<float>(darker);
+    const glm::vec2 ball = bare.Centroid([](Rgb c) { return c.r > 100 && c.g < 60; });
+    EXPECT_GT(patch.x, 84.0f); // the bend moved it right of the straight road's middle (x 80)
+    EXPECT_NEAR(patch.x, ball.x, 3.0f);
+    EXPECT_GT(patch.y, ball.y); // on the ground below the ball
 }
 
 TEST_F(GlRendererTest, RenderScaleDrawsASmallerSceneThatStillFillsTheWindow) {

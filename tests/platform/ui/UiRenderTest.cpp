@@ -63,7 +63,11 @@ protected:
         renderer_->present = false;
         engine_.AddHook(*renderer_);
         RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
-        Node::Create("Main Camera")->AddComponent<Camera>()->node().SetTag("MainCamera");
+        // Looking well up: the whole backdrop is the sky's tint, above the haze of the horizon.
+        Node* camera = Node::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->SetEulerAngles({-60.0f, 0.0f, 0.0f});
+        camera->AddComponent<Camera>();
         FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
     }
 
