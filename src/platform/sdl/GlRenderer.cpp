@@ -135,32 +135,34 @@ void main() {
 // or drops the horizon as it does the far end of the road (uHorizonLift: the bend's slope at the
 // distance where the world ends).
 constexpr const char* kSkyVertexShader = R"(
-out vec2 vNdc;
+uniform mat4 uInverseProjection;
+uniform float uHorizonLift;
+// The corner's view ray, as far ahead as it is long: linear over the screen, so it interpolates.
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 ray = uInverseProjection * vec4(ndc, 1.0, 1.0);
+    vec3 dir = ray.xyz / ray.w;
+    float ahead = max(-dir.z, 0.0001);
+    vRay = vec3(dir.x / ahead, dir.y / ahead - uHorizonLift, -1.0);
+    // On the far plane: only the pixels no mesh covered pass the depth test.
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(
-in vec2 vNdc;
-uniform mat4 uInverseProjection;
-uniform mat3 uViewToWorld;
-uniform float uHorizonLift;
+in vec3 vRay;
+// The world's up in view space.
+uniform vec3 uUp;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 ray = uInverseProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = ray.xyz / ray.w;
-    float ahead = max(-dir.z, 0.0001);
-    dir = vec3(dir.x / ahead, dir.y / ahead - uHorizonLift, -1.0);
-    float up = normalize(uViewToWorld * dir).y;
+    float up = dot(normalize(vRay), uUp);
     // A thin bright band at the horizon, then the tint deepens towards the top.
     float t = smoothstep(0.0, 0.25, up);
-    vec3 sky = mix(uHorizon, uZenith, sqrt(t));
-    fragColor = vec4(sky, 1.0);
+    fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
 }
 )";
 
@@ -295,7 +297,7 @@ struct GlRenderer::Impl {
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
     struct SkyUniforms {
-        GLint inverseProjection, viewToWorld, horizonLift, zenith, horizon;
+        GLint inverseProjection, up, horizonLift, zenith, horizon;
     } sky{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
@@ -330,7 +332,7 @@ struct GlRenderer::Impl {
             return false;
         }
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
-        sky = {atSky("uInverseProjection"), atSky("uViewToWorld"), atSky("uHorizonLift"), atSky("uZenith"),
+        sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
                atSky("uHorizon")};
         glGenVertexArrays(1, &skyVao);
         return BuildUi(version);
@@ -585,7 +587,7 @@ struct GlRenderer::Impl {
         const WorldBend& bend = WorldBend::Instance();
         // Where fog is drawn the horizon is the fog's colour, so the far road melts into the sky.
         const Color horizon = fog ? settings.fogColor : settings.skyHorizonColor();
-        DrawSky(view, projection, zenith, horizon, bend.vertical() * WorldBend::kScale * (fog ? fogEnd : farthest));
+        const float horizonLift = bend.vertical() * WorldBend::kScale * (fog ? fogEnd : farthest);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -653,7 +655,10 @@ struct GlRenderer::Impl {
             glBindVertexArray(mesh.vao);
             glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
         }
+        // The sky after the meshes: only the pixels they left are shaded.
+        DrawSky(view, projection, zenith, horizon, horizonLift);
         if (shadows > 0) {
+            glUseProgram(program);
             DrawBlobShadows();
         }
         glBindVertexArray(0);
@@ -695,23 +700,25 @@ struct GlRenderer::Impl {
         glDisable(GL_BLEND);
     }
 
-    // The gradient behind the scene, drawn without depth so the meshes cover it.
+    // The gradient behind the scene, on the far plane where no mesh was drawn.
     void DrawSky(const glm::mat4& view, const glm::mat4& projection, const Color& zenith, const Color& horizon,
                  float horizonLift) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram);
         const glm::mat4 inverseProjection = glm::inverse(projection);
-        const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
+        const glm::vec3 up = glm::mat3(view) * glm::vec3(0.0f, 1.0f, 0.0f);
         glUniformMatrix4fv(sky.inverseProjection, 1, GL_FALSE, glm::value_ptr(inverseProjection));
-        glUniformMatrix3fv(sky.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
+        glUniform3f(sky.up, up.x, up.y, up.z);
         glUniform1f(sky.horizonLift, horizonLift);
         glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
         glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
     }
 
     void Draw(const Engine& engine, const Camera* camera) {
