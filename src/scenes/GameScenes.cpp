@@ -4,7 +4,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScreenScene.h"
-#include "scenes/TextSpecimenScene.h"
+#include "scenes/TypeSheetScene.h"
 #include "scenes/TrackTemplates.h"
 #include "scenes/UiSampleScene.h"
 #include "ui/common/Gallery.h"
@@ -15,7 +15,7 @@ void RegisterGameScenes() {
     RegisterMainScreenScene();
     RegisterCountryScreens();
     RegisterGameScene();
-    RegisterTextSpecimenScene();
+    RegisterTypeSheetScene();
     RegisterUiSampleScene();
     // The race a moment after it starts.
     RegisterGalleryScreen({"Race", "Game", nullptr, 2.0});

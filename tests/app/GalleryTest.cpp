@@ -68,7 +68,7 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "Sample"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Race"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "TextSpecimen"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "TypeSheet"), names.end());
     for (const std::string& name : names) {
         for (const char* language : {"en", "zh", "ja"}) {
             for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {

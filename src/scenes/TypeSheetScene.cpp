@@ -1,4 +1,4 @@
-#include "scenes/TextSpecimenScene.h"
+#include "scenes/TypeSheetScene.h"
 
 #include <array>
 
@@ -88,13 +88,13 @@ void BuildBlock(engine::Node* parent, const Sample& s, float top) {
 
 } // namespace
 
-void RegisterTextSpecimenScene() {
-    engine::SceneManager::Register("TextSpecimen", BuildTextSpecimenScene);
+void RegisterTypeSheetScene() {
+    engine::SceneManager::Register("TypeSheet", BuildTypeSheetScene);
     // Its blocks keep their own languages: its pictures are the same in the three.
-    RegisterGalleryScreen({"TextSpecimen", "TextSpecimen", nullptr, 0.2});
+    RegisterGalleryScreen({"TypeSheet", "TypeSheet", nullptr, 0.2});
 }
 
-void BuildTextSpecimenScene(engine::Scene& scene) {
+void BuildTypeSheetScene(engine::Scene& scene) {
     engine::Node* root = scene.CreateRoot("UIRoot");
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::CanvasScaler>(glm::vec2(1080, 1920), 0.0f);
