@@ -57,7 +57,7 @@ function(rollway_test_folder folder)
   endif()
   string(REPLACE "/" "_" target "${folder}_tests")
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} rollway_test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} rollway_test_support rollway_test_main GTest::gmock)
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
