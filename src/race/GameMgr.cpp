@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "profile/UserManager.h"
 #include "track/RoadMgr.h"
 #include "track/RoadSkin.h"
@@ -37,12 +38,24 @@ int GameMgr::RaceLevel(UserManager& hub) {
     return level;
 }
 
+int GameMgr::RaceTheme() {
+    constexpr int shipped = static_cast<int>(RoadSkin::F1);
+    const int theme = engine::Settings::Global().GetInt("race.theme", shipped);
+    if (theme < 1 || theme > RoadSkinCount) {
+        engine::Log::Warning(fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); theme {} is raced", theme,
+                                         RoadSkinCount, shipped));
+        return shipped;
+    }
+    return theme;
+}
+
 void GameMgr::StartGame() {
     UserManager* hub = UserManager::Ins;
     if (!RoadMgr::Ins || hub == nullptr) {
         return;
     }
     const int level = RaceLevel(*hub);
-    // The race always runs on the F1 theme; the profile's road skin is for the main screen.
-    RoadMgr::Ins->StartLevel(level, static_cast<int>(RoadSkin::F1), hub->usingBallSkinID, hub->myCountryID());
+    // The race starts on the F1 theme (the profile's road skin is for the main screen); a designer
+    // or a screenshot may pick another with the setting "race.theme".
+    RoadMgr::Ins->StartLevel(level, RaceTheme(), hub->usingBallSkinID, hub->myCountryID());
 }

@@ -4,6 +4,7 @@
 
 #include "RaceWorld.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldBend.h"
 #include "race/GameAudioMgr.h"
@@ -90,6 +91,30 @@ TEST_F(RaceFlowTest, AStoredLevelOutsideTheGameIsRacedAsTheNearestOne) {
                   fmt::format("GameMgr: the stored level {} is outside 1 to 14; level {} is raced", c.stored,
                               c.raced));
     }
+}
+
+// A designer picks the theme a race starts on; a setting that names no theme races the shipped one.
+TEST_F(RaceFlowTest, TheRaceStartsOnTheThemeTheSettingNames) {
+    struct Case {
+        const char* setting;
+        RoadSkin raced;
+        bool warned;
+    };
+    for (const Case c : {Case{"3", RoadSkin::Sandbeach, false}, Case{"1", RoadSkin::QiuChang, false},
+                         Case{"0", RoadSkin::F1, true}, Case{"6", RoadSkin::F1, true}}) {
+        SCOPED_TRACE(c.setting);
+        engine::Settings::Global().Set("race.theme", c.setting);
+        engine::LogCapture log;
+        StartRace();
+        ASSERT_TRUE(RoadMgr::Ins);
+        EXPECT_EQ(RoadMgr::Ins->roadSkin, c.raced);
+        bool warned = false;
+        for (const auto& line : log.Lines()) {
+            warned = warned || line.text.starts_with("GameMgr: race.theme ");
+        }
+        EXPECT_EQ(warned, c.warned);
+    }
+    engine::Settings::Global().Set("race.theme", "4");
 }
 
 // Every skin a ball can wear, and every badge digit, is a picture the build generates.
