@@ -21,13 +21,13 @@
 
 namespace engine {
 
-class Window;
+class DisplaySurface;
 
 class GlRenderer : public Renderer {
 public:
-    // Needs the window's context to be current; check IsReady(). Installs the default font chain
-    // (TtfFontSource::CreateDefault) as the global FontSource when none is installed yet.
-    explicit GlRenderer(Window& window);
+    // Needs the surface's context to be current; check IsReady(). Installs the platform's default
+    // font chain (CreateDefaultFontSource) as the global FontSource when none is installed yet.
+    explicit GlRenderer(DisplaySurface& window);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
