@@ -50,7 +50,7 @@ function(rollway_web_targets)
   set(web "${CMAKE_SOURCE_DIR}/src/platform/web")
   add_library(rollway_platform_web STATIC
     ${web}/${ROLLWAY_WEB_HTTP} ${web}/${ROLLWAY_WEB_STORE}
-    ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/ImageFileStb.cpp
+    ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/WebFonts.cpp ${web}/ImageFileStb.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlRenderer.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlyphAtlas.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp)
   target_link_libraries(rollway_platform_web PUBLIC rollway_platform)
