@@ -27,6 +27,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
 
+#include <sys/resource.h>
+
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -104,7 +106,7 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
-           "  --fps-report          print frames per second and update/render time per frame";
+           "  --fps-report          print frames per second, update/render time, draws and page faults per frame";
 }
 
 namespace {
@@ -114,6 +116,45 @@ using SteadyClock = std::chrono::steady_clock;
 double SecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
+
+// Memory pages the process (every thread, the GL driver's too) faulted in so far.
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// What --fps-report tells about the frames after the first seconds (loading and the first
+// textures are left out): draws and fresh memory pages per frame.
+struct SteadyFrames {
+    static constexpr double kWarmUpSeconds = 2.0;
+    long frames = 0;
+    long draws = 0;
+    long uiDraws = 0;
+    long faultsAtStart = -1;
+    long faults = 0;
+    double startSeconds = 0.0;
+    double seconds = 0.0;
+
+    void Count(double sinceStart, const engine::GlRenderer* gl) {
+        if (sinceStart < kWarmUpSeconds) {
+            return;
+        }
+        if (faultsAtStart < 0) {
+            faultsAtStart = MinorPageFaults();
+            startSeconds = sinceStart;
+            return;
+        }
+        ++frames;
+        seconds = sinceStart - startSeconds;
+        faults = MinorPageFaults() - faultsAtStart;
+        if (gl != nullptr) {
+            draws += gl->lastDrawCount();
+            uiDraws += gl->lastUiDrawCount();
+        }
+    }
+    double PerFrame(long total) const { return frames > 0 ? static_cast<double>(total) / frames : 0.0; }
+};
 
 } // namespace
 
@@ -125,6 +166,7 @@ int RunGame(const GameAppOptions& options) {
     engine::Engine engine;
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
+    const engine::GlRenderer* glRenderer = nullptr;
     if (!options.headless) {
         window = std::make_unique<engine::Window>(
             engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
@@ -137,6 +179,7 @@ int RunGame(const GameAppOptions& options) {
             engine::Log::Error("The OpenGL 3.3 renderer could not start");
             return 1;
         }
+        glRenderer = gl.get();
         renderer = std::move(gl);
         engine::Audio::SetGlobal(engine::SdlMixerAudio::Create(engine::Resources::Global()));
     } else {
@@ -195,6 +238,7 @@ int RunGame(const GameAppOptions& options) {
     double updateSeconds = 0;
     double renderSeconds = 0;
     long frames = 0;
+    SteadyFrames steady;
     bool screenshotTaken = false;
     int code = 0;
     while (!engine.quitRequested()) {
@@ -221,6 +265,7 @@ int RunGame(const GameAppOptions& options) {
                                           1000.0 * SecondsSince(launched)));
         }
         ++frames;
+        steady.Count(now - start, glRenderer);
 
         const bool due = options.after && now - start >= *options.after;
         if (due && !options.screenshotPath.empty() && !screenshotTaken) {
@@ -248,9 +293,13 @@ int RunGame(const GameAppOptions& options) {
     if (options.fpsReport && frames > 0) {
         const double elapsed = clock.Now() - start;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
-                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f}}}",
+                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},\"uiDraws\":{:.1f},"
+                                        "\"pageFaultsPerFrame\":{:.1f}}}",
                                         engine::Quality::QualityLevel(), frames, elapsed, frames / elapsed,
-                                        1000.0 * updateSeconds / frames, 1000.0 * renderSeconds / frames)
+                                        1000.0 * updateSeconds / frames, 1000.0 * renderSeconds / frames,
+                                        steady.seconds > 0.0 ? steady.frames / steady.seconds : 0.0,
+                                        steady.PerFrame(steady.draws), steady.PerFrame(steady.uiDraws),
+                                        steady.PerFrame(steady.faults))
                                 .c_str());
     }
     engine::Audio::SetGlobal(nullptr);
