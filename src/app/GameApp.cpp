@@ -232,6 +232,7 @@ int RunGame(const GameAppOptions& options) {
     }
     bool autopilotPending = options.autopilot;
 
+    const int displayRate = window ? window->refreshRate() : 0;
     engine::SystemClock clock;
     const double start = clock.Now();
     double last = start;
@@ -279,10 +280,14 @@ int RunGame(const GameAppOptions& options) {
         } else if (due && options.screenshotPath.empty()) {
             engine.Quit();
         }
+        // The window's loop always keeps a pace (the target, or the display's); headless runs
+        // keep the engine's target.
+        const int pace = window ? engine::Application::FramePace(engine.targetFrameRate, displayRate)
+                                : engine.targetFrameRate;
         if (background) {
             clock.Sleep(0.05);
-        } else if (engine.targetFrameRate > 0) {
-            const double rest = 1.0 / engine.targetFrameRate - (clock.Now() - now);
+        } else if (pace > 0) {
+            const double rest = 1.0 / pace - (clock.Now() - now);
             if (rest > 0) {
                 clock.Sleep(rest);
             }
