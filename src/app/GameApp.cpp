@@ -20,6 +20,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -98,11 +100,38 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
-           "  --fps-report          print frames per second and update/render time per frame";
+           "  --fps-report          print frames per second, update/render time, draws and page faults per frame";
 }
 
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+// Memory pages the process (every thread, the GL driver's too) faulted in so far.
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+} // namespace
+
+void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer& renderer) {
+    if (sinceStart < kWarmUpSeconds) {
+        return;
+    }
+    if (faultsAtStart < 0) {
+        faultsAtStart = MinorPageFaults();
+        startSeconds = sinceStart;
+        return;
+    }
+    ++frames;
+    seconds = sinceStart - startSeconds;
+    faults = MinorPageFaults() - faultsAtStart;
+    draws += renderer.lastDrawCount();
+    uiDraws += renderer.lastUiDrawCount();
 }
 
 GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
@@ -184,6 +213,7 @@ bool GameSession::Frame(double now) {
             fmt::format("First frame drawn {:.0f} ms after the game started", 1000.0 * (SteadySeconds() - launched_)));
     }
     ++frames_;
+    steady_.Count(now - start_, *renderer_);
 
     const bool due = options_.after && now - start_ >= *options_.after;
     if (due && !options_.screenshotPath.empty() && !screenshotTaken_) {
@@ -204,8 +234,12 @@ double GameSession::RestAfter(double frameStart, double now) const {
     if (background_) {
         return 0.05;
     }
-    if (engine_.targetFrameRate > 0) {
-        return std::max(0.0, 1.0 / engine_.targetFrameRate - (now - frameStart));
+    // A surface's loop always keeps a pace (the target, or the display's); headless runs keep the
+    // engine's target.
+    const int pace = surface_ != nullptr ? engine::Application::FramePace(engine_.targetFrameRate, surface_->refreshRate())
+                                         : engine_.targetFrameRate;
+    if (pace > 0) {
+        return std::max(0.0, 1.0 / pace - (now - frameStart));
     }
     return 0.0;
 }
@@ -215,9 +249,13 @@ int GameSession::Finish(double now) {
     if (options_.fpsReport && frames_ > 0) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
-                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f}}}",
+                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
+                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f}}}",
                                         engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
-                                        1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_)
+                                        1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
+                                        steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
+                                        steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
+                                        steady_.PerFrame(steady_.faults))
                                 .c_str());
         std::fflush(stdout);
     }

@@ -81,6 +81,23 @@ private:
     double last_ = 0;
     double updateSeconds_ = 0;
     double renderSeconds_ = 0;
+
+    // What --fps-report tells about the frames after the first seconds (loading and the first
+    // textures are left out): draws and fresh memory pages per frame.
+    struct SteadyFrames {
+        static constexpr double kWarmUpSeconds = 2.0;
+        long frames = 0;
+        long draws = 0;
+        long uiDraws = 0;
+        long faultsAtStart = -1;
+        long faults = 0;
+        double startSeconds = 0.0;
+        double seconds = 0.0;
+
+        void Count(double sinceStart, const engine::Renderer& renderer);
+        double PerFrame(long total) const { return frames > 0 ? static_cast<double>(total) / frames : 0.0; }
+    };
+    SteadyFrames steady_;
 };
 
 // Seconds on a steady clock (for CPU times and the first frame's log line).

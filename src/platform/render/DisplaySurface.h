@@ -22,6 +22,9 @@ public:
     virtual int drawableHeight() const = 0;
     // True on a GLES 3.0 context (phones, browsers): picks the shaders' #version line.
     virtual bool isGles() const = 0;
+    // The refresh rate of the display, in frames per second; 0 where it does not tell (a virtual
+    // X server, a browser, which paces frames itself).
+    virtual int refreshRate() const { return 0; }
 };
 
 } // namespace engine

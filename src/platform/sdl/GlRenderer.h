@@ -48,10 +48,10 @@ public:
     int sceneHeight() const;
 
     // Draws issued by the last frame.
-    int lastDrawCount() const;
+    int lastDrawCount() const override;
     // UI draws issued by the last frame: runs of items (image parts, glyphs) next to each other
     // that share a texture (an atlas page) and a clip go in one.
-    int lastUiDrawCount() const;
+    int lastUiDrawCount() const override;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 

@@ -109,7 +109,14 @@ unsigned int TextureCache::Load(const std::string& path) {
     if (!LoadPixels(resources_, path, rgba, w, h)) {
         return placeholder_;
     }
-    return Upload(w, h, rgba.data(), true);
+    const unsigned int id = Upload(w, h, rgba.data(), true);
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] < 128) {
+            clear_.insert(id);
+            break;
+        }
+    }
+    return id;
 }
 
 } // namespace engine

@@ -52,6 +52,10 @@ public:
     int drawableWidth() const override;
     int drawableHeight() const override;
 
+    // The refresh rate of the display the window is on, in frames per second; 0 where the
+    // display does not tell (a virtual X server).
+    int refreshRate() const override;
+
     // True on a GLES 3.0 context (phones): picks the shaders' #version line.
     bool isGles() const override { return gles_; }
 
