@@ -440,3 +440,42 @@ TEST(PrefsUnwritable, AStoreThatCannotBeWrittenIsReadAndWrittenLater) {
     EXPECT_EQ(reread.GetInt("goldCnt"), 4326);
     EXPECT_EQ(reread.GetString("UserName"), "Ann");
 }
+
+// The browser's storage: a rollback journal, so that between two writes the folder holds the store
+// as one whole file, and a call after every change so the folder can be copied out.
+TEST_F(PrefsStore, RollbackJournalStorageLeavesOneWholeFileAndReportsEveryChange) {
+    std::vector<std::string> written;
+    engine::PrefsFile::SetStorage({"DELETE", [&](const std::string& p) { written.push_back(p); }});
+    struct Restore {
+        ~Restore() { engine::PrefsFile::SetStorage({}); }
+    } restore;
+    auto filesBeside = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(path));
+        EXPECT_EQ(written, std::vector<std::string>{path}); // the new store's table
+        prefs.SetInt("gold", 120);
+        ASSERT_TRUE(prefs.Flush());
+        EXPECT_EQ(written.size(), 2u);
+        EXPECT_EQ(filesBeside(), std::vector<std::string>{"prefs.db"});
+        EXPECT_TRUE(prefs.Flush()); // nothing pending: nothing written, nothing to copy
+        EXPECT_EQ(written.size(), 2u);
+    }
+    // A copy of that one file alone is the whole store.
+    const std::string copy = dir.File("copy/prefs.db");
+    fs::create_directories(fs::path(copy).parent_path());
+    fs::copy_file(path, copy);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.Open(copy));
+    EXPECT_EQ(prefs.GetInt("gold"), 120);
+    for (const auto& line : capture.Lines()) { // the journal mode took: no warning about it
+        EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+}
