@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <cctype>
 #include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
@@ -79,22 +78,7 @@ int RunPragma(sqlite3* db, const char* sql, std::string& text, std::string& erro
     return rc;
 }
 
-PrefsFile::Storage& CurrentStorage() {
-    static PrefsFile::Storage storage;
-    return storage;
-}
-
-void AfterWrite(const std::string& path) {
-    if (const auto& hook = CurrentStorage().afterWrite) {
-        hook(path);
-    }
-}
-
 } // namespace
-
-void PrefsFile::SetStorage(Storage storage) {
-    CurrentStorage() = std::move(storage);
-}
 
 PrefsFile::PrefsFile(WallClock clock) : clock_(std::move(clock)) {}
 
@@ -145,7 +129,6 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
         Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
         return false;
     }
-    AfterWrite(path);
     return true;
 }
 
@@ -253,16 +236,14 @@ PrefsFile::Connect PrefsFile::Setup(std::string& reason) {
         }
     }
 
-    // On a disk a commit is a write into the log without an fsync: it survives a killed process, and
-    // the log keeps the file whole whatever happens.
-    std::string mode = CurrentStorage().journalMode;
-    rc = RunPragma(db_, ("PRAGMA journal_mode = " + mode).c_str(), text, reason);
+    // A commit is a write into the log without an fsync: it survives a killed process, and the log
+    // keeps the file whole whatever happens.
+    rc = RunPragma(db_, "PRAGMA journal_mode = WAL", text, reason);
     if (rc != SQLITE_OK) {
         return verdict(rc);
     }
-    std::transform(mode.begin(), mode.end(), mode.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (text != mode) {
-        Log::Warning(fmt::format("Prefs: {} cannot use journal mode {} (it keeps {})", path_, mode, text));
+    if (text != "wal") {
+        Log::Warning(fmt::format("Prefs: {} cannot use a write-ahead log (journal mode {})", path_, text));
     }
     rc = RunPragma(db_, "PRAGMA synchronous = NORMAL", text, reason);
     if (rc != SQLITE_OK) {
@@ -377,7 +358,6 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     if ((rc = StepOnce(db_, commit_, &error)) != SQLITE_DONE) {
         return fail(rc);
     }
-    AfterWrite(path_);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // The file holds one table, prefs(key, kind, value), where kind is the index of the value's
 // alternative in PrefsValue (0 integer, 1 float, 2 string). Keys and values only ever reach SQLite as
 // bound parameters.
+//
+// The browser build has no SQLite: its backend (web/PrefsFileFlat.cpp) keeps this same contract in
+// one flat file, rewritten whole and atomically at each write, with its own record behind the handle.
 
 #include <chrono>
 #include <functional>
@@ -49,18 +52,6 @@ public:
 
     // The name a file at path is moved to when it turns out not to be a store.
     static std::string CorruptName(const std::string& path, std::chrono::system_clock::time_point when);
-
-    // What the platform adds around every store's file; set once at start-up, before a store opens.
-    struct Storage {
-        // The journal the file keeps: a write-ahead log on a disk. A browser keeps "DELETE", a
-        // rollback journal that is gone after each commit, because it copies whole files to
-        // persistent storage and a log would grow to megabytes between checkpoints.
-        std::string journalMode = "WAL";
-        // Runs after every change that reached the file: each written transaction and each open that
-        // created, replaced or converted a store. The browser copies the folder to persistent storage.
-        std::function<void(const std::string& path)> afterWrite;
-    };
-    static void SetStorage(Storage storage);
 
 private:
     enum class Connect { Ok, NotAStore, Failed };
