@@ -41,8 +41,14 @@ async function launch({ width = 540, height = 960 } = {}) {
     protocolTimeout: 120000,
   });
   const problems = [];
+  // The game's own error-level log lines ("[E] ..."), whatever console call the page gives them.
+  const logErrors = [];
   const watch = (page, label) => {
     page.on('console', (msg) => {
+      if (msg.text().startsWith('[E] ')) {
+        logErrors.push(`${label} log error: ${msg.text()}`);
+        return;
+      }
       if (msg.type() === 'error') {
         const where = msg.location()?.url;
         problems.push(`${label} console error: ${msg.text()}${where ? ` (${where})` : ''}`);
@@ -56,6 +62,7 @@ async function launch({ width = 540, height = 960 } = {}) {
   return {
     browser,
     problems,
+    logErrors,
     async newPage(label) {
       const page = await browser.newPage();
       watch(page, label);

@@ -59,6 +59,7 @@ async function runSelfCheck(root) {
     await session.close();
     await server.close();
   }
+  failures.push(...session.logErrors);
   for (const problem of session.problems) {
     if (!kExpectedFailures.some((s) => problem.includes(s))) failures.push(problem);
   }

@@ -123,8 +123,7 @@ void HttpRequest::Abort() {
 // ---- HttpClient
 
 HttpClient::HttpClient() : HttpClient(Settings::Global().GetFloat("http.timeoutSeconds", 30.0f)) {
-    maxReplyBytes =
-        static_cast<size_t>(std::max(Settings::Global().GetInt("http.maxReplyBytes", 1 << 20), 0));
+    maxReplyBytes = static_cast<size_t>(std::max(Settings::Global().GetInt("http.maxReplyBytes", 1 << 20), 0));
 }
 
 HttpClient::HttpClient(float timeout) : timeoutSeconds(timeout), impl_(std::make_unique<Impl>()) {

@@ -291,15 +291,6 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     return true;
 }
 
-std::string PrefsFile::CorruptName(const std::string& path, std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    return path + ".corrupt-" + stamp;
-}
-
 bool PrefsFile::MoveAside(const std::string& path, std::string& movedTo) {
     const std::string base = CorruptName(path, clock_ ? clock_() : std::chrono::system_clock::now());
     // Two bad files within one second must not overwrite each other.

@@ -6,16 +6,15 @@ out=${1:-build/webcheck}
 mkdir -p "$out/include"
 # fmt (header-only here) and nothing else from the system's headers.
 ln -sfn /usr/include/fmt "$out/include/fmt"
-# The settings are not part of this page: the client's default constructor, which reads them, is
-# left unresolved (the page never calls it), which the link is told to accept.
+# The settings are not part of this page: it makes its clients with their time-outs given.
 sources=(
   tools/webtest/selfcheck/SelfCheck.cpp
   src/platform/web/HttpClientFetch.cpp src/platform/web/PersistentFolder.cpp src/platform/web/PrefsFileFlat.cpp
-  src/platform/http/HttpForm.cpp src/platform/Prefs.cpp src/platform/Log.cpp
+  src/platform/http/HttpForm.cpp src/platform/Prefs.cpp src/platform/PrefsFileName.cpp src/platform/Log.cpp
 )
 em++ -std=c++20 -O1 -Isrc -isystem "$out/include" -DFMT_HEADER_ONLY \
   "${sources[@]}" -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sFORCE_FILESYSTEM=1 \
-  -sALLOW_MEMORY_GROWTH=1 -sERROR_ON_UNDEFINED_SYMBOLS=0 \
+  -sALLOW_MEMORY_GROWTH=1 \
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']" -o "$out/index.js"
 # The page is written by hand: emcc's own page needs an HTML minifier this machine has not got.
 cp tools/webtest/selfcheck/index.html "$out/index.html"
