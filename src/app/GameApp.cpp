@@ -117,22 +117,31 @@ double SecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
-// Memory pages the process (every thread, the GL driver's too) faulted in so far.
-long MinorPageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
+// What the process (every thread, the GL driver's too) used so far: memory pages faulted in and
+// CPU seconds.
+struct ProcessUse {
+    long faults = 0;
+    double cpuSeconds = 0.0;
+
+    static ProcessUse Now() {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+        return {usage.ru_minflt, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    }
+};
 
 // What --fps-report tells about the frames after the first seconds (loading and the first
-// textures are left out): draws and fresh memory pages per frame.
+// textures are left out): frame rate, draws, fresh memory pages and CPU time (of all threads) per
+// frame. The CPU time tells the cost where other programs share the cores.
 struct SteadyFrames {
     static constexpr double kWarmUpSeconds = 2.0;
     long frames = 0;
     long draws = 0;
     long uiDraws = 0;
-    long faultsAtStart = -1;
-    long faults = 0;
+    bool started = false;
+    ProcessUse atStart;
+    ProcessUse used;
     double startSeconds = 0.0;
     double seconds = 0.0;
 
@@ -140,20 +149,22 @@ struct SteadyFrames {
         if (sinceStart < kWarmUpSeconds) {
             return;
         }
-        if (faultsAtStart < 0) {
-            faultsAtStart = MinorPageFaults();
+        if (!started) {
+            started = true;
+            atStart = ProcessUse::Now();
             startSeconds = sinceStart;
             return;
         }
         ++frames;
         seconds = sinceStart - startSeconds;
-        faults = MinorPageFaults() - faultsAtStart;
+        const ProcessUse now = ProcessUse::Now();
+        used = {now.faults - atStart.faults, now.cpuSeconds - atStart.cpuSeconds};
         if (gl != nullptr) {
             draws += gl->lastDrawCount();
             uiDraws += gl->lastUiDrawCount();
         }
     }
-    double PerFrame(long total) const { return frames > 0 ? static_cast<double>(total) / frames : 0.0; }
+    double PerFrame(double total) const { return frames > 0 ? total / static_cast<double>(frames) : 0.0; }
 };
 
 } // namespace
@@ -299,12 +310,14 @@ int RunGame(const GameAppOptions& options) {
         const double elapsed = clock.Now() - start;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                                         "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},\"uiDraws\":{:.1f},"
-                                        "\"pageFaultsPerFrame\":{:.1f}}}",
+                                        "\"pageFaultsPerFrame\":{:.1f},\"cpuMsPerFrame\":{:.2f}}}",
                                         engine::Quality::QualityLevel(), frames, elapsed, frames / elapsed,
                                         1000.0 * updateSeconds / frames, 1000.0 * renderSeconds / frames,
                                         steady.seconds > 0.0 ? steady.frames / steady.seconds : 0.0,
-                                        steady.PerFrame(steady.draws), steady.PerFrame(steady.uiDraws),
-                                        steady.PerFrame(steady.faults))
+                                        steady.PerFrame(static_cast<double>(steady.draws)),
+                                        steady.PerFrame(static_cast<double>(steady.uiDraws)),
+                                        steady.PerFrame(static_cast<double>(steady.used.faults)),
+                                        1000.0 * steady.PerFrame(steady.used.cpuSeconds))
                                 .c_str());
     }
     engine::Audio::SetGlobal(nullptr);
