@@ -195,10 +195,8 @@ void main() {
 )";
 
 // Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
-// smaller, its stair-stepped edges blended along their direction. Where the contrast round a pixel
-// is low it is copied as it is; else two and four taps along the edge (found from the luma of the
-// four diagonal neighbours) are averaged, the wider average kept unless it overshoots the
-// neighbourhood.
+// smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
+// the four diagonal neighbours).
 constexpr const char* kSmoothVertexShader = R"(
 out vec2 vUv;
 void main() {
@@ -211,33 +209,37 @@ void main() {
 constexpr const char* kSmoothFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-// One texel of the scene's picture.
-uniform vec2 uTexel;
+// The scene picture's size in texels.
+uniform vec2 uSize;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    vec3 middle = texture(uScene, vUv).rgb;
-    float nw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float ne = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float sw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float se = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    // The neighbourhood is read texel by texel (unfiltered reads cost a software GL far less).
+    ivec2 at = ivec2(vUv * uSize);
+    ivec2 last = ivec2(uSize) - 1;
+    vec3 middle = texelFetch(uScene, at, 0).rgb;
+    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
     float m = Luma(middle);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(middle, 1.0);
-        return;
-    }
+    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
+    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
+    // pixel stays as it is.
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float w = Luma(wide);
-    fragColor = vec4((w < lo || w > hi) ? near : wide, 1.0);
+    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#if STRETCH
+    // The scene is smaller than the window: flat parts are stretched smoothly too.
+    middle = texture(uScene, vUv).rgb;
+#endif
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
 }
 )";
 
@@ -441,8 +443,12 @@ struct GlRenderer::Impl {
     struct SkyUniforms {
         GLint inverseProjection, up, horizonLift, zenith, horizon;
     } sky{};
-    GLuint smoothProgram = 0;
-    GLint smoothTexel = -1;
+    // The edge smoothing programs: [1] stretches a smaller scene.
+    struct SmoothProgram {
+        GLuint program = 0;
+        GLint size = -1;
+    };
+    std::array<SmoothProgram, 2> smooth{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
@@ -479,13 +485,16 @@ struct GlRenderer::Impl {
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
                atSky("uHorizon")};
         glGenVertexArrays(1, &skyVao);
-        smoothProgram = Link(version, kSmoothVertexShader, kSmoothFragmentShader);
-        if (smoothProgram == 0) {
-            return false;
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
+            const GLuint p = Link(prelude.c_str(), kSmoothVertexShader, kSmoothFragmentShader);
+            if (p == 0) {
+                return false;
+            }
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uScene"), 0);
+            smooth[stretch] = {p, glGetUniformLocation(p, "uSize")};
         }
-        glUseProgram(smoothProgram);
-        glUniform1i(glGetUniformLocation(smoothProgram, "uScene"), 0);
-        smoothTexel = glGetUniformLocation(smoothProgram, "uTexel");
         return BuildUi(version);
     }
 
@@ -1073,8 +1082,9 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(smoothProgram);
-        glUniform2f(smoothTexel, 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH));
+        const SmoothProgram& p = smooth[sceneW != frame.width || sceneH != frame.height ? 1 : 0];
+        glUseProgram(p.program);
+        glUniform2f(p.size, static_cast<float>(sceneW), static_cast<float>(sceneH));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target.colorTexture);
         glBindVertexArray(skyVao);
@@ -1118,7 +1128,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &impl_->frameUbo);
     glDeleteBuffers(1, &impl_->instanceVbo);
     glDeleteProgram(impl_->skyProgram);
-    glDeleteProgram(impl_->smoothProgram);
+    for (const auto& p : impl_->smooth) {
+        glDeleteProgram(p.program);
+    }
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
