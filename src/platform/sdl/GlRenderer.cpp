@@ -1,8 +1,5 @@
 #include "platform/sdl/GlRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -15,7 +12,9 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/render/DisplaySurface.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,12 +22,11 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
-#include "platform/sdl/TtfFontSource.h"
-#include "platform/sdl/Window.h"
-#include "platform/ui/FontSource.h"
+#include "platform/ui/FontFaces.h"
 
 namespace engine {
 
@@ -396,9 +394,9 @@ struct Target {
 } // namespace
 
 struct GlRenderer::Impl {
-    explicit Impl(Window& w) : window(w), textures(Resources::Global()) {}
+    explicit Impl(DisplaySurface& w) : window(w), textures(Resources::Global()) {}
 
-    Window& window;
+    DisplaySurface& window;
     TextureCache textures;
     const char* version = kDesktopVersion;
     // The mesh programs by variant, built the first time a batch asks (0 until then).
@@ -1104,10 +1102,10 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
+GlRenderer::GlRenderer(DisplaySurface& window) : impl_(std::make_unique<Impl>(window)) {
     impl_->ready = window.IsOpen() && impl_->Build();
     if (impl_->ready && FontSource::Global() == nullptr) {
-        FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
+        FontSource::SetGlobal(CreateDefaultFontSource(Resources::Global()));
     }
 }
 
@@ -1210,16 +1208,10 @@ bool GlRenderer::Screenshot(const std::string& path) {
     for (size_t i = 3; i < rgba.size(); i += 4) {
         rgba[i] = 255;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (surface == nullptr) {
-        Log::Error("Screenshot " + path + " not taken: " + SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
+    std::string error;
+    const bool ok = WritePngFile(path, rgba, w, h, &error);
     if (!ok) {
-        Log::Error("Screenshot " + path + " cannot be written: " + IMG_GetError());
+        Log::Error("Screenshot " + path + " cannot be written: " + error);
     }
     return ok;
 }
