@@ -183,12 +183,47 @@ in vec3 vRay;
 uniform vec3 uUp;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+// Turns a view direction into the world's; the camera's place in the world.
+uniform mat3 uViewToWorld;
+uniform vec3 uEye;
+// How much of the sky the clouds cover (0: a clear sky, no clouds drawn).
+uniform float uClouds;
 layout(location = 0) out vec4 fragColor;
+
+// Clouds: soft value noise on a layer high over the world, drifting past as the camera moves,
+// thinning out into the haze at the horizon. White in a bright sky, faint and dark in a night one.
+float cloudHash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float cloudNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(cloudHash(i), cloudHash(i + vec2(1.0, 0.0)), f.x),
+               mix(cloudHash(i + vec2(0.0, 1.0)), cloudHash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+vec3 addClouds(vec3 sky, vec3 ray) {
+    vec3 world = uViewToWorld * ray;
+    if (uClouds <= 0.0 || world.y <= 0.01) {
+        return sky;
+    }
+    vec2 p = world.xz / world.y * 1.1 + uEye.xz * 0.003;
+    float n = 0.5 * cloudNoise(p) + 0.3 * cloudNoise(p * 2.03 + 17.0) + 0.2 * cloudNoise(p * 4.1 + 31.0);
+    float edge = 0.8 - 0.5 * uClouds;
+    float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, world.y);
+    float light = clamp(dot(uZenith, vec3(0.3, 0.55, 0.15)) * 1.6, 0.25, 1.0);
+    vec3 cloud = mix(uZenith, vec3(1.0), 0.9 * light);
+    // A shaded underside where the cloud is thickest.
+    cloud *= 1.0 - 0.12 * smoothstep(0.7, 0.9, n);
+    return mix(sky, cloud, 0.92 * cover);
+}
+
 void main() {
-    float up = dot(normalize(vRay), uUp);
+    vec3 ray = normalize(vRay);
+    float up = dot(ray, uUp);
     // A thin bright band at the horizon, then the tint deepens towards the top.
     float t = smoothstep(0.0, 0.25, up);
-    fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+    fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), ray), 1.0);
 }
 )";
 
@@ -439,7 +474,7 @@ struct GlRenderer::Impl {
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
     struct SkyUniforms {
-        GLint inverseProjection, up, horizonLift, zenith, horizon;
+        GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
     } sky{};
     // The edge smoothing programs: [1] stretches a smaller scene.
     struct SmoothProgram {
@@ -481,7 +516,7 @@ struct GlRenderer::Impl {
         }
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
-               atSky("uHorizon")};
+               atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
         glGenVertexArrays(1, &skyVao);
         for (int stretch = 0; stretch < 2; ++stretch) {
             const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
@@ -1003,6 +1038,12 @@ struct GlRenderer::Impl {
         glUniform1f(sky.horizonLift, horizonLift);
         glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
         glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
+        const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
+        const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+        glUniformMatrix3fv(sky.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
+        glUniform3f(sky.eye, eye.x, eye.y, eye.z);
+        const Material& skybox = RenderSettings::Global().skybox;
+        glUniform1f(sky.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
