@@ -64,7 +64,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 return fail("--quality needs a level from 0 to 6");
             }
             options.quality = level;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery" ||
+                   arg == "--gallery-only") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
@@ -73,6 +74,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 options.scene = *v;
             } else if (arg == "--gallery") {
                 options.galleryDir = *v;
+            } else if (arg == "--gallery-only") {
+                options.galleryOnly = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -104,6 +107,7 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
+           "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
            "  --fps-report          print frames per second and update/render time per frame";
 }
 
@@ -119,7 +123,7 @@ double SecondsSince(SteadyClock::time_point start) {
 
 int RunGame(const GameAppOptions& options) {
     if (!options.galleryDir.empty()) {
-        return RunGallery(options.galleryDir);
+        return RunGallery(options.galleryDir, options.galleryOnly);
     }
     const auto launched = SteadyClock::now();
     engine::Engine engine;

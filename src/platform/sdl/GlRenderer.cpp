@@ -23,6 +23,8 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
+#include "platform/sdl/GlParticles.h"
+#include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
@@ -34,9 +36,8 @@ namespace engine {
 
 namespace {
 
-// One source for desktop GL 3.3 and GLES 3.0: only the first line differs.
-constexpr const char* kDesktopVersion = "#version 330 core\n";
-constexpr const char* kGlesVersion = "#version 300 es\nprecision highp float;\n";
+using gl::kDesktopVersion;
+using gl::kGlesVersion;
 
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -75,9 +76,12 @@ uniform vec4 uColor;
 uniform vec3 uCameraPosition;
 // 1 for the glossy balls (a highlight and a rim), 0 for the matte rest.
 uniform float uGloss;
-// 1 for a blob shadow (a soft dark disc), 2 for a ground ring (a soft ring in uColor), blended
-// over what is under them.
+// 1 for a blob shadow (a soft dark disc), 2 for a ground ring (a soft ring in uColor), 3 for a
+// box shadow (a soft dark rectangle), blended over what is under them.
 uniform float uShadow;
+// 0 opaque (texels under half alpha cut out), 1 blended and lit, 2 a blended picture (unlit);
+// blended output is premultiplied.
+uniform float uBlend;
 uniform sampler2D uTexture;
 uniform float uTextured;
 // The direction the light travels, in world space.
@@ -97,18 +101,26 @@ void main() {
         float r = length(vUv - 0.5) * 2.0;
         float disc = 1.0 - smoothstep(0.25, 1.0, r);
         float ring = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
-        float a = uShadow > 1.5 ? ring : disc;
+        vec2 edge = abs(vUv - 0.5) * 2.0;
+        float box = (1.0 - smoothstep(0.55, 1.0, edge.x)) * (1.0 - smoothstep(0.55, 1.0, edge.y));
+        float a = uShadow > 2.5 ? box : (uShadow > 1.5 ? ring : disc);
         fragColor = vec4(uColor.rgb, a * uColor.a * visible);
         return;
     }
-    vec4 base = uColor;
+    vec4 base = uBlend > 0.5 ? vec4(uColor.rgb * uColor.a, uColor.a) : uColor;
     if (uTextured > 0.5) {
         vec4 texel = texture(uTexture, vUv);
-        // The opaque pass cuts a picture's clear parts out (the digits over the racers).
-        if (texel.a < 0.5) {
+        // The opaque pass cuts a picture's clear parts out.
+        if (uBlend < 0.5 && texel.a < 0.5) {
             discard;
         }
         base *= texel;
+    }
+    // Premultiplied, the fog covers only what the picture covers.
+    vec3 fogged = uBlend > 0.5 ? uFogColor * base.a : uFogColor;
+    if (uBlend > 1.5) {
+        fragColor = vec4(mix(fogged, base.rgb, visible), base.a);
+        return;
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
@@ -126,7 +138,7 @@ void main() {
         float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
         lit += uGloss * (uLightColor * (0.55 * highlight) + (uAmbient + 0.25) * (0.35 * rim));
     }
-    fragColor = vec4(mix(uFogColor, lit, visible), base.a);
+    fragColor = vec4(mix(fogged, lit, visible), base.a);
 }
 )";
 
@@ -200,47 +212,8 @@ struct UiGpuVertex {
     glm::vec4 color;
 };
 
-GLuint Compile(GLenum type, const char* version, const char* body) {
-    const GLuint shader = glCreateShader(type);
-    const std::array<const char*, 2> sources = {version, body};
-    glShaderSource(shader, 2, sources.data(), nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shader does not compile: ") + log.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Link(const char* version, const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shaders do not link: ") + log.data());
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
+    return gl::LinkProgram(version, vertex, fragment);
 }
 
 struct GpuMesh {
@@ -294,6 +267,7 @@ struct GlRenderer::Impl {
     std::unique_ptr<PictureAtlas> pictures; // made once the context is known to work
     std::vector<UiGpuVertex> uiVertices;
     std::vector<GLuint> uiTextures;
+    GlParticles particles;
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
     struct SkyUniforms {
@@ -311,7 +285,7 @@ struct GlRenderer::Impl {
 
     struct Uniforms {
         GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection,
-            lightColor, ambient, fog, fogColor, cameraPosition, gloss, shadow;
+            lightColor, ambient, fog, fogColor, cameraPosition, gloss, shadow, blend;
     } u{};
 
     bool Build() {
@@ -323,7 +297,8 @@ struct GlRenderer::Impl {
         auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
         u = {at("uModel"),   at("uNormalMatrix"), at("uView"),     at("uProjection"),     at("uBend"),
              at("uColor"),   at("uTexture"),      at("uTextured"), at("uLightDirection"), at("uLightColor"),
-             at("uAmbient"), at("uFog"),          at("uFogColor"), at("uCameraPosition"), at("uGloss"), at("uShadow")};
+             at("uAmbient"), at("uFog"),          at("uFogColor"), at("uCameraPosition"), at("uGloss"), at("uShadow"),
+             at("uBlend")};
         for (int k = 0; k < kMeshKindCount; ++k) {
             Upload(static_cast<Mesh>(k));
         }
@@ -335,7 +310,7 @@ struct GlRenderer::Impl {
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
                atSky("uHorizon")};
         glGenVertexArrays(1, &skyVao);
-        return BuildUi(version);
+        return particles.Build(version) && BuildUi(version);
     }
 
     bool BuildUi(const char* version) {
@@ -623,46 +598,32 @@ struct GlRenderer::Impl {
         float lastGloss = 0.0f;
         glUniform1f(u.gloss, 0.0f);
         glUniform1f(u.shadow, 0.0f);
+        glUniform1f(u.blend, 0.0f);
         int shadows = 0;
         for (const DrawList::Item& item : list.items()) {
             const MeshRenderer& mr = *item.renderer;
-            if (mr.blobShadow || mr.groundRing) {
+            if (mr.blobShadow || mr.groundRing || mr.boxShadow) {
                 ++shadows;
                 continue;
             }
-            const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
-            if (culling == mesh.twoSided) {
-                culling = !mesh.twoSided;
-                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-            }
-            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            const Color c = mr.material.drawColor();
-            glUniform4f(u.color, c.r, c.g, c.b, c.a);
-            const float gloss = mr.mesh == Mesh::Sphere ? 1.0f : 0.0f;
-            if (gloss != lastGloss) {
-                glUniform1f(u.gloss, gloss);
-                lastGloss = gloss;
-            }
-            const std::string& texture = mr.material.mainTexture();
-            if (texture.empty()) {
-                glUniform1f(u.textured, 0.0f);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, textures.Get(texture));
-                glUniform1f(u.textured, 1.0f);
-            }
-            glBindVertexArray(mesh.vao);
-            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+            DrawMesh(item, culling, lastGloss);
         }
         // The sky after the meshes: only the pixels they left are shaded.
         DrawSky(view, projection, zenith, horizon, horizonLift);
-        if (shadows > 0) {
+        if (shadows > 0 || !list.blended().empty()) {
             glUseProgram(program);
+        }
+        if (shadows > 0) {
             DrawBlobShadows();
         }
+        DrawBlended();
+        const int effects = particles.Draw(
+            engine,
+            {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale, eye,
+             camera.node().forward(), glm::vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), farthest},
+            textures);
         glBindVertexArray(0);
-        lastDraws = static_cast<int>(list.items().size());
+        lastDraws = static_cast<int>(list.items().size() + list.blended().size()) + effects;
     }
 
     // The blob shadows and ground rings over the opaque scene: blended, tested against the depth but not writing
@@ -678,7 +639,7 @@ struct GlRenderer::Impl {
         glUniform1f(u.textured, 0.0f);
         for (const DrawList::Item& item : list.items()) {
             const MeshRenderer& mr = *item.renderer;
-            if (!mr.blobShadow && !mr.groundRing) {
+            if (!mr.blobShadow && !mr.groundRing && !mr.boxShadow) {
                 continue;
             }
             const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
@@ -688,7 +649,7 @@ struct GlRenderer::Impl {
                 glUniform1f(u.shadow, 2.0f);
                 glUniform4f(u.color, c.r, c.g, c.b, c.a);
             } else {
-                glUniform1f(u.shadow, 1.0f);
+                glUniform1f(u.shadow, mr.boxShadow ? 3.0f : 1.0f);
                 glUniform4f(u.color, 0.0f, 0.0f, 0.0f, c.a);
             }
             glBindVertexArray(mesh.vao);
@@ -696,6 +657,65 @@ struct GlRenderer::Impl {
         }
         glUniform1f(u.shadow, 0.0f);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    // One mesh of the list with the mesh program (its uniforms of the frame already set).
+    void DrawMesh(const DrawList::Item& item, bool& culling, float& lastGloss) {
+        const MeshRenderer& mr = *item.renderer;
+        const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
+        if (culling == mesh.twoSided) {
+            culling = !mesh.twoSided;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Color c = mr.material.drawColor();
+        glUniform4f(u.color, c.r, c.g, c.b, c.a);
+        const float gloss = mr.mesh == Mesh::Sphere ? 1.0f : 0.0f;
+        if (gloss != lastGloss) {
+            glUniform1f(u.gloss, gloss);
+            lastGloss = gloss;
+        }
+        const std::string& texture = mr.material.mainTexture();
+        if (texture.empty()) {
+            glUniform1f(u.textured, 0.0f);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, textures.Get(texture));
+            glUniform1f(u.textured, 1.0f);
+        }
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+    }
+
+    // The transparent meshes over the scene, farthest first (the list's order): blended with
+    // premultiplied alpha, depth tested without writing it, so nearer badges cover farther ones
+    // and nothing cuts holes in what stands behind them.
+    void DrawBlended() {
+        if (list.blended().empty()) {
+            return;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        bool culling = false;
+        glDisable(GL_CULL_FACE);
+        float lastGloss = -1.0f;
+        float lastBlend = -1.0f;
+        for (const DrawList::Item& item : list.blended()) {
+            const float blend = item.renderer->unlit ? 2.0f : 1.0f;
+            if (blend != lastBlend) {
+                glUniform1f(u.blend, blend);
+                lastBlend = blend;
+            }
+            DrawMesh(item, culling, lastGloss);
+        }
+        glUniform1f(u.blend, 0.0f);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -790,6 +810,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.ibo);
     }
     glDeleteProgram(impl_->program);
+    impl_->particles.Release();
     glDeleteProgram(impl_->skyProgram);
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
