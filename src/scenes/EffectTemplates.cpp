@@ -115,14 +115,14 @@ void BuildSpeedEffect(engine::Node& node) {
 
 void BuildTrail(engine::Node& node) {
     engine::ParticleSettings s;
-    s.rate = 100.0f;
-    s.maxParticles = 48;
+    s.rate = 150.0f;
+    s.maxParticles = 64;
     s.lifetimeMin = 0.3f;
     s.lifetimeMax = 0.36f;
     s.spawnBox = {0.03f, 0.0f, 0.03f};
-    s.sizeStart = 0.42f;
+    s.sizeStart = 0.45f;
     s.sizeEnd = 0.1f;
-    s.colorStart = {0.85f, 0.95f, 1.0f, 0.4f};
+    s.colorStart = {0.85f, 0.95f, 1.0f, 0.3f};
     s.colorEnd = {0.7f, 0.85f, 1.0f, 0.0f};
     s.blend = Blend::Alpha;
     s.texture = kSpark;
@@ -225,15 +225,16 @@ engine::Template CrashEffectTemplate() {
                 smoke.velocityMin = {0.0f, 0.5f, 0.0f};
                 smoke.velocityMax = {0.0f, 1.2f, 0.0f};
                 smoke.drag = 1.0f;
-                smoke.sizeStart = 0.7f;
-                smoke.sizeEnd = 1.9f;
+                smoke.sizeStart = 0.6f;
+                smoke.sizeEnd = 1.6f;
                 smoke.sizeJitter = 0.3f;
                 smoke.colorStart = {0.5f, 0.52f, 0.58f, 0.6f};
                 smoke.colorEnd = {0.75f, 0.77f, 0.82f, 0.0f};
                 smoke.blend = Blend::Alpha;
                 smoke.texture = kSmoke;
                 smoke.seed = 52;
-                System(root, "Smoke", ball, smoke);
+                // Puffs start above the road, so little of them sinks into it.
+                System(root, "Smoke", ball + glm::vec3(0.0f, 0.35f, 0.0f), smoke);
             }};
 }
 
