@@ -1,6 +1,5 @@
 #include "platform/sdl/GlParticles.h"
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlShader.h"
 #include "platform/sdl/TextureCache.h"
 
@@ -95,7 +95,7 @@ GlParticles::~GlParticles() = default;
 
 bool GlParticles::Build(const char* version) {
     Impl& m = *impl_;
-    m.program = gl::LinkProgram(version, kVertexShader, kFragmentShader);
+    m.program = gl::Link(version, kVertexShader, kFragmentShader);
     if (m.program == 0) {
         return false;
     }

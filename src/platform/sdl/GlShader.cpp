@@ -1,20 +1,20 @@
 #include "platform/sdl/GlShader.h"
 
-#include <epoxy/gl.h>
 
 #include <array>
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/sdl/GlApi.h"
 
 namespace engine::gl {
 
 namespace {
 
-GLuint Compile(GLenum type, const char* version, const char* body) {
+GLuint Compile(GLenum type, const char* prelude, const char* shared, const char* body) {
     const GLuint shader = glCreateShader(type);
-    const std::array<const char*, 2> sources = {version, body};
-    glShaderSource(shader, 2, sources.data(), nullptr);
+    const std::array<const char*, 3> sources = {prelude, shared, body};
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -30,9 +30,9 @@ GLuint Compile(GLenum type, const char* version, const char* body) {
 
 } // namespace
 
-unsigned int LinkProgram(const char* version, const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
+unsigned int Link(const char* prelude, const char* vertex, const char* fragment, const char* shared) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, shared, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, shared, fragment);
     if (vs == 0 || fs == 0) {
         glDeleteShader(vs);
         glDeleteShader(fs);
