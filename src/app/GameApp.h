@@ -94,6 +94,9 @@ private:
         long uiDraws = 0;
         long faultsAtStart = -1;
         long faults = 0;
+        // CPU time of every thread (the GL driver's too): the cost where other programs share the cores.
+        double cpuAtStart = 0.0;
+        double cpuSeconds = 0.0;
         double startSeconds = 0.0;
         double seconds = 0.0;
 

@@ -30,6 +30,7 @@
 #include "track/RoadSkin.h"
 #include "track/RoadObj_Logic.h"
 #include "track/SideCubesMgr.h"
+#include "track/ThemeScenery.h"
 #include "ui/common/Gallery.h"
 
 namespace {
@@ -229,6 +230,9 @@ void BuildGameScene(engine::Scene& scene) {
     sides->root = engine::Node::Create("SideRoot", &sides->node());
     sides->itemTemplate = SideCubeTemplate();
     road->sideCubesMgr = sides;
+    auto* place = engine::Node::Create("Scenery", roadNode)->AddComponent<ThemeScenery>();
+    place->root = engine::Node::Create("SceneryRoot", &place->node());
+    road->scenery = place;
     road->player = player;
     road->aiMgr = ai;
     // The finish target stands in the goal gate, which the track puts at the level's DoorPos.

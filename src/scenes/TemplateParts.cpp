@@ -25,6 +25,11 @@ engine::Node* Box(engine::Node& parent, const std::string& name, const glm::vec3
     return Add(parent, name, engine::Mesh::Box, center, size, color);
 }
 
+engine::Node* Textured(engine::Node* part, const std::string& texture) {
+    part->GetComponent<engine::MeshRenderer>()->material.SetTexture("_MainTex", texture);
+    return part;
+}
+
 engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::vec2& a, const glm::vec2& b,
                      float thick, float depth, const engine::Color& color) {
     const glm::vec2 d = b - a;

@@ -21,6 +21,8 @@ engine::Node* Add(engine::Node& parent, const std::string& name, engine::Mesh me
                   const glm::vec3& euler = glm::vec3(0.0f));
 engine::Node* Box(engine::Node& parent, const std::string& name, const glm::vec3& center,
                   const glm::vec3& size, const engine::Color& color);
+// Gives a drawn part a texture ("_MainTex"); its colour then tints the texture. Returns the part.
+engine::Node* Textured(engine::Node* part, const std::string& texture);
 // A box stroke from a to b in the xy plane (letters), width thick across and depth along z.
 engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::vec2& a, const glm::vec2& b,
                      float thick, float depth, const engine::Color& color);

@@ -204,20 +204,53 @@ in vec3 vRay;
 uniform vec3 uUp;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+// Turns a view direction into the world's; the camera's place in the world.
+uniform mat3 uViewToWorld;
+uniform vec3 uEye;
+// How much of the sky the clouds cover (0: a clear sky, no clouds drawn).
+uniform float uClouds;
 layout(location = 0) out vec4 fragColor;
+
+// Clouds: soft value noise on a layer high over the world, drifting past as the camera moves,
+// thinning out into the haze at the horizon. White in a bright sky, faint and dark in a night one.
+float cloudHash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float cloudNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(cloudHash(i), cloudHash(i + vec2(1.0, 0.0)), f.x),
+               mix(cloudHash(i + vec2(0.0, 1.0)), cloudHash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+vec3 addClouds(vec3 sky, vec3 ray) {
+    vec3 world = uViewToWorld * ray;
+    if (uClouds <= 0.0 || world.y <= 0.01) {
+        return sky;
+    }
+    vec2 p = world.xz / world.y * 1.1 + uEye.xz * 0.003;
+    float n = 0.5 * cloudNoise(p) + 0.3 * cloudNoise(p * 2.03 + 17.0) + 0.2 * cloudNoise(p * 4.1 + 31.0);
+    float edge = 0.8 - 0.5 * uClouds;
+    float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, world.y);
+    float light = clamp(dot(uZenith, vec3(0.3, 0.55, 0.15)) * 1.6, 0.25, 1.0);
+    vec3 cloud = mix(uZenith, vec3(1.0), 0.9 * light);
+    // A shaded underside where the cloud is thickest.
+    cloud *= 1.0 - 0.12 * smoothstep(0.7, 0.9, n);
+    return mix(sky, cloud, 0.92 * cover);
+}
+
 void main() {
-    float up = dot(normalize(vRay), uUp);
+    vec3 ray = normalize(vRay);
+    float up = dot(ray, uUp);
     // A thin bright band at the horizon, then the tint deepens towards the top.
     float t = smoothstep(0.0, 0.25, up);
-    fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+    fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), ray), 1.0);
 }
 )";
 
 // Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
-// smaller, its stair-stepped edges blended along their direction. Where the contrast round a pixel
-// is low it is copied as it is; else two and four taps along the edge (found from the luma of the
-// four diagonal neighbours) are averaged, the wider average kept unless it overshoots the
-// neighbourhood.
+// smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
+// the four diagonal neighbours).
 constexpr const char* kSmoothVertexShader = R"(
 out vec2 vUv;
 void main() {
@@ -230,33 +263,37 @@ void main() {
 constexpr const char* kSmoothFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-// One texel of the scene's picture.
-uniform vec2 uTexel;
+// The scene picture's size in texels.
+uniform vec2 uSize;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    vec3 middle = texture(uScene, vUv).rgb;
-    float nw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float ne = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float sw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float se = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    // The neighbourhood is read texel by texel (unfiltered reads cost a software GL far less).
+    ivec2 at = ivec2(vUv * uSize);
+    ivec2 last = ivec2(uSize) - 1;
+    vec3 middle = texelFetch(uScene, at, 0).rgb;
+    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
     float m = Luma(middle);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(middle, 1.0);
-        return;
-    }
+    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
+    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
+    // pixel stays as it is.
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float w = Luma(wide);
-    fragColor = vec4((w < lo || w > hi) ? near : wide, 1.0);
+    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#if STRETCH
+    // The scene is smaller than the window: flat parts are stretched smoothly too.
+    middle = texture(uScene, vUv).rgb;
+#endif
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
 }
 )";
 
@@ -426,10 +463,14 @@ struct GlRenderer::Impl {
     GLuint skyVao = 0;
     GlParticles particles;
     struct SkyUniforms {
-        GLint inverseProjection, up, horizonLift, zenith, horizon;
+        GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
     } sky{};
-    GLuint smoothProgram = 0;
-    GLint smoothTexel = -1;
+    // The edge smoothing programs: [1] stretches a smaller scene.
+    struct SmoothProgram {
+        GLuint program = 0;
+        GLint size = -1;
+    };
+    std::array<SmoothProgram, 2> smooth{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
@@ -464,15 +505,18 @@ struct GlRenderer::Impl {
         }
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
-               atSky("uHorizon")};
+               atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
         glGenVertexArrays(1, &skyVao);
-        smoothProgram = Link(version, kSmoothVertexShader, kSmoothFragmentShader);
-        if (smoothProgram == 0) {
-            return false;
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
+            const GLuint p = Link(prelude.c_str(), kSmoothVertexShader, kSmoothFragmentShader);
+            if (p == 0) {
+                return false;
+            }
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uScene"), 0);
+            smooth[stretch] = {p, glGetUniformLocation(p, "uSize")};
         }
-        glUseProgram(smoothProgram);
-        glUniform1i(glGetUniformLocation(smoothProgram, "uScene"), 0);
-        smoothTexel = glGetUniformLocation(smoothProgram, "uTexel");
         return particles.Build(version) && BuildUi(version);
     }
 
@@ -1027,6 +1071,12 @@ struct GlRenderer::Impl {
         glUniform1f(sky.horizonLift, horizonLift);
         glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
         glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
+        const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
+        const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+        glUniformMatrix3fv(sky.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
+        glUniform3f(sky.eye, eye.x, eye.y, eye.z);
+        const Material& skybox = RenderSettings::Global().skybox;
+        glUniform1f(sky.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -1104,8 +1154,9 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(smoothProgram);
-        glUniform2f(smoothTexel, 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH));
+        const SmoothProgram& p = smooth[sceneW != frame.width || sceneH != frame.height ? 1 : 0];
+        glUseProgram(p.program);
+        glUniform2f(p.size, static_cast<float>(sceneW), static_cast<float>(sceneH));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target.colorTexture);
         glBindVertexArray(skyVao);
@@ -1150,7 +1201,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &impl_->instanceVbo);
     impl_->particles.Release();
     glDeleteProgram(impl_->skyProgram);
-    glDeleteProgram(impl_->smoothProgram);
+    for (const auto& p : impl_->smooth) {
+        glDeleteProgram(p.program);
+    }
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
