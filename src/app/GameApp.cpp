@@ -60,7 +60,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 return fail("--quality needs a level from 0 to 6");
             }
             options.quality = level;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery" ||
+                   arg == "--gallery-only") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
@@ -69,6 +70,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 options.scene = *v;
             } else if (arg == "--gallery") {
                 options.galleryDir = *v;
+            } else if (arg == "--gallery-only") {
+                options.galleryOnly = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -100,6 +103,7 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
+           "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
            "  --fps-report          print frames per second, update/render time, draws, page faults and CPU time per frame";
 }
 

@@ -2,6 +2,7 @@
 // from the page's animation frames. The page turns its URL query into the same options the
 // desktop command line takes (?scene=Game&autopilot=1 is --scene Game --autopilot).
 #include "app/GameApp.h"
+#include "app/WebStatus.h"
 #include "platform/AppStartup.h"
 #include "platform/CommandLine.h"
 #include "platform/Log.h"
@@ -45,6 +46,7 @@ void Frame(void* user) {
     game.lastFrame = now;
     const bool first = game.session->frames() == 0;
     const bool going = game.session->Frame(now);
+    webstatus::OnFrame();
     if (first) {
         // For the page and its tests: the loading screen's first frame is on the canvas.
         EM_ASM({ Module.firstFrameMs = performance.now(); if (Module.onFirstFrame) Module.onFirstFrame(); });
@@ -63,7 +65,10 @@ void Frame(void* user) {
 
 int main(int argc, char** argv) {
     const double launched = SteadySeconds();
-    const auto startup = engine::StartApp(argc, argv);
+    // The page's console is the log: the persistent folder holds the store only.
+    engine::StartupOptions startOptions;
+    startOptions.openLogFile = false;
+    const auto startup = engine::StartApp(argc, argv, startOptions);
     if (!startup) {
         return 2;
     }
