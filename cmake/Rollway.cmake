@@ -3,9 +3,15 @@
 add_library(rollway_options INTERFACE)
 target_compile_options(rollway_options INTERFACE -Wall -Wextra -Wpedantic)
 target_include_directories(rollway_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(rollway_options INTERFACE
-  ROLLWAY_DEFAULT_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
-  ROLLWAY_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
+if(EMSCRIPTEN)
+  # In the browser the assets are packed into the page's file system (cmake/Web.cmake).
+  target_compile_definitions(rollway_options INTERFACE
+    ROLLWAY_DEFAULT_ASSETS_DIR="/assets" ROLLWAY_GENERATED_ASSETS_DIR="/generated")
+else()
+  target_compile_definitions(rollway_options INTERFACE
+    ROLLWAY_DEFAULT_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+    ROLLWAY_GENERATED_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
+endif()
 
 if(ROLLWAY_SANITIZE)
   target_compile_options(rollway_options INTERFACE
@@ -29,13 +35,17 @@ if(ROLLWAY_TSAN)
   target_link_options(rollway_options INTERFACE -fsanitize=thread)
 endif()
 
-# rollway_library(NAME FOLDER [EXCLUDE SUBFOLDER ...] [DEPS ...]): a static library of every .cpp under
-# src/FOLDER, leaving out the named subfolders (built as libraries of their own).
+# rollway_library(NAME FOLDER [EXCLUDE SUBFOLDER ...] [EXCLUDE_FILES FILE ...] [DEPS ...]): a static
+# library of every .cpp under src/FOLDER, leaving out the named subfolders (built as libraries of
+# their own) and files (paths under src/FOLDER; another backend builds in their place).
 function(rollway_library name folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;EXCLUDE_FILES;DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp")
   foreach(sub ${ARG_EXCLUDE})
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${folder}/${sub}/")
+  endforeach()
+  foreach(file ${ARG_EXCLUDE_FILES})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${folder}/${file}")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include "app/AdvertOverlay.h"
-#include "app/GalleryRun.h"
 #include "app/ButtonFocus.h"
 #include "app/KeyboardSteering.h"
 #include "platform/native/NativeHost.h"
@@ -11,22 +10,19 @@
 
 #include "platform/Application.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/NullRenderer.h"
+#include "platform/render/DisplaySurface.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Quality.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/SdlMixerAudio.h"
-#include "platform/sdl/Window.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -104,69 +100,80 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
-           "  --fps-report          print frames per second and update/render time per frame";
+           "  --fps-report          print frames per second, update/render time, draws, page faults and CPU time per frame";
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+// Memory pages the process (every thread, the GL driver's too) faulted in so far.
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 
-double SecondsSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double>(SteadyClock::now() - start).count();
+// CPU seconds the process (every thread) used so far.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace
 
-int RunGame(const GameAppOptions& options) {
-    if (!options.galleryDir.empty()) {
-        return RunGallery(options.galleryDir);
+void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer& renderer) {
+    if (sinceStart < kWarmUpSeconds) {
+        return;
     }
-    const auto launched = SteadyClock::now();
-    engine::Engine engine;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    if (!options.headless) {
-        window = std::make_unique<engine::Window>(
-            engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
-        if (!window->IsOpen()) {
-            engine::Log::Error("No window could be opened; run with --headless where there is no display");
-            return 1;
-        }
-        auto gl = std::make_unique<engine::GlRenderer>(*window);
-        if (!gl->IsReady()) {
-            engine::Log::Error("The OpenGL 3.3 renderer could not start");
-            return 1;
-        }
-        renderer = std::move(gl);
-        engine::Audio::SetGlobal(engine::SdlMixerAudio::Create(engine::Resources::Global()));
-    } else {
-        renderer = std::make_unique<engine::NullRenderer>();
-        // Nothing waits for a display: keep the loop at the phone's pace instead of spinning.
-        if (engine.targetFrameRate <= 0) {
-            engine.targetFrameRate = 60;
-        }
+    if (faultsAtStart < 0) {
+        faultsAtStart = MinorPageFaults();
+        cpuAtStart = CpuSeconds();
+        startSeconds = sinceStart;
+        return;
     }
+    ++frames;
+    seconds = sinceStart - startSeconds;
+    faults = MinorPageFaults() - faultsAtStart;
+    cpuSeconds = CpuSeconds() - cpuAtStart;
+    draws += renderer.lastDrawCount();
+    uiDraws += renderer.lastUiDrawCount();
+}
 
-    if (options.quality) {
-        engine::Quality::SetQualityLevel(*options.quality, true);
+GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
+                         std::unique_ptr<engine::Renderer> renderer, double launched)
+    : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
+      autopilotPending_(options.autopilot), launched_(launched) {}
+
+GameSession::~GameSession() = default;
+
+std::optional<int> GameSession::Start(double now) {
+    if (options_.quality) {
+        engine::Quality::SetQualityLevel(*options_.quality, true);
         // A forced level is neither measured nor replaced by the stored one; the pace still holds.
         engine::Application::SetTargetFrameRate(120);
     }
-    // The quality level is measured on the real window only: a headless frame says nothing about
+    // The quality level is measured on a real surface only: a headless frame says nothing about
     // how fast the device draws.
-    FirstSceneOptions::placeQualityManagers = !options.headless && !options.quality;
+    FirstSceneOptions::placeQualityManagers = surface_ != nullptr && !options_.quality;
     RegisterGameScenes();
-    if (!engine::SceneManager::IsRegistered(options.scene)) {
-        engine::Log::Error("There is no scene '" + options.scene + "' to start in");
+    if (!engine::SceneManager::IsRegistered(options_.scene)) {
+        engine::Log::Error("There is no scene '" + options_.scene + "' to start in");
         return 1;
     }
     // The first scene's long-lived objects. A table that failed to load starts no race: the
     // loading screen names it and goes no further; headless, there is nobody to tell.
-    AppServices services(engine);
-    std::string scene = options.scene;
-    if (!services.TablesLoaded()) {
+    services_ = std::make_unique<AppServices>(engine_);
+    std::string scene = options_.scene;
+    if (!services_->TablesLoaded()) {
         engine::Log::Error("The game cannot start: a configuration table failed to load");
-        if (options.headless) {
+        if (surface_ == nullptr) {
             return 1;
         }
         scene = "Loading";
@@ -176,7 +183,7 @@ int RunGame(const GameAppOptions& options) {
         BuildFirstSceneObjects(*active);
     }
     engine::SceneManager::LoadScene(scene);
-    if (window) {
+    if (surface_ != nullptr) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
         desktop->AddComponent<KeyboardSteering>();
@@ -187,72 +194,82 @@ int RunGame(const GameAppOptions& options) {
         adverts->AddComponent<AdvertOverlay>()->Attach(
             std::dynamic_pointer_cast<engine::DesktopNativeHost>(engine::NativeHost::Installed()));
     }
-    bool autopilotPending = options.autopilot;
+    start_ = now;
+    last_ = now;
+    return std::nullopt;
+}
 
-    engine::SystemClock clock;
-    const double start = clock.Now();
-    double last = start;
-    double updateSeconds = 0;
-    double renderSeconds = 0;
-    long frames = 0;
-    bool screenshotTaken = false;
-    int code = 0;
-    while (!engine.quitRequested()) {
-        if (window) {
-            window->PumpEvents();
-        }
-        const double now = clock.Now();
-        auto updateStart = SteadyClock::now();
-        // In the background (focus lost, minimised) the game stands still, as on the phone; the
-        // frame still runs so the foreground notice and window events are seen.
-        const bool background = engine.applicationPaused();
-        engine.Step(background ? 0.0 : now - last);
-        last = now;
-        updateSeconds += SecondsSince(updateStart);
-        if (autopilotPending && GameMgr::Ins && GameMgr::Ins->player) {
-            autopilotPending = false;
-            GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
-        }
-        auto renderStart = SteadyClock::now();
-        renderer->Render();
-        renderSeconds += SecondsSince(renderStart);
-        if (frames == 0) {
-            engine::Log::Info(fmt::format("First frame drawn {:.0f} ms after the game started",
-                                          1000.0 * SecondsSince(launched)));
-        }
-        ++frames;
-
-        const bool due = options.after && now - start >= *options.after;
-        if (due && !options.screenshotPath.empty() && !screenshotTaken) {
-            screenshotTaken = true;
-            if (!renderer->Screenshot(options.screenshotPath)) {
-                code = 1;
-            } else {
-                engine::Log::Info("Screenshot written to " + options.screenshotPath);
-            }
-            engine.Quit();
-        } else if (due && options.screenshotPath.empty()) {
-            engine.Quit();
-        }
-        if (background) {
-            clock.Sleep(0.05);
-        } else if (engine.targetFrameRate > 0) {
-            const double rest = 1.0 / engine.targetFrameRate - (clock.Now() - now);
-            if (rest > 0) {
-                clock.Sleep(rest);
-            }
-        }
+bool GameSession::Frame(double now) {
+    if (engine_.quitRequested()) {
+        return false;
     }
-    engine.SendApplicationQuit();
+    if (surface_ != nullptr) {
+        surface_->PumpEvents();
+    }
+    double updateStart = SteadySeconds();
+    // In the background (focus lost, minimised, the tab hidden) the game stands still, as on the
+    // phone; the frame still runs so the foreground notice and window events are seen.
+    background_ = engine_.applicationPaused();
+    engine_.Step(background_ ? 0.0 : now - last_);
+    last_ = now;
+    updateSeconds_ += SteadySeconds() - updateStart;
+    if (autopilotPending_ && GameMgr::Ins && GameMgr::Ins->player) {
+        autopilotPending_ = false;
+        GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
+    }
+    const double renderStart = SteadySeconds();
+    renderer_->Render();
+    renderSeconds_ += SteadySeconds() - renderStart;
+    if (frames_ == 0) {
+        engine::Log::Info(
+            fmt::format("First frame drawn {:.0f} ms after the game started", 1000.0 * (SteadySeconds() - launched_)));
+    }
+    ++frames_;
+    steady_.Count(now - start_, *renderer_);
 
-    if (options.fpsReport && frames > 0) {
-        const double elapsed = clock.Now() - start;
+    const bool due = options_.after && now - start_ >= *options_.after;
+    if (due && !options_.screenshotPath.empty() && !screenshotTaken_) {
+        screenshotTaken_ = true;
+        if (!renderer_->Screenshot(options_.screenshotPath)) {
+            code_ = 1;
+        } else {
+            engine::Log::Info("Screenshot written to " + options_.screenshotPath);
+        }
+        engine_.Quit();
+    } else if (due && options_.screenshotPath.empty()) {
+        engine_.Quit();
+    }
+    return !engine_.quitRequested();
+}
+
+double GameSession::RestAfter(double frameStart, double now) const {
+    if (background_) {
+        return 0.05;
+    }
+    // A surface's loop always keeps a pace (the target, or the display's); headless runs keep the
+    // engine's target.
+    const int pace = surface_ != nullptr ? engine::Application::FramePace(engine_.targetFrameRate, surface_->refreshRate())
+                                         : engine_.targetFrameRate;
+    if (pace > 0) {
+        return std::max(0.0, 1.0 / pace - (now - frameStart));
+    }
+    return 0.0;
+}
+
+int GameSession::Finish(double now) {
+    engine_.SendApplicationQuit();
+    if (options_.fpsReport && frames_ > 0) {
+        const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
-                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f}}}",
-                                        engine::Quality::QualityLevel(), frames, elapsed, frames / elapsed,
-                                        1000.0 * updateSeconds / frames, 1000.0 * renderSeconds / frames)
+                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
+                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f},\"cpuMsPerFrame\":{:.2f}}}",
+                                        engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
+                                        1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
+                                        steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
+                                        steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
+                                        steady_.PerFrame(steady_.faults), 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
                                 .c_str());
+        std::fflush(stdout);
     }
-    engine::Audio::SetGlobal(nullptr);
-    return code;
+    return code_;
 }

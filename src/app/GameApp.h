@@ -1,6 +1,8 @@
 #pragma once
-// The desktop game: a window with the OpenGL renderer and SDL audio (or, headless, the null
-// backends), the engine's frame loop on the system clock, and the first scene.
+// The game: a display surface with the GL renderer and the platform's audio (or, headless, the
+// null backends), the engine's frame loop and the first scene. The desktop runs it with RunGame;
+// the browser builds the same GameSession on its canvas and steps it from the page's animation
+// frames (app/WebMain.cpp).
 //
 // Options of its own (after the shared ones):
 //   --headless              no window; the null renderer and audio
@@ -13,9 +15,17 @@
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class DisplaySurface;
+class Engine;
+class Renderer;
+} // namespace engine
+class AppServices;
 
 struct GameAppOptions {
     bool headless = false;
@@ -32,5 +42,69 @@ struct GameAppOptions {
     static const char* Usage();
 };
 
-// Runs the game until it quits; the process exit code.
+// One run of the game, a frame at a time. The surface (null headless) and the audio are made and
+// installed by the caller; the session owns the renderer.
+class GameSession {
+public:
+    // launched: SteadySeconds() when the program started, for the first frame's log line.
+    GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
+                std::unique_ptr<engine::Renderer> renderer, double launched);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Registers the scenes and loads the first; the exit code when the game cannot start.
+    std::optional<int> Start(double now);
+    // One frame at the clock's time now: events, the engine's step, the draw and a due screenshot.
+    // False once the game has quit.
+    bool Frame(double now);
+    // The wait before the next frame that keeps the target frame rate (or rests in the background).
+    double RestAfter(double frameStart, double now) const;
+    // Sends the quit notice and prints the frame report; the exit code.
+    int Finish(double now);
+
+    long frames() const { return frames_; }
+
+private:
+    const GameAppOptions options_;
+    engine::Engine& engine_;
+    engine::DisplaySurface* surface_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<AppServices> services_;
+    bool autopilotPending_ = false;
+    bool screenshotTaken_ = false;
+    bool background_ = false;
+    int code_ = 0;
+    long frames_ = 0;
+    double launched_ = 0;
+    double start_ = 0;
+    double last_ = 0;
+    double updateSeconds_ = 0;
+    double renderSeconds_ = 0;
+
+    // What --fps-report tells about the frames after the first seconds (loading and the first
+    // textures are left out): draws and fresh memory pages per frame.
+    struct SteadyFrames {
+        static constexpr double kWarmUpSeconds = 2.0;
+        long frames = 0;
+        long draws = 0;
+        long uiDraws = 0;
+        long faultsAtStart = -1;
+        long faults = 0;
+        // CPU time of every thread (the GL driver's too): the cost where other programs share the cores.
+        double cpuAtStart = 0.0;
+        double cpuSeconds = 0.0;
+        double startSeconds = 0.0;
+        double seconds = 0.0;
+
+        void Count(double sinceStart, const engine::Renderer& renderer);
+        double PerFrame(long total) const { return frames > 0 ? static_cast<double>(total) / frames : 0.0; }
+    };
+    SteadyFrames steady_;
+};
+
+// Seconds on a steady clock (for CPU times and the first frame's log line).
+double SteadySeconds();
+
+// Runs the game on the desktop until it quits; the process exit code.
 int RunGame(const GameAppOptions& options);

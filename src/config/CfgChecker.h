@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "config/CurveObjCfg.h"
@@ -25,7 +26,11 @@ struct CfgProblem {
     std::string file;
     int row = 0;
     std::string problem;
-    auto operator<=>(const CfgProblem&) const = default;
+    bool operator==(const CfgProblem&) const = default;
+    // By table, row, then text (std::string has no <=> in every standard library the game builds with).
+    bool operator<(const CfgProblem& o) const {
+        return std::tie(file, row, problem) < std::tie(o.file, o.row, o.problem);
+    }
 };
 
 // How the player ball steers: it closes on the x it is steered to by moveSmoothH of the gap

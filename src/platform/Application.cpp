@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -29,6 +31,13 @@ int Application::targetFrameRate() {
         return e->targetFrameRate;
     }
     return Get().targetFrameRate;
+}
+
+int Application::FramePace(int target, int displayRate) {
+    if (target <= 0) {
+        return displayRate > 0 ? displayRate : kDefaultFrameRate;
+    }
+    return displayRate > 0 ? std::min(target, displayRate) : target;
 }
 
 void Application::SetKeepScreenOn(bool on) {

@@ -17,6 +17,9 @@
 #include <random>
 #include <sys/utsname.h>
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 namespace engine {
 
@@ -357,7 +360,12 @@ bool Device::IsNetworkReachable() const {
     if (reachableOverride_) {
         return *reachableOverride_;
     }
+#if defined(__EMSCRIPTEN__)
+    // A page sees no interfaces; the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+#else
     return AnyReachable(NetworkInterfaces());
+#endif
 }
 
 } // namespace engine

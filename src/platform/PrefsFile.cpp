@@ -3,7 +3,6 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -359,15 +358,6 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
         return fail(rc);
     }
     return true;
-}
-
-std::string PrefsFile::CorruptName(const std::string& path, std::chrono::system_clock::time_point when) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    return path + ".corrupt-" + stamp;
 }
 
 bool PrefsFile::MoveAside(const std::string& path, std::string& movedTo) {

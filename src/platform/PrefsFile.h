@@ -4,6 +4,9 @@
 // The file holds one table, prefs(key, kind, value), where kind is the index of the value's
 // alternative in PrefsValue (0 integer, 1 float, 2 string). Keys and values only ever reach SQLite as
 // bound parameters.
+//
+// The browser build has no SQLite: its backend (web/PrefsFileFlat.cpp) keeps this same contract in
+// one flat file, rewritten whole and atomically at each write, with its own record behind the handle.
 
 #include <chrono>
 #include <functional>

@@ -212,8 +212,9 @@ void Register(int skin, std::string_view kind,
 
 void RegisterRoadObjectTemplates() {
     for (int skin = 1; skin <= RoadSkinCount; ++skin) {
-        for (const auto& [kind, columns] : BlockShapes()) {
-            Register(skin, ObjTypeName(kind),
+        for (const auto& shape : BlockShapes()) {
+            const auto& columns = shape.second;
+            Register(skin, ObjTypeName(shape.first),
                      [&columns](engine::Node& root, const ThemePalette& c) { BuildBlock(root, columns, c); });
         }
         for (ObjType kind : {ObjType::F_Cell, ObjType::H_Cell, ObjType::K_Cell}) {

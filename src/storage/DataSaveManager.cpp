@@ -203,7 +203,7 @@ bool DataSaveManager::ParseListIntStr(const std::string& intListStr, std::vector
         int value = 0;
         const auto [ptr, ec] = std::from_chars(first, last, value);
         if (first == last || ec != std::errc() || ptr != last) {
-            engine::Log::Error("ParseListIntStr: \"" + engine::Log::Excerpt(std::string_view(first, last)) +
+            engine::Log::Error("ParseListIntStr: \"" + engine::Log::Excerpt(std::string_view(first, static_cast<size_t>(last - first))) +
                                "\" in \"" + engine::Log::Excerpt(intListStr) + "\" is not a 32-bit integer");
             return false;
         }

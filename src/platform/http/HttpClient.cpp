@@ -152,25 +152,6 @@ void HttpClient::MakeCurrent() {
     g_current = this;
 }
 
-std::string HttpClient::FormEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-            c == '.' || c == '_' || c == '~') {
-            out.push_back(static_cast<char>(c));
-        } else if (c == ' ') {
-            out.push_back('+');
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}
-
 namespace {
 
 std::unique_ptr<HttpRequest> StartFailed(std::unique_ptr<HttpRequest> request,
@@ -218,15 +199,7 @@ std::unique_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
 }
 
 std::unique_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const HttpFormFields& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-        if (!body.empty()) {
-            body += '&';
-        }
-        body += FormEncode(name);
-        body += '=';
-        body += FormEncode(value);
-    }
+    std::string body = FormBody(fields);
     auto request = Get(url);
     HttpRequest::State& state = *request->state_;
     if (state.easy == nullptr) {

@@ -11,7 +11,9 @@
 // A reply body may hold at most `http.maxReplyBytes` (1 MB by default, far above any real reply):
 // past it the transfer is cut off and the request finishes as a network error.
 //
-// libcurl stays inside HttpClient.cpp; this header is safe to include anywhere.
+// The transport stays inside its backend, one per platform: libcurl on the desktop (HttpClient.cpp),
+// the browser's fetch in the browser build (web/HttpClientFetch.cpp); this header is safe to include
+// anywhere.
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +32,8 @@ struct HttpResult {
     // No reply: refused connection, unknown host, time-out, aborted, or no client.
     bool isNetworkError = false;
     // A reply whose status is not 2xx: only a 2xx reply is the server's answer (a redirect is not
-    // followed, and its body is not an answer either).
+    // followed, and its body is not an answer either; a browser follows redirects itself and cannot
+    // be told not to, so there the reply at the end of them is judged).
     bool isHttpError = false;
     // The reply's status, 0 without a reply.
     long status = 0;
@@ -110,6 +113,8 @@ public:
     // Form encoding of one name or value: unreserved characters as they are, space as "+", the
     // rest as %XX.
     static std::string FormEncode(std::string_view text);
+    // The whole body: "name=value" pairs in order, joined by "&".
+    static std::string FormBody(const HttpFormFields& fields);
 
 private:
     friend class HttpRequest;

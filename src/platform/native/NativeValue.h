@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -27,7 +28,9 @@ inline NativeValue Box(std::int32_t v) {
 inline NativeValue Box(std::int64_t v) {
     return v;
 }
-inline NativeValue Box(long long v) {
+// Where std::int64_t is long rather than long long (64-bit Linux), long long gets its own overload.
+template <class T, std::enable_if_t<std::is_same_v<T, long long> && !std::is_same_v<long long, std::int64_t>, int> = 0>
+inline NativeValue Box(T v) {
     return static_cast<std::int64_t>(v);
 }
 inline NativeValue Box(float v) {

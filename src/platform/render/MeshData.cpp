@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -61,36 +62,34 @@ void BuildBox(Builder& b) {
     b.Face({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
 }
 
-void BuildSphere(Builder& b) {
-    constexpr int kSlices = 24;
-    constexpr int kStacks = 16;
+void BuildSphere(Builder& b, int slices, int stacks) {
     std::vector<std::uint16_t> ring;
-    for (int i = 0; i <= kStacks; ++i) {
-        const float v = static_cast<float>(i) / kStacks;
+    for (int i = 0; i <= stacks; ++i) {
+        const float v = static_cast<float>(i) / stacks;
         const float phi = v * glm::pi<float>();
-        for (int j = 0; j <= kSlices; ++j) {
-            const float u = static_cast<float>(j) / kSlices;
+        for (int j = 0; j <= slices; ++j) {
+            const float u = static_cast<float>(j) / slices;
             const float theta = u * glm::two_pi<float>();
             const glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
                               std::sin(phi) * std::sin(theta));
             ring.push_back(b.Vertex(n * h, n, {u, 1.0f - v}));
         }
     }
-    const int row = kSlices + 1;
-    for (int i = 0; i < kStacks; ++i) {
-        for (int j = 0; j < kSlices; ++j) {
+    const int row = slices + 1;
+    for (int i = 0; i < stacks; ++i) {
+        for (int j = 0; j < slices; ++j) {
             const auto a = ring[i * row + j];
             const auto c = ring[(i + 1) * row + j];
             const auto d = ring[(i + 1) * row + j + 1];
             const auto e = ring[i * row + j + 1];
-            const float phi = (static_cast<float>(i) + 0.5f) / kStacks * glm::pi<float>();
-            const float theta = (static_cast<float>(j) + 0.5f) / kSlices * glm::two_pi<float>();
+            const float phi = (static_cast<float>(i) + 0.5f) / stacks * glm::pi<float>();
+            const float theta = (static_cast<float>(j) + 0.5f) / slices * glm::two_pi<float>();
             const glm::vec3 out(std::sin(phi) * std::cos(theta), std::cos(phi),
                                 std::sin(phi) * std::sin(theta));
             if (i != 0) {
                 b.Triangle(a, c, e, out);
             }
-            if (i != kStacks - 1) {
+            if (i != stacks - 1) {
                 b.Triangle(e, c, d, out);
             }
         }
@@ -186,7 +185,7 @@ MeshData MeshData::Build(Mesh kind) {
         BuildBox(b);
         break;
     case Mesh::Sphere:
-        BuildSphere(b);
+        BuildSphere(b, 24, 16);
         break;
     case Mesh::Cylinder:
         BuildCylinder(b);
@@ -204,6 +203,13 @@ MeshData MeshData::Build(Mesh kind) {
         BuildCone(b);
         break;
     }
+    return data;
+}
+
+MeshData MeshData::Sphere(int slices, int stacks) {
+    MeshData data;
+    Builder b(data);
+    BuildSphere(b, std::max(3, slices), std::max(2, stacks));
     return data;
 }
 

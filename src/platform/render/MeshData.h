@@ -22,6 +22,9 @@ struct MeshData {
     std::vector<std::uint16_t> indices;
 
     static MeshData Build(Mesh kind);
+    // A sphere of diameter 1 from `slices` around its axis and `stacks` from pole to pole (the
+    // built-in one is 24 x 16; renderers draw far balls with fewer).
+    static MeshData Sphere(int slices, int stacks);
 };
 
 } // namespace engine

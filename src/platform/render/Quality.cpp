@@ -13,13 +13,13 @@ namespace {
 // devices) to 6 (fast ones). Draw distances keep at least the road ring ahead (about 65 units)
 // and what spawns one segment ahead on the better levels.
 constexpr std::array<QualityPreset, 7> kPresets = {{
-    {"Lowest", 0.50f, 0, false, 80.0f},
-    {"Low", 0.60f, 0, false, 100.0f},
-    {"Medium", 0.70f, 0, true, 130.0f},
-    {"Good", 0.80f, 0, true, 160.0f},
-    {"High", 1.00f, 0, true, 200.0f},
-    {"Very High", 1.00f, 2, true, 250.0f},
-    {"Ultra", 1.00f, 4, true, 300.0f},
+    {"Lowest", 0.50f, 0, false, false, 80.0f},
+    {"Low", 0.60f, 0, false, false, 100.0f},
+    {"Medium", 0.70f, 0, false, true, 130.0f},
+    {"Good", 0.80f, 0, true, true, 160.0f},
+    {"High", 1.00f, 0, true, true, 200.0f},
+    {"Very High", 1.00f, 2, false, true, 250.0f},
+    {"Ultra", 1.00f, 4, false, true, 300.0f},
 }};
 
 struct State {

@@ -1,7 +1,7 @@
 #pragma once
 // Graphics quality levels 0 (lowest) to 6 (highest); the game picks 1 to 6. A level is a preset
 // (the table in Quality.cpp): render scale (the frame is drawn offscreen at that fraction of the
-// window, then stretched), multisampling, fog and how far ahead meshes are drawn.
+// window, then stretched), multisampling or edge smoothing, fog and how far ahead meshes are drawn.
 //
 // Changing the level takes effect at the next frame. Multisampling is an expensive change: with
 // applyExpensiveChanges false the samples stay as they were until a later call applies them.
@@ -12,6 +12,7 @@ struct QualityPreset {
     const char* name;
     float renderScale;  // (0, 1]
     int msaaSamples;    // 0 = none
+    bool smoothEdges;   // a post pass blends stair-stepped edges (cheaper than multisampling)
     bool fog;           // the RenderSettings fog is drawn only where the preset allows it
     float drawDistance; // units ahead of the camera
 };

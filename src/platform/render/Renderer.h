@@ -24,6 +24,9 @@ public:
     // Writes the last drawn frame as a PNG. False (with a log line) when there is no picture or
     // the file cannot be written.
     virtual bool Screenshot(const std::string& path) = 0;
+    // Draws issued by the last frame, and of them the UI's (0 where nothing is drawn).
+    virtual int lastDrawCount() const { return 0; }
+    virtual int lastUiDrawCount() const { return 0; }
 
     // FrameHook: draws the current engine, through RenderWithoutCamera when it has no enabled
     // camera.

@@ -1,8 +1,5 @@
 #include "platform/sdl/GlRenderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -15,7 +12,9 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/render/DisplaySurface.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshData.h"
 #include "platform/render/MeshRenderer.h"
@@ -23,12 +22,11 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
-#include "platform/sdl/TtfFontSource.h"
-#include "platform/sdl/Window.h"
-#include "platform/ui/FontSource.h"
+#include "platform/ui/FontFaces.h"
 
 namespace engine {
 
@@ -38,95 +36,123 @@ namespace {
 constexpr const char* kDesktopVersion = "#version 330 core\n";
 constexpr const char* kGlesVersion = "#version 300 es\nprecision highp float;\n";
 
+// The values every mesh of a frame shares, in one uniform buffer written once a frame (std140:
+// every member a whole vec4 or mat4).
+constexpr const char* kFrameBlock = R"(
+layout(std140) uniform Frame {
+    mat4 uView;
+    mat4 uProjection;
+    // xy: the sideways and vertical bend, already times the bend scale.
+    vec4 uBend;
+    // The direction the light travels, in world space.
+    vec4 uLightDirection;
+    vec4 uLightColor;
+    vec4 uAmbient;
+    // x: fog start, y: fog end.
+    vec4 uFog;
+    vec4 uFogColor;
+    vec4 uCameraPosition;
+};
+)";
+
+// The meshes are drawn instanced: a batch of members that share a mesh, a texture and a shading
+// variant is one draw, each member's model matrix and colour an instance attribute.
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uView;
-uniform mat4 uProjection;
-// Sideways and vertical bend, already times the bend scale.
-uniform vec2 uBend;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
+out vec4 vColor;
 out float vDistance;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vec4 view = uView * world;
     // The view looks down -z: the distance ahead is -z, nothing behind the camera bends.
     float d = max(-view.z, 0.0);
-    view.xy += uBend * (d * d);
+    view.xy += uBend.xy * (d * d);
     vDistance = length(view.xyz);
-    vNormal = uNormalMatrix * aNormal;
+    // The normal matrix up to its scale: the cofactors of the model's 3 x 3 (the fragment shader
+    // normalises), turned round for a mirroring model.
+    vec3 a = aModel0.xyz;
+    vec3 b = aModel1.xyz;
+    vec3 c = aModel2.xyz;
+    float mirrored = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
+    vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal * mirrored;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uProjection * view;
 }
 )";
 
+// Shading variants, fixed when a program is built (GlRenderer picks one per batch), so no pixel
+// pays for a branch it does not take:
+//   TEXTURED   the colour times the material's texture
+//   ALPHA_CUT  texels under half alpha are cut out (only textures with clear parts: a discard
+//              anywhere in the shader costs the early depth test)
+//   GLOSS      a highlight and a rim (the balls)
+//   FOG        linear fog to uFogColor
+//   DECAL      1: a blob shadow (a soft dark disc), 2: a ground ring (a soft ring in the colour),
+//              blended over what is under them
 constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
+in vec4 vColor;
 in float vDistance;
-uniform vec4 uColor;
-uniform vec3 uCameraPosition;
-// 1 for the glossy balls (a highlight and a rim), 0 for the matte rest.
-uniform float uGloss;
-// 1 for a blob shadow (a soft dark disc), 2 for a ground ring (a soft ring in uColor), blended
-// over what is under them.
-uniform float uShadow;
 uniform sampler2D uTexture;
-uniform float uTextured;
-// The direction the light travels, in world space.
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-// Fog start, end and on (1) / off (0).
-uniform vec3 uFog;
-uniform vec3 uFogColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float visible = 1.0;
-    if (uFog.z > 0.5) {
-        visible = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+#if FOG
+    visible = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
+#endif
+#if DECAL
+    float r = length(vUv - 0.5) * 2.0;
+#if DECAL == 2
+    float a = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
+#else
+    float a = 1.0 - smoothstep(0.25, 1.0, r);
+#endif
+    fragColor = vec4(vColor.rgb, a * vColor.a * visible);
+#else
+    vec4 base = vColor;
+#if TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+#if ALPHA_CUT
+    // The opaque pass cuts a picture's clear parts out (the digits over the racers).
+    if (texel.a < 0.5) {
+        discard;
     }
-    if (uShadow > 0.5) {
-        float r = length(vUv - 0.5) * 2.0;
-        float disc = 1.0 - smoothstep(0.25, 1.0, r);
-        float ring = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
-        float a = uShadow > 1.5 ? ring : disc;
-        fragColor = vec4(uColor.rgb, a * uColor.a * visible);
-        return;
-    }
-    vec4 base = uColor;
-    if (uTextured > 0.5) {
-        vec4 texel = texture(uTexture, vUv);
-        // The opaque pass cuts a picture's clear parts out (the digits over the racers).
-        if (texel.a < 0.5) {
-            discard;
-        }
-        base *= texel;
-    }
+#endif
+    base *= texel;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
     }
-    vec3 toLight = -uLightDirection;
+    vec3 toLight = -uLightDirection.xyz;
     float lambert = max(dot(n, toLight), 0.0);
     // Soft fill: faces turned to the sky get a little more of the ambient than those facing down.
-    vec3 fill = uAmbient * (0.8 + 0.35 * n.y);
-    vec3 lit = base.rgb * (fill + uLightColor * lambert);
-    if (uGloss > 0.0) {
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 halfway = normalize(toLight + toEye);
-        float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * step(0.0, lambert);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-        lit += uGloss * (uLightColor * (0.55 * highlight) + (uAmbient + 0.25) * (0.35 * rim));
-    }
-    fragColor = vec4(mix(uFogColor, lit, visible), base.a);
+    vec3 fill = uAmbient.rgb * (0.8 + 0.35 * n.y);
+    vec3 lit = base.rgb * (fill + uLightColor.rgb * lambert);
+#if GLOSS
+    vec3 toEye = normalize(uCameraPosition.xyz - vWorld);
+    vec3 halfway = normalize(toLight + toEye);
+    float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * step(0.0, lambert);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+    lit += uLightColor.rgb * (0.55 * highlight) + (uAmbient.rgb + 0.25) * (0.35 * rim);
+#endif
+    fragColor = vec4(mix(uFogColor.rgb, lit, visible), base.a);
+#endif
 }
 )";
 
@@ -201,6 +227,55 @@ void main() {
 }
 )";
 
+// Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
+// smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
+// the four diagonal neighbours).
+constexpr const char* kSmoothVertexShader = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSmoothFragmentShader = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+// The scene picture's size in texels.
+uniform vec2 uSize;
+layout(location = 0) out vec4 fragColor;
+float Luma(vec3 c) {
+    return dot(c, vec3(0.299, 0.587, 0.114));
+}
+void main() {
+    // The neighbourhood is read texel by texel (unfiltered reads cost a software GL far less).
+    ivec2 at = ivec2(vUv * uSize);
+    ivec2 last = ivec2(uSize) - 1;
+    vec3 middle = texelFetch(uScene, at, 0).rgb;
+    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float m = Luma(middle);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
+    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
+    // pixel stays as it is.
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#if STRETCH
+    // The scene is smaller than the window: flat parts are stretched smoothly too.
+    middle = texture(uScene, vUv).rgb;
+#endif
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
+}
+)";
+
 // The UI pass: screen pixels (origin bottom-left) to the target, a picture or glyph times a colour.
 constexpr const char* kUiVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
@@ -235,10 +310,12 @@ struct UiGpuVertex {
     glm::vec4 color;
 };
 
-GLuint Compile(GLenum type, const char* version, const char* body) {
+// A shader from its first lines (the version, and any defines), the declarations it shares with
+// its other stage and its body.
+GLuint Compile(GLenum type, const char* prelude, const char* shared, const char* body) {
     const GLuint shader = glCreateShader(type);
-    const std::array<const char*, 2> sources = {version, body};
-    glShaderSource(shader, 2, sources.data(), nullptr);
+    const std::array<const char*, 3> sources = {prelude, shared, body};
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -252,9 +329,9 @@ GLuint Compile(GLenum type, const char* version, const char* body) {
     return shader;
 }
 
-GLuint Link(const char* version, const char* vertex, const char* fragment) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
+GLuint Link(const char* prelude, const char* vertex, const char* fragment, const char* shared = "") {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, shared, vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, shared, fragment);
     if (vs == 0 || fs == 0) {
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -286,6 +363,43 @@ struct GpuMesh {
     bool twoSided = false;
 };
 
+// Shading variant bits: the defines of kFragmentShader a program is built with.
+enum Variant : unsigned {
+    kTextured = 1,
+    kAlphaCut = 2,
+    kGloss = 4,
+    kFog = 8,
+    kShadowDecal = 16,
+    kRingDecal = 32,
+};
+constexpr unsigned kDecal = kShadowDecal | kRingDecal;
+constexpr int kVariantCount = 64;
+
+// The meshes on the GPU: the built-in kinds by their number, then the sphere's lighter levels of
+// detail for balls far away.
+constexpr int kSphereMid = kMeshKindCount;
+constexpr int kSphereFar = kMeshKindCount + 1;
+constexpr int kGpuMeshCount = kMeshKindCount + 2;
+
+// The Frame block as the GPU takes it (std140).
+struct FrameBlock {
+    glm::mat4 view;
+    glm::mat4 projection;
+    glm::vec4 bend;
+    glm::vec4 lightDirection;
+    glm::vec4 lightColor;
+    glm::vec4 ambient;
+    glm::vec4 fog;
+    glm::vec4 fogColor;
+    glm::vec4 cameraPosition;
+};
+
+// One member of a batch as the GPU takes it: the instance attributes.
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+};
+
 struct Target {
     int width = 0;
     int height = 0;
@@ -296,6 +410,9 @@ struct Target {
     GLuint fbo = 0; // the resolved picture
     GLuint color = 0;
     GLuint depth = 0;
+    // The resolved picture's colour as a texture (the scene's target), which the edge smoothing
+    // pass reads; else `color` is a renderbuffer.
+    GLuint colorTexture = 0;
 
     void Release() {
         glDeleteFramebuffers(1, &msaaFbo);
@@ -303,6 +420,7 @@ struct Target {
         glDeleteRenderbuffers(1, &msaaDepth);
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &color);
+        glDeleteTextures(1, &colorTexture);
         glDeleteRenderbuffers(1, &depth);
         *this = Target{};
     }
@@ -311,12 +429,36 @@ struct Target {
 } // namespace
 
 struct GlRenderer::Impl {
-    explicit Impl(Window& w) : window(w), textures(Resources::Global()) {}
+    explicit Impl(DisplaySurface& w) : window(w), textures(Resources::Global()) {}
 
-    Window& window;
+    DisplaySurface& window;
     TextureCache textures;
-    GLuint program = 0;
-    std::array<GpuMesh, kMeshKindCount> meshes{};
+    const char* version = kDesktopVersion;
+    // The mesh programs by variant, built the first time a batch asks (0 until then).
+    std::array<GLuint, kVariantCount> programs{};
+    std::array<bool, kVariantCount> programFailed{};
+    std::array<GpuMesh, kGpuMeshCount> meshes{};
+    GLuint frameUbo = 0;
+    // The frame's instances, written once a frame; the GL buffer only grows.
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    std::vector<Instance> instances;
+    // A run of instances drawn with one call.
+    struct Batch {
+        unsigned variant;
+        int mesh;
+        GLuint texture;
+        int first;
+        int count;
+    };
+    std::vector<Batch> batches;
+    // The draw list's items in the order they are drawn: by batch, nearest first within one.
+    struct Sorted {
+        std::uint64_t key;
+        float depth;
+        std::uint32_t item;
+    };
+    std::vector<Sorted> order;
     Target target;
     // The window-sized picture the UI is drawn on when the scene's target is smaller (a quality
     // level below full render scale): the scene is stretched onto it first, so texts and pictures
@@ -334,9 +476,16 @@ struct GlRenderer::Impl {
     struct SkyUniforms {
         GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
     } sky{};
+    // The edge smoothing programs: [1] stretches a smaller scene.
+    struct SmoothProgram {
+        GLuint program = 0;
+        GLint size = -1;
+    };
+    std::array<SmoothProgram, 2> smooth{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
+    size_t uiCapacity = 0;
     GLint uiScreen = -1;
     GLint uiTexture = -1;
     int lastUiDraws = 0;
@@ -344,24 +493,23 @@ struct GlRenderer::Impl {
     bool drawn = false;
     int lastDraws = 0;
 
-    struct Uniforms {
-        GLint model, normalMatrix, view, projection, bend, color, texture, textured, lightDirection,
-            lightColor, ambient, fog, fogColor, cameraPosition, gloss, shadow;
-    } u{};
-
     bool Build() {
-        const char* version = window.isGles() ? kGlesVersion : kDesktopVersion;
-        program = Link(version, kVertexShader, kFragmentShader);
-        if (program == 0) {
+        version = window.isGles() ? kGlesVersion : kDesktopVersion;
+        // The plain variant proves the mesh shaders build on this GL; the rest follow on demand.
+        if (Program(0) == 0) {
             return false;
         }
-        auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
-        u = {at("uModel"),   at("uNormalMatrix"), at("uView"),     at("uProjection"),     at("uBend"),
-             at("uColor"),   at("uTexture"),      at("uTextured"), at("uLightDirection"), at("uLightColor"),
-             at("uAmbient"), at("uFog"),          at("uFogColor"), at("uCameraPosition"), at("uGloss"), at("uShadow")};
+        glGenBuffers(1, &frameUbo);
+        glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+        glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        glGenBuffers(1, &instanceVbo);
         for (int k = 0; k < kMeshKindCount; ++k) {
-            Upload(static_cast<Mesh>(k));
+            const auto kind = static_cast<Mesh>(k);
+            Upload(k, MeshData::Build(kind), kind == Mesh::Quad);
         }
+        Upload(kSphereMid, MeshData::Sphere(16, 10), false);
+        Upload(kSphereFar, MeshData::Sphere(12, 8), false);
         skyProgram = Link(version, kSkyVertexShader, kSkyFragmentShader);
         if (skyProgram == 0) {
             return false;
@@ -370,6 +518,16 @@ struct GlRenderer::Impl {
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
                atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
         glGenVertexArrays(1, &skyVao);
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
+            const GLuint p = Link(prelude.c_str(), kSmoothVertexShader, kSmoothFragmentShader);
+            if (p == 0) {
+                return false;
+            }
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uScene"), 0);
+            smooth[stretch] = {p, glGetUniformLocation(p, "uSize")};
+        }
         return BuildUi(version);
     }
 
@@ -449,8 +607,14 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiGpuVertex)),
-                     uiVertices.data(), GL_STREAM_DRAW);
+        // The buffer is re-made only to grow: the same storage serves frame after frame.
+        if (uiVertices.size() > uiCapacity) {
+            uiCapacity = std::max<size_t>({uiVertices.size(), uiCapacity * 2, 1024});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity * sizeof(UiGpuVertex)), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiGpuVertex)),
+                        uiVertices.data());
         const float sx = static_cast<float>(w) / screenW;
         const float sy = static_cast<float>(h) / screenH;
         auto sameClip = [](const UiDrawList::Item& a, const UiDrawList::Item& b) {
@@ -496,9 +660,36 @@ struct GlRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    void Upload(Mesh kind) {
-        const MeshData data = MeshData::Build(kind);
-        GpuMesh& m = meshes[static_cast<size_t>(kind)];
+    // The mesh program of a shading variant, built and set up the first time it is asked for; 0
+    // when it does not build (logged once).
+    GLuint Program(unsigned variant) {
+        GLuint& program = programs[variant];
+        if (program != 0 || programFailed[variant]) {
+            return program;
+        }
+        const auto define = [&](const char* name, unsigned value) {
+            return std::string("#define ") + name + " " + std::to_string(value) + "\n";
+        };
+        const std::string prelude = version + define("TEXTURED", (variant & kTextured) != 0 ? 1 : 0) +
+                                    define("ALPHA_CUT", (variant & kAlphaCut) != 0 ? 1 : 0) +
+                                    define("GLOSS", (variant & kGloss) != 0 ? 1 : 0) +
+                                    define("FOG", (variant & kFog) != 0 ? 1 : 0) +
+                                    define("DECAL", (variant & kRingDecal) != 0     ? 2
+                                                    : (variant & kShadowDecal) != 0 ? 1
+                                                                                    : 0);
+        program = Link(prelude.c_str(), kVertexShader, kFragmentShader, kFrameBlock);
+        if (program == 0) {
+            programFailed[variant] = true;
+            return 0;
+        }
+        glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Frame"), 0);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        return program;
+    }
+
+    void Upload(int index, const MeshData& data, bool twoSided) {
+        GpuMesh& m = meshes[static_cast<size_t>(index)];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
@@ -520,9 +711,29 @@ struct GlRenderer::Impl {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        // The instance attributes (model columns, colour) point into the instance buffer per batch.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint a = 3; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        PointInstances(0);
         glBindVertexArray(0);
         m.count = static_cast<GLsizei>(data.indices.size());
-        m.twoSided = kind == Mesh::Quad;
+        m.twoSided = twoSided;
+    }
+
+    // Points the bound mesh's instance attributes at the instance `first` of the instance buffer.
+    void PointInstances(int first) const {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const auto stride = static_cast<GLsizei>(sizeof(Instance));
+        const size_t base = static_cast<size_t>(first) * sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + c * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, color)));
     }
 
     // (Re)makes the offscreen target when the window, the render scale or the samples change.
@@ -545,15 +756,28 @@ struct GlRenderer::Impl {
             }
         };
         auto attach = [&](GLuint& fbo, GLuint& colour, GLuint& depth, int n) {
-            storage(colour, n, GL_RGBA8);
-            storage(depth, n, GL_DEPTH_COMPONENT24);
             glGenFramebuffers(1, &fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            if (n > 0) {
+                storage(colour, n, GL_RGBA8);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+            } else {
+                // The resolved picture is a texture the edge smoothing reads.
+                glGenTextures(1, &colour);
+                glBindTexture(GL_TEXTURE_2D, colour);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                glBindTexture(GL_TEXTURE_2D, 0);
+                glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+            }
+            storage(depth, n, GL_DEPTH_COMPONENT24);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
             return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         };
-        bool ok = attach(target.fbo, target.color, target.depth, 0);
+        bool ok = attach(target.fbo, target.colorTexture, target.depth, 0);
         if (ok && samples > 0) {
             GLint most = 0;
             glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -630,109 +854,173 @@ struct GlRenderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
 
-        glUseProgram(program);
-        glUniformMatrix4fv(u.view, 1, GL_FALSE, glm::value_ptr(view));
-        glUniformMatrix4fv(u.projection, 1, GL_FALSE, glm::value_ptr(projection));
-        glUniform2f(u.bend, bend.sideways() * WorldBend::kScale, bend.vertical() * WorldBend::kScale);
-        const Light* light = Light::main();
-        if (light != nullptr && &light->node().engine() == &engine) {
-            const glm::vec3 dir = light->node().forward();
-            glUniform3f(u.lightDirection, dir.x, dir.y, dir.z);
-            glUniform3f(u.lightColor, light->color.r * light->intensity, light->color.g * light->intensity,
-                        light->color.b * light->intensity);
-        } else {
-            glUniform3f(u.lightDirection, 0.0f, -1.0f, 0.0f);
-            glUniform3f(u.lightColor, 0.0f, 0.0f, 0.0f);
-        }
-        const glm::vec3 eye = camera.node().position();
-        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
-        glUniform3f(u.ambient, settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b);
-        glUniform3f(u.fog, fogStart, fogEnd, fog ? 1.0f : 0.0f);
-        glUniform3f(u.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-        glUniform1i(u.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-
+        WriteFrameBlock(engine, camera, view, projection, fogStart, fogEnd);
         list.Gather(engine, camera, quality.drawDistance);
-        bool culling = false;
-        glDisable(GL_CULL_FACE);
-        float lastGloss = 0.0f;
-        glUniform1f(u.gloss, 0.0f);
-        glUniform1f(u.shadow, 0.0f);
-        int shadows = 0;
-        for (const DrawList::Item& item : list.items()) {
-            const MeshRenderer& mr = *item.renderer;
-            if (mr.blobShadow || mr.groundRing) {
-                ++shadows;
-                continue;
-            }
-            const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
-            if (culling == mesh.twoSided) {
-                culling = !mesh.twoSided;
-                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
-            }
-            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-            const Color c = mr.material.drawColor();
-            glUniform4f(u.color, c.r, c.g, c.b, c.a);
-            const float gloss = mr.mesh == Mesh::Sphere ? 1.0f : 0.0f;
-            if (gloss != lastGloss) {
-                glUniform1f(u.gloss, gloss);
-                lastGloss = gloss;
-            }
-            const std::string& texture = mr.material.mainTexture();
-            if (texture.empty()) {
-                glUniform1f(u.textured, 0.0f);
-            } else {
-                glBindTexture(GL_TEXTURE_2D, textures.Get(texture));
-                glUniform1f(u.textured, 1.0f);
-            }
-            glBindVertexArray(mesh.vao);
-            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
-        }
+        // A unit of the world one unit ahead spans this many pixels (for the balls' detail).
+        const GLsizei viewportHeight = static_cast<GLsizei>(r.w * sy);
+        const float pixelsPerUnit = projection[3][3] == 0.0f ? projection[1][1] * 0.5f * viewportHeight : 0.0f;
+        BuildBatches(camera, fog, pixelsPerUnit);
+        UploadInstances();
+        glActiveTexture(GL_TEXTURE0);
+        lastDraws = 0;
+        DrawBatches(false);
         // The sky after the meshes: only the pixels they left are shaded.
         DrawSky(view, projection, zenith, horizon, horizonLift);
-        if (shadows > 0) {
-            glUseProgram(program);
-            DrawBlobShadows();
-        }
-        glBindVertexArray(0);
-        lastDraws = static_cast<int>(list.items().size());
-    }
-
-    // The blob shadows and ground rings over the opaque scene: blended, tested against the depth but not writing
-    // it, pulled a little towards the eye so the road under them never shows through.
-    void DrawBlobShadows() {
+        // The blob shadows and ground rings over the opaque scene: blended, tested against the
+        // depth but not writing it, pulled a little towards the eye so the road under them never
+        // shows through. Rings come after shadows (over them).
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        glDisable(GL_CULL_FACE);
-        glUniform1f(u.gloss, 0.0f);
-        glUniform1f(u.textured, 0.0f);
-        for (const DrawList::Item& item : list.items()) {
-            const MeshRenderer& mr = *item.renderer;
-            if (!mr.blobShadow && !mr.groundRing) {
-                continue;
-            }
-            const GpuMesh& mesh = meshes[static_cast<size_t>(mr.mesh)];
-            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-            const Color c = mr.material.drawColor();
-            if (mr.groundRing) {
-                glUniform1f(u.shadow, 2.0f);
-                glUniform4f(u.color, c.r, c.g, c.b, c.a);
-            } else {
-                glUniform1f(u.shadow, 1.0f);
-                glUniform4f(u.color, 0.0f, 0.0f, 0.0f, c.a);
-            }
-            glBindVertexArray(mesh.vao);
-            glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
-        }
-        glUniform1f(u.shadow, 0.0f);
+        DrawBatches(true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    // The values all meshes of the frame share, into the uniform buffer (binding 0).
+    void WriteFrameBlock(const Engine& engine, const Camera& camera, const glm::mat4& view,
+                         const glm::mat4& projection, float fogStart, float fogEnd) {
+        const RenderSettings& settings = RenderSettings::Global();
+        const WorldBend& bend = WorldBend::Instance();
+        FrameBlock block{};
+        block.view = view;
+        block.projection = projection;
+        block.bend = {bend.sideways() * WorldBend::kScale, bend.vertical() * WorldBend::kScale, 0.0f, 0.0f};
+        block.lightDirection = {0.0f, -1.0f, 0.0f, 0.0f};
+        const Light* light = Light::main();
+        if (light != nullptr && &light->node().engine() == &engine) {
+            block.lightDirection = glm::vec4(light->node().forward(), 0.0f);
+            block.lightColor = glm::vec4(light->color.r, light->color.g, light->color.b, 0.0f) * light->intensity;
+        }
+        block.ambient = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b, 0.0f};
+        block.fog = {fogStart, fogEnd, 0.0f, 0.0f};
+        block.fogColor = {settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 0.0f};
+        block.cameraPosition = glm::vec4(camera.node().position(), 1.0f);
+        glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &block);
+        glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
+    }
+
+    // How finely a ball is drawn: the full sphere near, lighter ones once its outline is small
+    // enough that they differ from it by less than half a pixel.
+    static int SphereDetail(const glm::mat4& model, float depth, float pixelsPerUnit) {
+        if (pixelsPerUnit <= 0.0f) {
+            return static_cast<int>(Mesh::Sphere);
+        }
+        const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                              glm::length(glm::vec3(model[2]))});
+        if (depth <= radius) {
+            return static_cast<int>(Mesh::Sphere);
+        }
+        const float pixels = radius * pixelsPerUnit / depth;
+        return pixels < 4.0f ? kSphereFar : pixels < 14.0f ? kSphereMid : static_cast<int>(Mesh::Sphere);
+    }
+
+    // Sorts the draw list into batches (members sharing a variant, a mesh and a texture; the
+    // opaque ones first, nearest first within a batch so the depth test spares hidden pixels) and
+    // fills the frame's instances in that order.
+    void BuildBatches(const Camera& camera, bool fog, float pixelsPerUnit) {
+        const auto& items = list.items();
+        const glm::vec3 eye = camera.node().position();
+        const glm::vec3 forward = camera.node().forward();
+        order.clear();
+        for (std::uint32_t i = 0; i < items.size(); ++i) {
+            const MeshRenderer& mr = *items[i].renderer;
+            const float depth = glm::dot(glm::vec3(items[i].model[3]) - eye, forward);
+            unsigned variant = fog ? kFog : 0u;
+            int mesh = static_cast<int>(mr.mesh);
+            GLuint texture = 0;
+            if (mr.blobShadow || mr.groundRing) {
+                variant |= mr.groundRing ? kRingDecal : kShadowDecal;
+            } else {
+                if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
+                    texture = textures.Get(path);
+                    variant |= kTextured | (textures.HasClearTexels(texture) ? kAlphaCut : 0u);
+                }
+                if (mr.mesh == Mesh::Sphere) {
+                    variant |= kGloss;
+                    mesh = SphereDetail(items[i].model, depth, pixelsPerUnit);
+                }
+            }
+            // The decal bits are the highest: decals sort after every opaque batch.
+            const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
+                                      (static_cast<std::uint64_t>(mesh) << 32) | texture;
+            order.push_back({key, depth, i});
+        }
+        std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+            return a.key != b.key ? a.key < b.key : a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
+        });
+        instances.clear();
+        batches.clear();
+        std::uint64_t lastKey = ~std::uint64_t{0};
+        for (const Sorted& s : order) {
+            const MeshRenderer& mr = *items[s.item].renderer;
+            const Color c = mr.material.drawColor();
+            // A blob shadow is black; its material's alpha is how dark.
+            const glm::vec4 colour = mr.blobShadow && !mr.groundRing ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
+                                                                     : glm::vec4(c.r, c.g, c.b, c.a);
+            if (s.key != lastKey) {
+                lastKey = s.key;
+                batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
+                                   static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0});
+            }
+            instances.push_back({items[s.item].model, colour});
+            ++batches.back().count;
+        }
+    }
+
+    // The frame's instances into the instance buffer, in one write before the frame's first draw
+    // (so the GL never waits for a draw still reading the buffer); it is re-made only to grow.
+    void UploadInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (instances.size() > instanceCapacity) {
+            instanceCapacity = std::max<size_t>({instances.size(), instanceCapacity * 2, 256});
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        if (!instances.empty()) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                            instances.data());
+        }
+    }
+
+    // The opaque batches (one-sided meshes culled) or the decal batches, one draw each.
+    void DrawBatches(bool decals) {
+        GLuint current = 0;
+        GLuint bound = ~GLuint{0};
+        bool culling = false;
+        glDisable(GL_CULL_FACE);
+        for (const Batch& b : batches) {
+            if (((b.variant & kDecal) != 0) != decals) {
+                continue;
+            }
+            const GLuint program = Program(b.variant);
+            if (program == 0) {
+                continue;
+            }
+            if (program != current) {
+                glUseProgram(program);
+                current = program;
+            }
+            const GpuMesh& mesh = meshes[static_cast<size_t>(b.mesh)];
+            if (!decals && culling == mesh.twoSided) {
+                culling = !mesh.twoSided;
+                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
+            if (b.texture != 0 && b.texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, b.texture);
+                bound = b.texture;
+            }
+            glBindVertexArray(mesh.vao);
+            PointInstances(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, b.count);
+            ++lastDraws;
+        }
+        glDisable(GL_CULL_FACE);
     }
 
     // The gradient behind the scene, on the far plane where no mesh was drawn.
@@ -776,17 +1064,13 @@ struct GlRenderer::Impl {
         if (!EnsureTarget(w, h, quality.msaaSamples)) {
             return;
         }
+        if (camera == nullptr) {
+            DrawWithoutScene(engine, windowW, windowH);
+            return;
+        }
         const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-        if (camera != nullptr) {
-            DrawScene(engine, *camera, w, h, quality);
-        } else {
-            // A screen with only UI: a black picture under it.
-            glViewport(0, 0, w, h);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            lastDraws = 0;
-        }
+        DrawScene(engine, *camera, w, h, quality);
 
         if (target.msaaFbo != 0) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
@@ -794,15 +1078,62 @@ struct GlRenderer::Impl {
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         // The UI at the window's resolution: on the scene's own picture when that is window-sized,
-        // else on the window-sized frame the scene is stretched onto.
+        // else on the window-sized frame the scene is stretched onto; edges are smoothed on the way
+        // to that frame where the level asks for it.
         shown = &target;
-        if ((w != windowW || h != windowH) && EnsureFrame(windowW, windowH)) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-            glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if ((quality.smoothEdges || w != windowW || h != windowH) && EnsureFrame(windowW, windowH)) {
+            if (quality.smoothEdges) {
+                SmoothEdges(w, h);
+            } else {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
+                glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            }
             shown = &frame;
         }
         DrawUi(engine, shown->fbo, shown->width, shown->height);
+        Present(windowW, windowH);
+    }
+
+    // A screen with only UI: the UI on black, straight on a window-sized picture (no
+    // multisampled target to clear and resolve, no stretch).
+    void DrawWithoutScene(const Engine& engine, int windowW, int windowH) {
+        lastDraws = 0;
+        shown = &target;
+        if (target.width != windowW || target.height != windowH) {
+            if (!EnsureFrame(windowW, windowH)) {
+                return;
+            }
+            shown = &frame;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shown->fbo);
+        glViewport(0, 0, windowW, windowH);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawUi(engine, shown->fbo, shown->width, shown->height);
+        Present(windowW, windowH);
+    }
+
+    // The scene's picture onto the window-sized frame through the edge smoothing pass.
+    void SmoothEdges(int sceneW, int sceneH) {
+        glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
+        glViewport(0, 0, frame.width, frame.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        const SmoothProgram& p = smooth[sceneW != frame.width || sceneH != frame.height ? 1 : 0];
+        glUseProgram(p.program);
+        glUniform2f(p.size, static_cast<float>(sceneW), static_cast<float>(sceneH));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, target.colorTexture);
+        glBindVertexArray(skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // The shown picture onto the window.
+    void Present(int windowW, int windowH) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, shown->width, shown->height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
@@ -812,10 +1143,10 @@ struct GlRenderer::Impl {
     }
 };
 
-GlRenderer::GlRenderer(Window& window) : impl_(std::make_unique<Impl>(window)) {
+GlRenderer::GlRenderer(DisplaySurface& window) : impl_(std::make_unique<Impl>(window)) {
     impl_->ready = window.IsOpen() && impl_->Build();
     if (impl_->ready && FontSource::Global() == nullptr) {
-        FontSource::SetGlobal(TtfFontSource::CreateDefault(Resources::Global()));
+        FontSource::SetGlobal(CreateDefaultFontSource(Resources::Global()));
     }
 }
 
@@ -830,8 +1161,15 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
-    glDeleteProgram(impl_->program);
+    for (GLuint p : impl_->programs) {
+        glDeleteProgram(p);
+    }
+    glDeleteBuffers(1, &impl_->frameUbo);
+    glDeleteBuffers(1, &impl_->instanceVbo);
     glDeleteProgram(impl_->skyProgram);
+    for (const auto& p : impl_->smooth) {
+        glDeleteProgram(p.program);
+    }
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
@@ -911,16 +1249,10 @@ bool GlRenderer::Screenshot(const std::string& path) {
     for (size_t i = 3; i < rgba.size(); i += 4) {
         rgba[i] = 255;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (surface == nullptr) {
-        Log::Error("Screenshot " + path + " not taken: " + SDL_GetError());
-        return false;
-    }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
+    std::string error;
+    const bool ok = WritePngFile(path, rgba, w, h, &error);
     if (!ok) {
-        Log::Error("Screenshot " + path + " cannot be written: " + IMG_GetError());
+        Log::Error("Screenshot " + path + " cannot be written: " + error);
     }
     return ok;
 }

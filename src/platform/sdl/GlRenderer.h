@@ -21,13 +21,13 @@
 
 namespace engine {
 
-class Window;
+class DisplaySurface;
 
 class GlRenderer : public Renderer {
 public:
-    // Needs the window's context to be current; check IsReady(). Installs the default font chain
-    // (TtfFontSource::CreateDefault) as the global FontSource when none is installed yet.
-    explicit GlRenderer(Window& window);
+    // Needs the surface's context to be current; check IsReady(). Installs the platform's default
+    // font chain (CreateDefaultFontSource) as the global FontSource when none is installed yet.
+    explicit GlRenderer(DisplaySurface& window);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -48,10 +48,10 @@ public:
     int sceneHeight() const;
 
     // Draws issued by the last frame.
-    int lastDrawCount() const;
+    int lastDrawCount() const override;
     // UI draws issued by the last frame: runs of items (image parts, glyphs) next to each other
     // that share a texture (an atlas page) and a clip go in one.
-    int lastUiDrawCount() const;
+    int lastUiDrawCount() const override;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/GlyphAtlas.h"
 
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <algorithm>
 #include <cstdint>

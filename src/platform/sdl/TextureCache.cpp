@@ -1,15 +1,14 @@
 #include "platform/sdl/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/render/ImageFile.h"
+#include "platform/sdl/GlApi.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ TextureCache::TextureCache(const Resources& resources) : resources_(resources) {
             const bool magenta = ((x / 2) + (y / 2)) % 2 == 0;
             const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(magenta ? 255 : 0), 0,
                                            static_cast<std::uint8_t>(magenta ? 255 : 0), 255};
-            SDL_memcpy(&pixels[static_cast<size_t>(y * kSize + x)], bytes, 4);
+            std::memcpy(&pixels[static_cast<size_t>(y * kSize + x)], bytes, 4);
         }
     }
     placeholder_ = Upload(kSize, kSize, pixels.data(), false);
@@ -85,28 +84,18 @@ bool TextureCache::LoadPixels(const Resources& resources, const std::string& pat
         Log::Error("Texture not found: " + path);
         return false;
     }
-    SDL_Surface* loaded = IMG_Load(file->string().c_str());
-    if (loaded == nullptr) {
-        Log::Error("Texture " + path + " cannot be read: " + IMG_GetError());
-        return false;
-    }
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (converted == nullptr) {
-        Log::Error("Texture " + path + " cannot be converted: " + SDL_GetError());
+    std::vector<std::uint8_t> rows;
+    std::string error;
+    if (!ReadImageFile(file->string(), rows, width, height, &error)) {
+        Log::Error("Texture " + path + " cannot be read: " + error);
         return false;
     }
     // GL counts rows from the bottom, the PNG from the top: flip while copying.
-    width = converted->w;
-    height = converted->h;
-    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
+    rgba.resize(rows.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        SDL_memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row],
-                   src + static_cast<size_t>(y) * converted->pitch, row);
+        std::memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
     }
-    SDL_FreeSurface(converted);
     // Premultiplied alpha from here on: filtering and mipmaps then mix colour only where there is
     // coverage, so a soft edge fades to clear instead of through the transparent pixels' colour.
     Premultiply(rgba);
@@ -120,7 +109,14 @@ unsigned int TextureCache::Load(const std::string& path) {
     if (!LoadPixels(resources_, path, rgba, w, h)) {
         return placeholder_;
     }
-    return Upload(w, h, rgba.data(), true);
+    const unsigned int id = Upload(w, h, rgba.data(), true);
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] < 128) {
+            clear_.insert(id);
+            break;
+        }
+    }
+    return id;
 }
 
 } // namespace engine

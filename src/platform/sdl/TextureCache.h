@@ -1,5 +1,5 @@
 #pragma once
-// GL textures loaded from PNG files (SDL2_image), one per resource path, kept until the cache
+// GL textures loaded from PNG files (platform/render/ImageFile.h), one per resource path, kept until the cache
 // goes. A path that cannot be loaded logs one error line and gets the shared placeholder: a
 // magenta and black checker that nobody mistakes for art. Textures hold premultiplied alpha
 // (colour × alpha), so they blend with ONE, ONE_MINUS_SRC_ALPHA. Needs a current GL context.
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,8 @@ public:
     // The GL texture name for a resource path ("Game/RoadSkin/1/road" → <root>/…/road.png).
     unsigned int Get(const std::string& path);
     unsigned int placeholder() const { return placeholder_; }
+    // Whether a texture from Get has texels under half alpha (parts a picture leaves clear).
+    bool HasClearTexels(unsigned int texture) const { return clear_.count(texture) != 0; }
     size_t size() const { return textures_.size(); }
     const Resources& resources() const { return resources_; }
 
@@ -39,6 +42,7 @@ private:
 
     const Resources& resources_;
     std::unordered_map<std::string, unsigned int> textures_;
+    std::unordered_set<unsigned int> clear_;
     unsigned int placeholder_ = 0;
 };
 

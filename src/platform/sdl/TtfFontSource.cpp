@@ -141,18 +141,6 @@ TtfFontSource::TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains&
 }
 
 namespace {
-TtfChains OneChain(size_t faceCount) {
-    std::vector<int> all(faceCount);
-    for (size_t i = 0; i < faceCount; ++i) {
-        all[i] = static_cast<int>(i);
-    }
-    TtfChains chains;
-    for (auto& roles : chains) {
-        roles.fill(all);
-    }
-    return chains;
-}
-
 std::vector<TtfFace> PlainFaces(const std::vector<std::vector<std::string>>& candidates) {
     std::vector<TtfFace> faces;
     for (const auto& c : candidates) {
@@ -168,48 +156,12 @@ TtfFontSource::TtfFontSource(const std::vector<std::vector<std::string>>& faceCa
 TtfFontSource::~TtfFontSource() = default;
 
 std::unique_ptr<TtfFontSource> TtfFontSource::CreateDefault(const Resources& resources) {
-    auto file = [&](const char* asset, std::initializer_list<const char*> system) {
-        std::vector<std::string> out;
-        if (const auto f = resources.ResolveFile(asset, {".ttf", ".otf", ".ttc"})) {
-            out.push_back(f->string());
-        }
-        out.insert(out.end(), system.begin(), system.end());
-        return out;
-    };
-    const auto cjkRegular =
-        file("Fonts/NotoSansCJK-Regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
-    const auto cjkBold =
-        file("Fonts/NotoSansCJK-Bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"});
-    enum Face { Latin, LatinBold, Rounded, Sc, Jp, ScBold, JpBold, Fallback };
-    const std::vector<TtfFace> faces = {
-        {file("Fonts/NotoSans-Regular", {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                                         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}),
-         ""},
-        {file("Fonts/NotoSans-Bold", {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}),
-         ""},
-        {file("Fonts/Comfortaa-Bold", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}), ""},
-        {cjkRegular, "Noto Sans CJK SC"},
-        {cjkRegular, "Noto Sans CJK JP"},
-        {cjkBold, "Noto Sans CJK SC"},
-        {cjkBold, "Noto Sans CJK JP"},
-        {file("Fonts/DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}),
-         ""},
-    };
-    // Chinese and Japanese texts take the script's own face first: its Latin letters, digits and
-    // full-width punctuation are drawn to match. English takes the Latin faces and, for a CJK
-    // name inside it, the Chinese forms.
-    TtfChains chains;
-    auto set = [&](TextLanguage l, FontRole r, std::vector<int> chain) {
-        chains[static_cast<size_t>(l)][static_cast<size_t>(r)] = std::move(chain);
-    };
-    set(TextLanguage::English, FontRole::Body, {Latin, Sc, Fallback});
-    set(TextLanguage::English, FontRole::Display, {Rounded, LatinBold, ScBold, Fallback});
-    set(TextLanguage::Chinese, FontRole::Body, {Sc, Latin, Fallback});
-    set(TextLanguage::Chinese, FontRole::Display, {ScBold, LatinBold, Fallback});
-    set(TextLanguage::Japanese, FontRole::Body, {Jp, Latin, Fallback});
-    set(TextLanguage::Japanese, FontRole::Display, {JpBold, LatinBold, Fallback});
-    return std::make_unique<TtfFontSource>(faces, chains);
+    const FontFaceList list = DefaultFontFaces(resources);
+    return std::make_unique<TtfFontSource>(list.faces, list.chains);
+}
+
+std::unique_ptr<FontSource> CreateDefaultFontSource(const Resources& resources) {
+    return TtfFontSource::CreateDefault(resources);
 }
 
 std::optional<FontMetrics> TtfFontSource::Metrics(const FontStyle& style) {

@@ -6,7 +6,8 @@
 // and Noto Sans CJK Bold for the display role, and Droid Sans Fallback last. A face inside a
 // collection (.ttc) is found by its family name, never by a fixed index. Glyph bitmaps and
 // metrics are made once per code point and style. A face that cannot be found logs one error
-// line; with none the source is not ready. No SDL header is included here.
+// line; with none the source is not ready. The faces and chains are in platform/ui/FontFaces.h.
+// No SDL header is included here.
 
 #include <array>
 #include <map>
@@ -14,19 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/FontSource.h"
+#include "platform/ui/FontFaces.h"
 
 namespace engine {
 
 class Resources;
-
-struct TtfFace {
-    std::vector<std::string> candidates; // the first file of these that exists
-    std::string family;                  // in a collection, the face of this family name (empty: the first)
-};
-
-// Per language and role, the faces (indices into the face list) in fallback order.
-using TtfChains = std::array<std::array<std::vector<int>, kFontRoleCount>, kTextLanguageCount>;
 
 class TtfFontSource : public FontSource {
 public:
@@ -37,9 +30,7 @@ public:
     TtfFontSource(const TtfFontSource&) = delete;
     TtfFontSource& operator=(const TtfFontSource&) = delete;
 
-    // The default faces, each looked for under the assets' Fonts/ folder first, then where
-    // Debian's fonts-noto-core, fonts-noto-cjk, fonts-comfortaa, fonts-dejavu-core and
-    // fonts-droid-fallback put them.
+    // The default faces and chains (DefaultFontFaces).
     static std::unique_ptr<TtfFontSource> CreateDefault(const Resources& resources);
 
     bool IsReady() const override { return !faces_.empty(); }

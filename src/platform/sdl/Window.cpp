@@ -90,6 +90,14 @@ Window::~Window() {
     }
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (window_ == nullptr || SDL_GetWindowDisplayMode(window_, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
 int Window::drawableWidth() const {
     int w = 0;
     int h = 0;

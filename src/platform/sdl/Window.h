@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/DisplaySurface.h"
+
 struct SDL_Window;
 
 namespace engine {
@@ -31,7 +33,7 @@ struct WindowOptions {
     static WindowOptions FromSettings(const Settings& settings);
 };
 
-class Window {
+class Window final : public DisplaySurface {
 public:
     // Opens the window on `engine` (its Screen gets the drawable size). Check IsOpen(): without a
     // display it logs one error line and stays closed.
@@ -40,18 +42,22 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    bool IsOpen() const { return window_ != nullptr && context_ != nullptr; }
-    void PumpEvents();
-    void Swap();
+    bool IsOpen() const override { return window_ != nullptr && context_ != nullptr; }
+    void PumpEvents() override;
+    void Swap() override;
     void ToggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
 
     // Size of the GL drawable in pixels (may exceed the window's size on high-density screens).
-    int drawableWidth() const;
-    int drawableHeight() const;
+    int drawableWidth() const override;
+    int drawableHeight() const override;
+
+    // The refresh rate of the display the window is on, in frames per second; 0 where the
+    // display does not tell (a virtual X server).
+    int refreshRate() const override;
 
     // True on a GLES 3.0 context (phones): picks the shaders' #version line.
-    bool isGles() const { return gles_; }
+    bool isGles() const override { return gles_; }
 
 private:
     void UpdateSize();

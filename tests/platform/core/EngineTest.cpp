@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
@@ -150,6 +151,18 @@ TEST(Engine, RunLoopsOnTheClockUntilQuitAndSendsApplicationQuit) {
     EXPECT_NEAR(clock.Now(), 10 * 0.02, 1e-9);
     EXPECT_NEAR(engine::Time::GameTime(), 9 * 0.02, 1e-6); // the first frame has no delta
     EXPECT_EQ(coretest::Only(log, {"Quit"}).size(), 1u);
+}
+
+// A window's loop never runs unpaced: an idle screen without a target set keeps the display's
+// rate (60 where the display does not tell), and a target never goes past what the display shows.
+TEST(Engine, FramePaceIsTheTargetHeldToTheDisplaysRate) {
+    struct Case {
+        int target, display, pace;
+    };
+    const Case cases[] = {{120, 0, 120}, {120, 60, 60}, {120, 144, 120}, {-1, 0, 60}, {0, 75, 75}, {30, 60, 30}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::Application::FramePace(c.target, c.display), c.pace) << c.target << " on " << c.display;
+    }
 }
 
 TEST(Engine, FixedUpdateSeesTheFixedDeltaAndFixedTime) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <glm/gtc/constants.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -54,6 +55,10 @@ public:
         return n == 0 ? glm::vec2(-1.0f) : sum / static_cast<float>(n);
     }
 };
+
+int Distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 bool IsGreen(Rgb c) {
     return c.g > 100 && c.r < 80 && c.b < 80;
@@ -276,7 +281,11 @@ TEST_F(GlRendererTest, BendMovesTheFarEndOfARowToTheSideItsSignSays) {
     }
     AddMesh(Mesh::Box, Color{0.0f, 1.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 80.0f}, {2, 6, 2});
 
-    const glm::vec2 straight = Frame().Centroid(IsGreen);
+    const Picture row = Frame();
+    // Eight boxes are one instanced draw, each with its own place, size and colour.
+    EXPECT_EQ(renderer_->lastDrawCount(), 1);
+    EXPECT_GT(row.At(80, 75).r, 120); // the nearest red box, below the middle
+    const glm::vec2 straight = row.Centroid(IsGreen);
     ASSERT_GE(straight.x, 0.0f) << "the far box is not in the picture";
     EXPECT_NEAR(straight.x, 80.0f, 2.0f);
 
@@ -331,6 +340,67 @@ TEST_F(GlRendererTest, BlobShadowLiesUnderTheBallOnABentRoad) {
     EXPECT_GT(patch.x, 84.0f); // the bend moved it right of the straight road's middle (x 80)
     EXPECT_NEAR(patch.x, ball.x, 3.0f);
     EXPECT_GT(patch.y, ball.y); // on the ground below the ball
+}
+
+// A ball going away is drawn with fewer triangles once it is small; its outline stays the disc
+// it covers at every distance (no jump where the detail changes).
+TEST_F(GlRendererTest, BallKeepsItsOutlineAsItsDetailDropsWithDistance) {
+    Camera* camera = AddCamera({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    RenderSettings::Global().ambientLight = Color::White();
+    MeshRenderer* ball = AddMesh(Mesh::Sphere, Color{1.0f, 0.0f, 0.0f, 1.0f}, {0, 0, 5}, glm::vec3(2.0f));
+    ball->visible = false;
+    const Picture behind = Frame();
+    ball->visible = true;
+    auto Covered = [&](const Picture& p, int x, int y) { return Distance(p.At(x, y), behind.At(x, y)) > 120; };
+    const float pixelsPerUnit = camera->ProjectionMatrix()[1][1] * 0.5f * 120.0f;
+    // Outline radii of about 21, 13, 10, 8, 6, 5 and 3.5 pixels: across both lighter levels (the
+    // last one so small that the pixel grid alone moves its area by a fifth).
+    for (const float depth : {5.0f, 8.0f, 10.0f, 13.0f, 17.0f, 21.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "ball " << depth << " ahead");
+        ball->node().SetPosition({0.0f, 0.0f, depth});
+        const Picture p = Frame();
+        int covered = 0;
+        glm::vec2 sum(0.0f);
+        for (int y = 0; y < p.height; ++y) {
+            for (int x = 0; x < p.width; ++x) {
+                if (Covered(p, x, y)) {
+                    ++covered;
+                    sum += glm::vec2(x, y);
+                }
+            }
+        }
+        // The outline of a unit-radius ball `depth` ahead.
+        const float radius = pixelsPerUnit / std::sqrt(depth * depth - 1.0f);
+        const float disc = glm::pi<float>() * radius * radius;
+        EXPECT_NEAR(static_cast<float>(covered), disc, (radius > 4.0f ? 0.04f : 0.25f) * disc + 1.5f * radius);
+        const glm::vec2 centre = sum / static_cast<float>(std::max(1, covered));
+        EXPECT_NEAR(centre.x, 79.5f, 0.5f);
+        EXPECT_NEAR(centre.y, 59.5f, 0.5f);
+    }
+}
+
+// At the default level a slanted edge is blended into what is behind it, not left as stairs of
+// the two colours.
+TEST_F(GlRendererTest, DefaultLevelSmoothsEdges) {
+    ASSERT_TRUE(Quality::Current().smoothEdges);
+    AddCamera({0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 0.0f});
+    RenderSettings::Global().ambientLight = Color::White();
+    MeshRenderer* quad = AddMesh(Mesh::Quad, Color{1.0f, 0.0f, 0.0f, 1.0f}, {0, 0, 0}, {2, 2, 1});
+    quad->node().SetEulerAngles({0.0f, 0.0f, 20.0f});
+    quad->visible = false;
+    const Picture behind = Frame();
+    quad->visible = true;
+    const Picture p = Frame();
+    const Rgb inside = p.At(80, 60);
+    ASSERT_GT(inside.r, 200);
+    int between = 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            // Neither the quad nor what is behind it: a mix of both.
+            between += Distance(p.At(x, y), inside) > 40 && Distance(p.At(x, y), behind.At(x, y)) > 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(between, 60);
 }
 
 TEST_F(GlRendererTest, RenderScaleDrawsASmallerSceneThatStillFillsTheWindow) {

@@ -1,0 +1,70 @@
+// The game on the desktop: an SDL window (or none, headless) and the frame loop on the system clock.
+#include "app/GameApp.h"
+
+#include "app/GalleryRun.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlMixerAudio.h"
+#include "platform/sdl/Window.h"
+
+#include <memory>
+
+int RunGame(const GameAppOptions& options) {
+    if (!options.galleryDir.empty()) {
+        return RunGallery(options.galleryDir);
+    }
+    const double launched = SteadySeconds();
+    engine::Engine engine;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    if (!options.headless) {
+        window = std::make_unique<engine::Window>(
+            engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
+        if (!window->IsOpen()) {
+            engine::Log::Error("No window could be opened; run with --headless where there is no display");
+            return 1;
+        }
+        auto gl = std::make_unique<engine::GlRenderer>(*window);
+        if (!gl->IsReady()) {
+            engine::Log::Error("The OpenGL 3.3 renderer could not start");
+            return 1;
+        }
+        renderer = std::move(gl);
+        engine::Audio::SetGlobal(engine::SdlMixerAudio::Create(engine::Resources::Global()));
+    } else {
+        renderer = std::make_unique<engine::NullRenderer>();
+        // Nothing waits for a display: keep the loop at the phone's pace instead of spinning.
+        if (engine.targetFrameRate <= 0) {
+            engine.targetFrameRate = 60;
+        }
+    }
+
+    engine::SystemClock clock;
+    int code = 0;
+    {
+        GameSession session(options, engine, window.get(), std::move(renderer), launched);
+        if (const auto failed = session.Start(clock.Now())) {
+            code = *failed;
+        } else {
+            for (;;) {
+                const double frameStart = clock.Now();
+                if (!session.Frame(frameStart)) {
+                    break;
+                }
+                const double rest = session.RestAfter(frameStart, clock.Now());
+                if (rest > 0) {
+                    clock.Sleep(rest);
+                }
+            }
+            code = session.Finish(clock.Now());
+        }
+    }
+    engine::Audio::SetGlobal(nullptr);
+    return code;
+}
