@@ -9,7 +9,8 @@
 
 # Desktop backends the browser replaces (paths under src/platform).
 set(ROLLWAY_WEB_REPLACED http/HttpClient.cpp PrefsFile.cpp)
-# The browser's store and HTTP backends (paths under src/platform/web).
+# The browser's store and HTTP backends (paths under src/platform/web): the page's fetch, and the
+# store as one flat file in a folder kept in IndexedDB.
 set(ROLLWAY_WEB_HTTP HttpClientFetch.cpp)
 set(ROLLWAY_WEB_STORE PrefsFileFlat.cpp PersistentFolder.cpp)
 
@@ -48,19 +49,18 @@ set(ROLLWAY_HOST_ASSETS "${CMAKE_SOURCE_DIR}/build/web-host/assets" CACHE PATH
 
 function(rollway_web_targets)
   set(web "${CMAKE_SOURCE_DIR}/src/platform/web")
-  set(web_backends ${ROLLWAY_WEB_HTTP} ${ROLLWAY_WEB_STORE})
-  list(TRANSFORM web_backends PREPEND "${web}/")
-  add_library(rollway_platform_web STATIC
-    ${web_backends}
-    ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/ImageFileStb.cpp
+  list(TRANSFORM ROLLWAY_WEB_HTTP PREPEND "${web}/" OUTPUT_VARIABLE http)
+  list(TRANSFORM ROLLWAY_WEB_STORE PREPEND "${web}/" OUTPUT_VARIABLE store)
+  add_library(rollway_platform_web STATIC ${http} ${store}
+    ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/WebFonts.cpp ${web}/ImageFileStb.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlRenderer.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlyphAtlas.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp)
+    ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlShader.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlParticles.cpp)
   target_link_libraries(rollway_platform_web PUBLIC rollway_platform)
 
-  add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp
+  add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp
     ${CMAKE_SOURCE_DIR}/src/app/KeyboardSteering.cpp ${CMAKE_SOURCE_DIR}/src/app/ButtonFocus.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/AdvertOverlay.cpp)
+    ${CMAKE_SOURCE_DIR}/src/app/AdvertOverlay.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp)
   target_link_libraries(rollway PRIVATE rollway_scenes rollway_platform_web)
   set_target_properties(rollway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(rollway PRIVATE

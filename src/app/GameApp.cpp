@@ -60,7 +60,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 return fail("--quality needs a level from 0 to 6");
             }
             options.quality = level;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery" ||
+                   arg == "--gallery-only") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
@@ -69,6 +70,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 options.scene = *v;
             } else if (arg == "--gallery") {
                 options.galleryDir = *v;
+            } else if (arg == "--gallery-only") {
+                options.galleryOnly = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -100,7 +103,8 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
-           "  --fps-report          print frames per second, update/render time, draws and page faults per frame";
+           "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
+           "  --fps-report          print frames per second, update/render time, draws, page faults and CPU time per frame";
 }
 
 double SteadySeconds() {
@@ -116,6 +120,16 @@ long MinorPageFaults() {
     return usage.ru_minflt;
 }
 
+// CPU seconds the process (every thread) used so far.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer& renderer) {
@@ -124,12 +138,14 @@ void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer&
     }
     if (faultsAtStart < 0) {
         faultsAtStart = MinorPageFaults();
+        cpuAtStart = CpuSeconds();
         startSeconds = sinceStart;
         return;
     }
     ++frames;
     seconds = sinceStart - startSeconds;
     faults = MinorPageFaults() - faultsAtStart;
+    cpuSeconds = CpuSeconds() - cpuAtStart;
     draws += renderer.lastDrawCount();
     uiDraws += renderer.lastUiDrawCount();
 }
@@ -250,12 +266,12 @@ int GameSession::Finish(double now) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                                         "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f}}}",
+                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f},\"cpuMsPerFrame\":{:.2f}}}",
                                         engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
                                         1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
                                         steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
                                         steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
-                                        steady_.PerFrame(steady_.faults))
+                                        steady_.PerFrame(steady_.faults), 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
                                 .c_str());
         std::fflush(stdout);
     }

@@ -65,11 +65,10 @@ void Frame(void* user) {
 
 int main(int argc, char** argv) {
     const double launched = SteadySeconds();
-    // No log file: the console is the page's log, and a file in the persistent folder would be
-    // copied to IndexedDB again with every save of the store.
-    engine::StartupOptions startupOptions;
-    startupOptions.openLogFile = false;
-    const auto startup = engine::StartApp(argc, argv, startupOptions);
+    // The page's console is the log: the persistent folder holds the store only.
+    engine::StartupOptions startOptions;
+    startOptions.openLogFile = false;
+    const auto startup = engine::StartApp(argc, argv, startOptions);
     if (!startup) {
         return 2;
     }

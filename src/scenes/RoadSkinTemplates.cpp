@@ -15,20 +15,25 @@ namespace {
 // along +z, its surface at height 0.
 constexpr float kPieceLength = 5.0f;
 constexpr float kRoadHalfWidth = 2.5f;
+constexpr float kGroundHalfWidth = 30.0f;
 
-void BuildRoadPiece(engine::Node& root, const ThemePalette& colours) {
+void BuildRoadPiece(engine::Node& root, int theme) {
     const float mid = kPieceLength / 2.0f;
-    parts::Box(root, "Road", {0.0f, -0.1f, mid}, {2.0f * kRoadHalfWidth, 0.2f, kPieceLength}, colours.road);
-    // One dash of each lane mark per piece, between the lanes.
-    for (float x : {-1.5f, -0.5f, 0.5f, 1.5f}) {
-        parts::Box(root, "LaneMark", {x, 0.005f, 1.25f}, {0.06f, 0.01f, 2.5f}, colours.laneMark);
-    }
-    // Kerbs along both edges, in two colours a half piece each.
+    const std::string dir = fmt::format("Game/RoadSkin/{}/", theme);
+    // The surface carries the lane marks between the lanes and the edge lines.
+    parts::Textured(parts::Box(root, "Road", {0.0f, -0.1f, mid}, {2.0f * kRoadHalfWidth, 0.2f, kPieceLength},
+                               engine::Color::White()),
+                    dir + "road");
+    // Low kerbs along both edges, in the theme's two colours.
     for (float side : {-1.0f, 1.0f}) {
-        const float x = side * (kRoadHalfWidth + 0.1f);
-        parts::Box(root, "Kerb", {x, 0.05f, 1.25f}, {0.2f, 0.3f, 2.5f}, colours.kerb);
-        parts::Box(root, "Kerb", {x, 0.05f, 3.75f}, {0.2f, 0.3f, 2.5f}, colours.kerbAlt);
+        parts::Textured(parts::Box(root, "Kerb", {side * (kRoadHalfWidth + 0.15f), 0.03f, mid},
+                                   {0.3f, 0.16f, kPieceLength}, engine::Color::White()),
+                        dir + "kerb");
     }
+    // The near ground, 30 units out on either side; the far ground lies under it.
+    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {0.0f, -0.02f, mid},
+                               {2.0f * kGroundHalfWidth, 1.0f, kPieceLength}, engine::Color::White()),
+                    dir + "ground");
 }
 
 } // namespace
@@ -37,27 +42,40 @@ void RegisterRoadSkinTemplates() {
     for (int n = 1; n <= RoadSkinCount; ++n) {
         const ThemePalette& colours = ThemePalette::Of(static_cast<RoadSkin>(n));
         engine::Templates::Register(fmt::format("Game/RoadSkin/{}", n),
-                                    [&colours](engine::Node& root) { BuildRoadPiece(root, colours); });
+                                    [n](engine::Node& root) { BuildRoadPiece(root, n); });
         engine::Material sky;
         sky.SetColor("_Tint", colours.sky);
+        // Clouds over half of the sky; a few thin ones at night.
+        const bool night = static_cast<RoadSkin>(n) == RoadSkin::Science;
+        sky.SetColor("_Clouds", engine::Color{1.0f, 1.0f, 1.0f, night ? 0.3f : 0.6f});
+        if (static_cast<RoadSkin>(n) == RoadSkin::Science) {
+            // The night's haze is violet, not the grey a lightened night sky would give.
+            sky.SetColor("_Horizon", engine::Color{0.2f, 0.11f, 0.38f, 1.0f});
+        }
         SkyMaterials::Register(fmt::format("Game/Skybox/{}", n), sky);
     }
 }
 
 engine::Template SideCubeTemplate() {
     return {"SideCube", [](engine::Node& root) {
-                const ThemePalette& colours = ThemePalette::Of(RoadSkin::QiuChang);
-                // A three-step stand on either side, 6 units out from the road's middle, and a
-                // floodlight mast behind the left one.
+                // A grandstand on either side, its seats full of spectators rising away from the
+                // road from 5.5 units out, a back wall and a roof over the top rows; a floodlight
+                // mast behind the left one.
+                constexpr float kLength = 24.0f;
                 for (float side : {-1.0f, 1.0f}) {
-                    for (int step = 0; step < 3; ++step) {
-                        const float x = side * (4.5f + 1.0f * static_cast<float>(step));
-                        const float h = 0.8f * static_cast<float>(step + 1);
-                        parts::Box(root, "Stand", {x, h / 2.0f, 0.0f}, {1.0f, h, 12.0f}, colours.decoration);
-                    }
+                    parts::Textured(parts::Add(root, "Stand", engine::Mesh::Wedge, {side * 8.0f, 2.0f, 0.0f},
+                                               {kLength, 4.0f, 5.0f}, engine::Color::White(),
+                                               {0.0f, side * 90.0f, 0.0f}),
+                                    "Game/Scenery/crowd");
+                    parts::Box(root, "StandWall", {side * 10.8f, 3.0f, 0.0f}, {0.6f, 6.0f, kLength},
+                               engine::Color{0.93f, 0.94f, 0.97f, 1.0f});
+                    parts::Add(root, "StandRoof", engine::Mesh::Box, {side * 9.4f, 6.2f, 0.0f},
+                               {3.6f, 0.25f, kLength}, engine::Color{0.23f, 0.53f, 1.0f, 1.0f},
+                               {0.0f, 0.0f, side * 8.0f});
                 }
-                parts::Add(root, "Mast", engine::Mesh::Cylinder, {-7.5f, 4.0f, 0.0f}, {0.3f, 8.0f, 0.3f},
-                           colours.decoration);
-                parts::Box(root, "Light", {-7.5f, 8.2f, 0.0f}, {1.2f, 0.6f, 0.3f}, colours.laneMark);
+                parts::Add(root, "Mast", engine::Mesh::Cylinder, {-11.8f, 5.0f, 0.0f}, {0.35f, 10.0f, 0.35f},
+                           engine::Color{0.8f, 0.82f, 0.86f, 1.0f});
+                parts::Box(root, "Light", {-11.8f, 10.2f, 0.0f}, {0.4f, 1.0f, 2.6f},
+                           engine::Color{1.0f, 0.98f, 0.85f, 1.0f});
             }};
 }

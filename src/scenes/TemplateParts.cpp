@@ -25,6 +25,11 @@ engine::Node* Box(engine::Node& parent, const std::string& name, const glm::vec3
     return Add(parent, name, engine::Mesh::Box, center, size, color);
 }
 
+engine::Node* Textured(engine::Node* part, const std::string& texture) {
+    part->GetComponent<engine::MeshRenderer>()->material.SetTexture("_MainTex", texture);
+    return part;
+}
+
 engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::vec2& a, const glm::vec2& b,
                      float thick, float depth, const engine::Color& color) {
     const glm::vec2 d = b - a;
@@ -33,6 +38,17 @@ engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::v
     const glm::vec2 mid = (a + b) * 0.5f;
     return Add(parent, name, engine::Mesh::Box, {mid.x, mid.y, 0.0f}, {length, thick, depth}, color,
                {0.0f, 0.0f, angle});
+}
+
+engine::Node* GroundShadow(engine::Node& parent, const glm::vec2& centre, const glm::vec2& size, bool round,
+                           float darkness) {
+    // A little wider than the part: the soft edge fades out round it.
+    engine::Node* shadow = Add(parent, "Shadow", engine::Mesh::Quad, {centre.x, 0.015f, centre.y},
+                               {size.x * 1.3f + 0.15f, size.y * 1.3f + 0.15f, 1.0f},
+                               engine::Color{0.0f, 0.0f, 0.0f, darkness}, {90.0f, 0.0f, 0.0f});
+    auto* r = shadow->GetComponent<engine::MeshRenderer>();
+    (round ? r->blobShadow : r->boxShadow) = true;
+    return shadow;
 }
 
 engine::Node* ObstacleCell(engine::Node& parent, const glm::vec3& center, const glm::vec3& size) {

@@ -1,15 +1,12 @@
 #pragma once
-// The colours of one road theme. Shapes never depend on them: every kind can be told from the
-// others by its shape alone.
+// The colours of one road theme's sky and objects. Shapes never depend on them: every kind can be
+// told from the others by its shape alone. The road, its kerbs and the ground are textures drawn
+// by the build (Game/RoadSkin/{n}/…); the scenery's colours are in SceneryTemplates.cpp.
 
 #include "platform/Color.h"
 #include "track/RoadSkin.h"
 
 struct ThemePalette {
-    engine::Color road;
-    engine::Color laneMark;
-    engine::Color kerb;
-    engine::Color kerbAlt;
     engine::Color sky;
     engine::Color block;
     engine::Color letter;
@@ -18,7 +15,6 @@ struct ThemePalette {
     engine::Color speedPad;
     engine::Color arrow;
     engine::Color gold;
-    engine::Color decoration;
 
     // The palette of a theme; an unknown number gets the stadium's.
     static const ThemePalette& Of(RoadSkin skin);

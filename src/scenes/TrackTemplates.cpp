@@ -3,4 +3,5 @@
 void RegisterTrackTemplates() {
     RegisterRoadSkinTemplates();
     RegisterRoadObjectTemplates();
+    RegisterSceneryTemplates();
 }

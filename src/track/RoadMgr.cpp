@@ -17,6 +17,7 @@
 #include "track/RaceRunner.h"
 #include "track/RoadObj_Logic.h"
 #include "track/SideCubesMgr.h"
+#include "track/ThemeScenery.h"
 #include "track/SkyMaterials.h"
 
 namespace {
@@ -298,6 +299,9 @@ void RoadMgr::InitRoadSkin(RoadSkin skin) {
 
     if (SideCubesMgr* decorations = sideCubesMgr.Get()) {
         decorations->Init(skin);
+    }
+    if (ThemeScenery* place = scenery.Get()) {
+        place->Init(skin);
     }
 }
 

@@ -29,6 +29,7 @@ class RaceRivals;
 class RaceRunner;
 class RoadObj_Logic;
 class SideCubesMgr;
+class ThemeScenery;
 
 // One obstacle at one race position that could carry gold.
 struct CurveCubeInfo {
@@ -72,6 +73,8 @@ public:
     engine::Handle<engine::Node> loopRoadParent;
     engine::Handle<RoadObj_Logic> roadObjLogic;
     engine::Handle<SideCubesMgr> sideCubesMgr;
+    // The ground and the props around the road of the theme in use.
+    engine::Handle<ThemeScenery> scenery;
     // The player ball and the computer racers' manager, reached through the scene.
     engine::Handle<RaceRunner> player;
     engine::Handle<RaceRivals> aiMgr;

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 
 #include "config/ObjType.h"
 #include "platform/core/Core.h"
+#include "platform/Resources.h"
 #include "platform/core/Placeholder.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -288,13 +291,25 @@ TEST_F(TrackTemplatesTest, EachThemeHasARoadPieceOfFiveLanesAndItsOwnSky) {
         EXPECT_EQ(road->lossyScale().z, 5.0f);
         EXPECT_FLOAT_EQ(road->position().z - road->lossyScale().z / 2.0f, 0.0f);
         EXPECT_FLOAT_EQ(road->position().y + road->lossyScale().y / 2.0f, 0.0f);
-        int marks = 0;
+        // The surface, both kerbs and the near ground are the theme's own textures.
+        const auto texture = [](const engine::Node* part) {
+            return part->GetComponent<engine::MeshRenderer>()->material.mainTexture();
+        };
+        EXPECT_EQ(texture(road), fmt::format("Game/RoadSkin/{}/road", skin));
+        int kerbs = 0;
         for (int i = 0; i < piece->ChildCount(); ++i) {
-            marks += piece->GetChild(i)->name() == "LaneMark" ? 1 : 0;
+            const engine::Node* part = piece->GetChild(i);
+            if (part->name() == "Kerb") {
+                ++kerbs;
+                EXPECT_EQ(texture(part), fmt::format("Game/RoadSkin/{}/kerb", skin));
+                EXPECT_GE(std::fabs(part->position().x) - part->lossyScale().x / 2.0f, 2.5f);
+            }
         }
-        EXPECT_EQ(marks, 4);
-        EXPECT_EQ(road->GetComponent<engine::MeshRenderer>()->material.color(),
-                  ThemePalette::Of(static_cast<RoadSkin>(skin)).road);
+        EXPECT_EQ(kerbs, 2);
+        const engine::Node* ground = piece->Find("Ground");
+        ASSERT_NE(ground, nullptr);
+        EXPECT_EQ(texture(ground), fmt::format("Game/RoadSkin/{}/ground", skin));
+        EXPECT_LT(ground->position().y, 0.0f);
 
         const std::string skyPath = fmt::format("Game/Skybox/{}", skin);
         ASSERT_TRUE(SkyMaterials::Has(skyPath));
@@ -303,4 +318,87 @@ TEST_F(TrackTemplatesTest, EachThemeHasARoadPieceOfFiveLanesAndItsOwnSky) {
         skies.insert({tint.r, tint.g, tint.b});
     }
     EXPECT_EQ(skies.size(), 5u);
+}
+
+namespace {
+
+// Every drawn part under a node, with the corners of its mesh's unit box in the world.
+void EachPart(engine::Node& node, const std::function<void(const engine::Node&, const engine::MeshRenderer&,
+                                                          glm::vec3, glm::vec3)>& visit) {
+    if (const auto* drawn = node.GetComponent<engine::MeshRenderer>()) {
+        glm::vec3 lo(1e9f);
+        glm::vec3 hi(-1e9f);
+        for (int c = 0; c < 8; ++c) {
+            glm::vec3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
+            // The flat meshes have no thickness.
+            if (drawn->mesh == engine::Mesh::Plane) {
+                corner.y = 0.0f;
+            } else if (drawn->mesh == engine::Mesh::Quad) {
+                corner.z = 0.0f;
+            }
+            const glm::vec3 p = node.TransformPoint(corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        visit(node, *drawn, lo, hi);
+    }
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        EachPart(*node.GetChild(i), visit);
+    }
+}
+
+} // namespace
+
+TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryClearOfTheRoad) {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        SCOPED_TRACE(skin);
+        std::vector<engine::Node*> built = {engine::Instantiate(fmt::format("Game/RoadSkin/{}", skin))};
+        const std::string groundPath = fmt::format("Game/Scenery/{}/Ground", skin);
+        ASSERT_TRUE(engine::Templates::Has(groundPath));
+        engine::Node* ground = engine::Instantiate(groundPath);
+        built.push_back(ground);
+        // The far ground covers the road and both sides from behind the camera to beyond the haze.
+        bool underRoad = false;
+        EachPart(*ground, [&](const engine::Node&, const engine::MeshRenderer& r, glm::vec3 lo, glm::vec3 hi) {
+            EXPECT_EQ(r.mesh, engine::Mesh::Plane);
+            EXPECT_LT(hi.y, 0.0f);
+            EXPECT_LE(lo.z, -30.0f);
+            EXPECT_GE(hi.z, 250.0f);
+            underRoad = underRoad || (lo.x <= -2.5f && hi.x >= 2.5f);
+        });
+        EXPECT_TRUE(underRoad);
+
+        int blocks = 0;
+        for (; engine::Templates::Has(fmt::format("Game/Scenery/{}/Block{}", skin, blocks)); ++blocks) {
+            engine::Node* block = engine::Instantiate(fmt::format("Game/Scenery/{}/Block{}", skin, blocks));
+            built.push_back(block);
+            int props = 0;
+            EachPart(*block, [&](const engine::Node& part, const engine::MeshRenderer&, glm::vec3 lo, glm::vec3 hi) {
+                ++props;
+                // Beside the road and its kerbs, or high over the racers (a lamp, a gantry's beam).
+                const bool clear = lo.x >= 2.8f || hi.x <= -2.8f || lo.y >= 3.5f;
+                EXPECT_TRUE(clear) << part.name() << " stands on the road";
+                EXPECT_GE(lo.z, 0.0f) << part.name();
+                EXPECT_LE(hi.z, 40.0f) << part.name();
+            });
+            EXPECT_GT(props, 0);
+            EXPECT_TRUE(block->GetComponentsInChildren<engine::Collider>(true).empty())
+                << "scenery never stops a racer";
+        }
+        EXPECT_GE(blocks, 1);
+
+        if (skin == static_cast<int>(RoadSkin::QiuChang)) {
+            built.push_back(engine::Instantiate(SideCubeTemplate()));
+        }
+        // Every texture a part names was drawn by the build.
+        for (engine::Node* node : built) {
+            EachPart(*node, [&](const engine::Node& part, const engine::MeshRenderer& r, glm::vec3, glm::vec3) {
+                const std::string& texture = r.material.mainTexture();
+                if (!texture.empty()) {
+                    EXPECT_TRUE(engine::Resources::Global().ResolveFile(texture, {".png"}).has_value())
+                        << part.name() << ": " << texture;
+                }
+            });
+        }
+    }
 }

@@ -29,6 +29,9 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 // The generated families; the number of pictures written, or -1 with *error.
 int WriteFamilies(const std::filesystem::path& parts, const std::filesystem::path& out, std::string* error);
 
+// The race's procedural surfaces (roads, kerbs, grounds, scenery); the number written, or -1.
+int WriteTextures(const std::filesystem::path& out, std::string* error);
+
 // Every country's flag and flag ball, and the neutral pair; the number written, or -1 with *error.
 int WriteFlags(const std::filesystem::path& table, const std::filesystem::path& isoDir,
                const std::filesystem::path& ownDir, const std::filesystem::path& parts,

@@ -8,7 +8,7 @@
 //
 // Pictures that come in families are made by the generators in Families.cpp from the parts in
 // SRC_DIR/_parts, composed with cairo: the ball skins, the ball icons, the rank digits and the
-// rank badges.
+// rank badges. The race's surfaces are drawn from procedural patterns by Textures.cpp.
 //
 // rollway-artgen --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR: every country's flag and flag ball
 // (Flags.cpp), from the ISO flag SVGs in ISO_DIR or our own in SRC_DIR/_parts/flags. A step of
@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("rollway-artgen: %d pictures from SVG sources, %d from families\n", written, families);
+    const int textures = art::WriteTextures(out, &error);
+    if (textures < 0) {
+        std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("rollway-artgen: %d pictures from SVG sources, %d from families, %d textures\n", written, families,
+                textures);
     return 0;
 }

@@ -6,11 +6,14 @@
 //   Wedge     a ramp: a 1 x 1 base at y = -0.5, rising along +z to a top edge at y = 0.5, z = 0.5
 //   Quad      1 x 1 in the xy plane, its front facing -z (towards a camera that looks along +z);
 //             drawn from both sides
+//   Plane     1 x 1 in the xz plane at y = 0, facing up; cut into 16 strips along z so that the
+//             world bending curves it smoothly (ground reaching to the horizon)
+//   Cone      a base of diameter 1 at y = -0.5, its tip at y = 0.5
 
 namespace engine {
 
-enum class Mesh { Box, Sphere, Cylinder, Wedge, Quad };
+enum class Mesh { Box, Sphere, Cylinder, Wedge, Quad, Plane, Cone };
 
-inline constexpr int kMeshKindCount = 5;
+inline constexpr int kMeshKindCount = 7;
 
 } // namespace engine

@@ -45,6 +45,8 @@ public:
         Triangle(Vertex(p0, normal, {0, 0}), Vertex(p1, normal, {1, 0}), Vertex(p2, normal, {0, 1}), normal);
     }
 
+    std::vector<MeshVertex>& vertices() { return out_.vertices; }
+
 private:
     MeshData& out_;
 };
@@ -136,6 +138,43 @@ void BuildQuad(Builder& b) {
     b.Face({-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {0, 0, -1});
 }
 
+void BuildPlane(Builder& b) {
+    constexpr int kStrips = 16;
+    for (int i = 0; i < kStrips; ++i) {
+        const float z0 = -h + static_cast<float>(i) / kStrips;
+        const float z1 = -h + static_cast<float>(i + 1) / kStrips;
+        b.Face({-h, 0, z0}, {h, 0, z0}, {h, 0, z1}, {-h, 0, z1}, {0, 1, 0});
+    }
+    // The faces' own corners take the whole texture each; the plane's run over it once.
+    auto& v = b.vertices();
+    for (auto& vertex : v) {
+        vertex.uv = {vertex.position.x + h, vertex.position.z + h};
+    }
+}
+
+void BuildCone(Builder& b) {
+    constexpr int kSlices = 16;
+    const auto bottom = b.Vertex({0, -h, 0}, {0, -1, 0}, {0.5f, 0.5f});
+    for (int j = 0; j < kSlices; ++j) {
+        const float t0 = static_cast<float>(j) / kSlices * glm::two_pi<float>();
+        const float t1 = static_cast<float>(j + 1) / kSlices * glm::two_pi<float>();
+        const float tm = (t0 + t1) * 0.5f;
+        // The side leans in by the slope of a cone as high as it is wide: normals tilt up by half.
+        auto side = [](float t) { return glm::normalize(glm::vec3(std::cos(t), 0.5f, std::sin(t))); };
+        const glm::vec3 p0(std::cos(t0) * h, -h, std::sin(t0) * h);
+        const glm::vec3 p1(std::cos(t1) * h, -h, std::sin(t1) * h);
+        const float u0 = static_cast<float>(j) / kSlices;
+        const float u1 = static_cast<float>(j + 1) / kSlices;
+        const auto a = b.Vertex(p0, side(t0), {u0, 0});
+        const auto c = b.Vertex(p1, side(t1), {u1, 0});
+        const auto tip = b.Vertex({0, h, 0}, side(tm), {(u0 + u1) * 0.5f, 1});
+        b.Triangle(a, c, tip, side(tm));
+        const auto e = b.Vertex(p0, {0, -1, 0}, {0.5f + p0.x, 0.5f + p0.z});
+        const auto f = b.Vertex(p1, {0, -1, 0}, {0.5f + p1.x, 0.5f + p1.z});
+        b.Triangle(bottom, e, f, {0, -1, 0});
+    }
+}
+
 } // namespace
 
 MeshData MeshData::Build(Mesh kind) {
@@ -156,6 +195,12 @@ MeshData MeshData::Build(Mesh kind) {
         break;
     case Mesh::Quad:
         BuildQuad(b);
+        break;
+    case Mesh::Plane:
+        BuildPlane(b);
+        break;
+    case Mesh::Cone:
+        BuildCone(b);
         break;
     }
     return data;

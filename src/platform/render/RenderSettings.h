@@ -21,9 +21,12 @@ struct RenderSettings {
 
     // The sky's colour straight up; the sky fades from it to skyHorizonColor() at the horizon.
     Color skyColor() const { return skybox.tint(); }
-    // The haze at the horizon: the sky's tint, lighter. A race's fog takes this colour so the far
-    // road melts into the sky.
+    // The haze at the horizon: the sky material's "_Horizon" where it has one, else its tint,
+    // lighter. A race's fog takes this colour so the far road melts into the sky.
     Color skyHorizonColor() const {
+        if (skybox.HasColor("_Horizon")) {
+            return skybox.GetColor("_Horizon");
+        }
         const Color t = skybox.tint();
         constexpr float kHaze = 0.45f;
         return Color{t.r + (1.0f - t.r) * kHaze, t.g + (1.0f - t.g) * kHaze, t.b + (1.0f - t.b) * kHaze, 1.0f};

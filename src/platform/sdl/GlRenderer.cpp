@@ -23,6 +23,8 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlApi.h"
+#include "platform/sdl/GlParticles.h"
+#include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
@@ -32,9 +34,8 @@ namespace engine {
 
 namespace {
 
-// One source for desktop GL 3.3 and GLES 3.0: only the first line differs.
-constexpr const char* kDesktopVersion = "#version 330 core\n";
-constexpr const char* kGlesVersion = "#version 300 es\nprecision highp float;\n";
+using gl::kDesktopVersion;
+using gl::kGlesVersion;
 
 // The values every mesh of a frame shares, in one uniform buffer written once a frame (std140:
 // every member a whole vec4 or mat4).
@@ -101,7 +102,8 @@ void main() {
 //   GLOSS      a highlight and a rim (the balls)
 //   FOG        linear fog to uFogColor
 //   DECAL      1: a blob shadow (a soft dark disc), 2: a ground ring (a soft ring in the colour),
-//              blended over what is under them
+//              3: a box shadow (a soft dark rectangle), blended over what is under them
+//   BLEND      1: blended by its alpha (premultiplied out), 2: the same unlit (a picture)
 constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -117,14 +119,21 @@ void main() {
 #endif
 #if DECAL
     float r = length(vUv - 0.5) * 2.0;
-#if DECAL == 2
+#if DECAL == 3
+    vec2 edge = abs(vUv - 0.5) * 2.0;
+    float a = (1.0 - smoothstep(0.55, 1.0, edge.x)) * (1.0 - smoothstep(0.55, 1.0, edge.y));
+#elif DECAL == 2
     float a = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
 #else
     float a = 1.0 - smoothstep(0.25, 1.0, r);
 #endif
     fragColor = vec4(vColor.rgb, a * vColor.a * visible);
 #else
+#if BLEND
+    vec4 base = vec4(vColor.rgb * vColor.a, vColor.a);
+#else
     vec4 base = vColor;
+#endif
 #if TEXTURED
     vec4 texel = texture(uTexture, vUv);
 #if ALPHA_CUT
@@ -135,6 +144,12 @@ void main() {
 #endif
     base *= texel;
 #endif
+#if BLEND == 2
+    // A picture right at the lens (the badge of a ball passing under the camera) fades out
+    // instead of covering the view.
+    base *= clamp((vDistance - 4.0) * 0.5, 0.0, 1.0);
+    fragColor = vec4(mix(uFogColor.rgb * base.a, base.rgb, visible), base.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
@@ -151,7 +166,13 @@ void main() {
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     lit += uLightColor.rgb * (0.55 * highlight) + (uAmbient.rgb + 0.25) * (0.35 * rim);
 #endif
+#if BLEND
+    // Premultiplied, the fog covers only what the picture covers.
+    fragColor = vec4(mix(uFogColor.rgb * base.a, lit, visible), base.a);
+#else
     fragColor = vec4(mix(uFogColor.rgb, lit, visible), base.a);
+#endif
+#endif
 #endif
 }
 )";
@@ -183,20 +204,53 @@ in vec3 vRay;
 uniform vec3 uUp;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+// Turns a view direction into the world's; the camera's place in the world.
+uniform mat3 uViewToWorld;
+uniform vec3 uEye;
+// How much of the sky the clouds cover (0: a clear sky, no clouds drawn).
+uniform float uClouds;
 layout(location = 0) out vec4 fragColor;
+
+// Clouds: soft value noise on a layer high over the world, drifting past as the camera moves,
+// thinning out into the haze at the horizon. White in a bright sky, faint and dark in a night one.
+float cloudHash(vec2 p) {
+    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+float cloudNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(cloudHash(i), cloudHash(i + vec2(1.0, 0.0)), f.x),
+               mix(cloudHash(i + vec2(0.0, 1.0)), cloudHash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+vec3 addClouds(vec3 sky, vec3 ray) {
+    vec3 world = uViewToWorld * ray;
+    if (uClouds <= 0.0 || world.y <= 0.01) {
+        return sky;
+    }
+    vec2 p = world.xz / world.y * 1.1 + uEye.xz * 0.003;
+    float n = 0.5 * cloudNoise(p) + 0.3 * cloudNoise(p * 2.03 + 17.0) + 0.2 * cloudNoise(p * 4.1 + 31.0);
+    float edge = 0.8 - 0.5 * uClouds;
+    float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, world.y);
+    float light = clamp(dot(uZenith, vec3(0.3, 0.55, 0.15)) * 1.6, 0.25, 1.0);
+    vec3 cloud = mix(uZenith, vec3(1.0), 0.9 * light);
+    // A shaded underside where the cloud is thickest.
+    cloud *= 1.0 - 0.12 * smoothstep(0.7, 0.9, n);
+    return mix(sky, cloud, 0.92 * cover);
+}
+
 void main() {
-    float up = dot(normalize(vRay), uUp);
+    vec3 ray = normalize(vRay);
+    float up = dot(ray, uUp);
     // A thin bright band at the horizon, then the tint deepens towards the top.
     float t = smoothstep(0.0, 0.25, up);
-    fragColor = vec4(mix(uHorizon, uZenith, sqrt(t)), 1.0);
+    fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), ray), 1.0);
 }
 )";
 
 // Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
-// smaller, its stair-stepped edges blended along their direction. Where the contrast round a pixel
-// is low it is copied as it is; else two and four taps along the edge (found from the luma of the
-// four diagonal neighbours) are averaged, the wider average kept unless it overshoots the
-// neighbourhood.
+// smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
+// the four diagonal neighbours).
 constexpr const char* kSmoothVertexShader = R"(
 out vec2 vUv;
 void main() {
@@ -209,33 +263,37 @@ void main() {
 constexpr const char* kSmoothFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-// One texel of the scene's picture.
-uniform vec2 uTexel;
+// The scene picture's size in texels.
+uniform vec2 uSize;
 layout(location = 0) out vec4 fragColor;
 float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    vec3 middle = texture(uScene, vUv).rgb;
-    float nw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-    float ne = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-    float sw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-    float se = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    // The neighbourhood is read texel by texel (unfiltered reads cost a software GL far less).
+    ivec2 at = ivec2(vUv * uSize);
+    ivec2 last = ivec2(uSize) - 1;
+    vec3 middle = texelFetch(uScene, at, 0).rgb;
+    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
+    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
     float m = Luma(middle);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.05, hi * 0.125)) {
-        fragColor = vec4(middle, 1.0);
-        return;
-    }
+    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
+    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
+    // pixel stays as it is.
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-    float w = Luma(wide);
-    fragColor = vec4((w < lo || w > hi) ? near : wide, 1.0);
+    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+#if STRETCH
+    // The scene is smaller than the window: flat parts are stretched smoothly too.
+    middle = texture(uScene, vUv).rgb;
+#endif
+    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
 }
 )";
 
@@ -273,50 +331,7 @@ struct UiGpuVertex {
     glm::vec4 color;
 };
 
-// A shader from its first lines (the version, and any defines), the declarations it shares with
-// its other stage and its body.
-GLuint Compile(GLenum type, const char* prelude, const char* shared, const char* body) {
-    const GLuint shader = glCreateShader(type);
-    const std::array<const char*, 3> sources = {prelude, shared, body};
-    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shader does not compile: ") + log.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* prelude, const char* vertex, const char* fragment, const char* shared = "") {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, shared, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, shared, fragment);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shaders do not link: ") + log.data());
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
+using gl::Link;
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -334,9 +349,19 @@ enum Variant : unsigned {
     kFog = 8,
     kShadowDecal = 16,
     kRingDecal = 32,
+    kBoxDecal = 64,
+    kBlend = 128,
+    kUnlit = 256,
 };
-constexpr unsigned kDecal = kShadowDecal | kRingDecal;
-constexpr int kVariantCount = 64;
+constexpr unsigned kDecal = kShadowDecal | kRingDecal | kBoxDecal;
+constexpr int kVariantCount = 512;
+
+// The passes of a frame's batches, in the order they are drawn.
+enum class Pass { Opaque, Decals, Blended };
+
+Pass PassOf(unsigned variant) {
+    return (variant & kBlend) != 0 ? Pass::Blended : (variant & kDecal) != 0 ? Pass::Decals : Pass::Opaque;
+}
 
 // The meshes on the GPU: the built-in kinds by their number, then the sphere's lighter levels of
 // detail for balls far away.
@@ -436,11 +461,16 @@ struct GlRenderer::Impl {
     std::vector<GLuint> uiTextures;
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
+    GlParticles particles;
     struct SkyUniforms {
-        GLint inverseProjection, up, horizonLift, zenith, horizon;
+        GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
     } sky{};
-    GLuint smoothProgram = 0;
-    GLint smoothTexel = -1;
+    // The edge smoothing programs: [1] stretches a smaller scene.
+    struct SmoothProgram {
+        GLuint program = 0;
+        GLint size = -1;
+    };
+    std::array<SmoothProgram, 2> smooth{};
     GLuint uiProgram = 0;
     GLuint uiVao = 0;
     GLuint uiVbo = 0;
@@ -475,16 +505,19 @@ struct GlRenderer::Impl {
         }
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
-               atSky("uHorizon")};
+               atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
         glGenVertexArrays(1, &skyVao);
-        smoothProgram = Link(version, kSmoothVertexShader, kSmoothFragmentShader);
-        if (smoothProgram == 0) {
-            return false;
+        for (int stretch = 0; stretch < 2; ++stretch) {
+            const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
+            const GLuint p = Link(prelude.c_str(), kSmoothVertexShader, kSmoothFragmentShader);
+            if (p == 0) {
+                return false;
+            }
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uScene"), 0);
+            smooth[stretch] = {p, glGetUniformLocation(p, "uSize")};
         }
-        glUseProgram(smoothProgram);
-        glUniform1i(glGetUniformLocation(smoothProgram, "uScene"), 0);
-        smoothTexel = glGetUniformLocation(smoothProgram, "uTexel");
-        return BuildUi(version);
+        return particles.Build(version) && BuildUi(version);
     }
 
     bool BuildUi(const char* version) {
@@ -630,9 +663,11 @@ struct GlRenderer::Impl {
                                     define("ALPHA_CUT", (variant & kAlphaCut) != 0 ? 1 : 0) +
                                     define("GLOSS", (variant & kGloss) != 0 ? 1 : 0) +
                                     define("FOG", (variant & kFog) != 0 ? 1 : 0) +
-                                    define("DECAL", (variant & kRingDecal) != 0     ? 2
+                                    define("DECAL", (variant & kBoxDecal) != 0      ? 3
+                                                    : (variant & kRingDecal) != 0   ? 2
                                                     : (variant & kShadowDecal) != 0 ? 1
-                                                                                    : 0);
+                                                                                    : 0) +
+                                    define("BLEND", (variant & kBlend) == 0 ? 0 : (variant & kUnlit) != 0 ? 2 : 1);
         program = Link(prelude.c_str(), kVertexShader, kFragmentShader, kFrameBlock);
         if (program == 0) {
             programFailed[variant] = true;
@@ -819,7 +854,7 @@ struct GlRenderer::Impl {
         UploadInstances();
         glActiveTexture(GL_TEXTURE0);
         lastDraws = 0;
-        DrawBatches(false);
+        DrawBatches(Pass::Opaque);
         // The sky after the meshes: only the pixels they left are shaded.
         DrawSky(view, projection, zenith, horizon, horizonLift);
         // The blob shadows and ground rings over the opaque scene: blended, tested against the
@@ -830,8 +865,17 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        DrawBatches(true);
+        DrawBatches(Pass::Decals);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        // The pictures and see-through meshes, farthest first, premultiplied; then the particles.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatches(Pass::Blended);
+        lastDraws += particles.Draw(
+            engine,
+            {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale,
+             camera.node().position(), camera.node().forward(), glm::vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f),
+             farthest},
+            textures);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -890,8 +934,8 @@ struct GlRenderer::Impl {
             unsigned variant = fog ? kFog : 0u;
             int mesh = static_cast<int>(mr.mesh);
             GLuint texture = 0;
-            if (mr.blobShadow || mr.groundRing) {
-                variant |= mr.groundRing ? kRingDecal : kShadowDecal;
+            if (mr.blobShadow || mr.groundRing || mr.boxShadow) {
+                variant |= mr.groundRing ? kRingDecal : mr.boxShadow ? kBoxDecal : kShadowDecal;
             } else {
                 if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
                     texture = textures.Get(path);
@@ -917,14 +961,46 @@ struct GlRenderer::Impl {
             const MeshRenderer& mr = *items[s.item].renderer;
             const Color c = mr.material.drawColor();
             // A blob shadow is black; its material's alpha is how dark.
-            const glm::vec4 colour = mr.blobShadow && !mr.groundRing ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
-                                                                     : glm::vec4(c.r, c.g, c.b, c.a);
+            const glm::vec4 colour = (mr.blobShadow || mr.boxShadow) && !mr.groundRing
+                                         ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
+                                         : glm::vec4(c.r, c.g, c.b, c.a);
             if (s.key != lastKey) {
                 lastKey = s.key;
                 batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
                                    static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0});
             }
             instances.push_back({items[s.item].model, colour});
+            ++batches.back().count;
+        }
+        AddBlendedBatches(fog, eye, forward, pixelsPerUnit);
+    }
+
+    // The transparent meshes after every other batch, in the list's order (farthest first): only
+    // neighbours that share a variant, a mesh and a texture go in one draw, so nothing nearer is
+    // drawn before something behind it.
+    void AddBlendedBatches(bool fog, const glm::vec3& eye, const glm::vec3& forward, float pixelsPerUnit) {
+        std::uint64_t lastKey = ~std::uint64_t{0};
+        for (const DrawList::Item& item : list.blended()) {
+            const MeshRenderer& mr = *item.renderer;
+            unsigned variant = kBlend | (fog ? kFog : 0u) | (mr.unlit ? kUnlit : 0u);
+            int mesh = static_cast<int>(mr.mesh);
+            GLuint texture = 0;
+            if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
+                texture = textures.Get(path);
+                variant |= kTextured;
+            }
+            if (mr.mesh == Mesh::Sphere) {
+                variant |= kGloss;
+                mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward), pixelsPerUnit);
+            }
+            const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
+                                      (static_cast<std::uint64_t>(mesh) << 32) | texture;
+            if (key != lastKey) {
+                lastKey = key;
+                batches.push_back({variant, mesh, texture, static_cast<int>(instances.size()), 0});
+            }
+            const Color c = mr.material.drawColor();
+            instances.push_back({item.model, glm::vec4(c.r, c.g, c.b, c.a)});
             ++batches.back().count;
         }
     }
@@ -944,14 +1020,15 @@ struct GlRenderer::Impl {
         }
     }
 
-    // The opaque batches (one-sided meshes culled) or the decal batches, one draw each.
-    void DrawBatches(bool decals) {
+    // The batches of one pass (one-sided meshes culled, but for decals), one draw each.
+    void DrawBatches(Pass pass) {
+        const bool decals = pass == Pass::Decals;
         GLuint current = 0;
         GLuint bound = ~GLuint{0};
         bool culling = false;
         glDisable(GL_CULL_FACE);
         for (const Batch& b : batches) {
-            if (((b.variant & kDecal) != 0) != decals) {
+            if (PassOf(b.variant) != pass) {
                 continue;
             }
             const GLuint program = Program(b.variant);
@@ -994,6 +1071,12 @@ struct GlRenderer::Impl {
         glUniform1f(sky.horizonLift, horizonLift);
         glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
         glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
+        const glm::mat3 viewToWorld = glm::transpose(glm::mat3(view));
+        const glm::vec3 eye = glm::vec3(glm::inverse(view)[3]);
+        glUniformMatrix3fv(sky.viewToWorld, 1, GL_FALSE, glm::value_ptr(viewToWorld));
+        glUniform3f(sky.eye, eye.x, eye.y, eye.z);
+        const Material& skybox = RenderSettings::Global().skybox;
+        glUniform1f(sky.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -1071,8 +1154,9 @@ struct GlRenderer::Impl {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
-        glUseProgram(smoothProgram);
-        glUniform2f(smoothTexel, 1.0f / static_cast<float>(sceneW), 1.0f / static_cast<float>(sceneH));
+        const SmoothProgram& p = smooth[sceneW != frame.width || sceneH != frame.height ? 1 : 0];
+        glUseProgram(p.program);
+        glUniform2f(p.size, static_cast<float>(sceneW), static_cast<float>(sceneH));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, target.colorTexture);
         glBindVertexArray(skyVao);
@@ -1115,8 +1199,11 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &impl_->frameUbo);
     glDeleteBuffers(1, &impl_->instanceVbo);
+    impl_->particles.Release();
     glDeleteProgram(impl_->skyProgram);
-    glDeleteProgram(impl_->smoothProgram);
+    for (const auto& p : impl_->smooth) {
+        glDeleteProgram(p.program);
+    }
     glDeleteVertexArrays(1, &impl_->skyVao);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);

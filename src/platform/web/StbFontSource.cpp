@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "platform/Log.h"
-#include "platform/Resources.h"
 
 namespace engine {
 
@@ -96,7 +95,7 @@ StbFontSource::StbFontSource(const std::vector<TtfFace>& faces, const TtfChains&
 
 StbFontSource::~StbFontSource() = default;
 
-std::unique_ptr<FontSource> CreateDefaultFontSource(const Resources& resources) {
+std::unique_ptr<StbFontSource> StbFontSource::CreateDefault(const Resources& resources) {
     const FontFaceList list = DefaultFontFaces(resources);
     return std::make_unique<StbFontSource>(list.faces, list.chains);
 }

@@ -14,10 +14,14 @@
 
 namespace engine {
 
+class Resources;
+
 class StbFontSource final : public FontSource {
 public:
     StbFontSource(const std::vector<TtfFace>& faces, const TtfChains& chains);
     ~StbFontSource() override;
+    // The default faces and chains (DefaultFontFaces).
+    static std::unique_ptr<StbFontSource> CreateDefault(const Resources& resources);
     StbFontSource(const StbFontSource&) = delete;
     StbFontSource& operator=(const StbFontSource&) = delete;
 

@@ -53,6 +53,11 @@ WebCanvas& Of(void* user) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     // DOM buttons: 0 left, 1 middle, 2 right; the engine's: 0 left, 1 right, 2 middle.
     const int button = e->button == 0 ? 0 : e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
+    if (type == EMSCRIPTEN_EVENT_MOUSELEAVE) {
+        // A press that leaves the canvas ends there.
+        Of(user).OnMouseLeave(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+        return EM_FALSE;
+    }
     const int kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEUP ? kUp : kMove;
     if (kind != kMove && button < 0) {
         return EM_FALSE;
@@ -117,8 +122,8 @@ WebCanvas::WebCanvas(Engine& engine, std::string selector) : engine_(engine), se
     const char* target = selector_.c_str();
     emscripten_set_mousedown_callback(target, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(target, this, EM_TRUE, OnMouse);
-    // A button let go outside the canvas still ends the press.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(target, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseleave_callback(target, this, EM_TRUE, OnMouse);
     emscripten_set_touchstart_callback(target, this, EM_TRUE, OnTouches);
     emscripten_set_touchmove_callback(target, this, EM_TRUE, OnTouches);
     emscripten_set_touchend_callback(target, this, EM_TRUE, OnTouches);
@@ -138,7 +143,8 @@ WebCanvas::~WebCanvas() {
     const char* target = selector_.c_str();
     emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
@@ -185,7 +191,23 @@ void WebCanvas::ToDrawable(float cssX, float cssY, float& x, float& y) const {
     y = static_cast<float>(height_) - cssY * sy;
 }
 
+void WebCanvas::OnMouseLeave(float cssX, float cssY) {
+    for (int button = 0; button < 3; ++button) {
+        if ((buttonsDown_ & (1 << button)) != 0) {
+            OnPointer(kUp, cssX, cssY, button);
+        }
+    }
+}
+
 void WebCanvas::OnPointer(int type, float cssX, float cssY, int button) {
+    if (type == kDown) {
+        buttonsDown_ |= 1 << button;
+    } else if (type == kUp) {
+        if ((buttonsDown_ & (1 << button)) == 0) {
+            return; // pressed outside the canvas
+        }
+        buttonsDown_ &= ~(1 << button);
+    }
     float x = 0;
     float y = 0;
     ToDrawable(cssX, cssY, x, y);

@@ -4,7 +4,7 @@
 //
 // Touches on the canvas drive the primary pointer (only the first finger, until it lifts), and the
 // mouse does on a desktop browser; positions are CSS pixels scaled to drawable pixels, flipped to
-// the engine's bottom-left origin. The canvas's touch and wheel defaults are cancelled, so the page
+// the engine's bottom-left origin; a press that leaves the canvas ends at its edge. The canvas's touch and wheel defaults are cancelled, so the page
 // neither scrolls nor zooms while the game runs. Keys the engine names are passed on (the page
 // keeps the rest). A hidden tab pauses the application; showing it again resumes it. No
 // Emscripten header is included here.
@@ -36,6 +36,7 @@ public:
     // Event handlers (called from the page's event callbacks).
     void OnPointer(int type, float cssX, float cssY, int button);
     void OnTouch(int type, long id, float cssX, float cssY);
+    void OnMouseLeave(float cssX, float cssY);
     bool OnKey(bool down, bool repeat, const char* code);
     void OnVisibility(bool hidden);
     void MarkResized() { resized_ = true; }
@@ -53,6 +54,7 @@ private:
     double cssHeight_ = 0;
     bool resized_ = true;
     bool paused_ = false;
+    int buttonsDown_ = 0; // bit per engine button
     bool fingerDown_ = false;
     long finger_ = 0;
 };
