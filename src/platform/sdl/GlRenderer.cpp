@@ -281,19 +281,21 @@ void main() {
     float m = Luma(middle);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
-    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
-    // pixel stays as it is.
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
-    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
 #if STRETCH
     // The scene is smaller than the window: flat parts are stretched smoothly too.
     middle = texture(uScene, vUv).rgb;
 #endif
-    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
+    fragColor = vec4(middle, 1.0);
+    // Most pixels are flat: they stay as they are (and skip the filtered reads).
+    if (hi - lo >= max(0.05, hi * 0.125)) {
+        // Along the edge: at right angles to where the luma changes most. Two filtered reads on
+        // it, a sixth of the way to each side, blend the stair steps.
+        vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+        float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
+        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+        dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+        fragColor.rgb = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    }
 }
 )";
 
