@@ -113,6 +113,13 @@ double SteadySeconds() {
 
 namespace {
 
+// A page has no process counters (getrusage gives zeros there): the report's fields are null.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kProcessCounters = false;
+#else
+constexpr bool kProcessCounters = true;
+#endif
+
 // Memory pages the process (every thread, the GL driver's too) faulted in so far.
 long MinorPageFaults() {
     rusage usage{};
@@ -266,12 +273,15 @@ int GameSession::Finish(double now) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                                         "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f},\"cpuMsPerFrame\":{:.2f}}}",
+                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
                                         engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
                                         1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
                                         steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
                                         steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
-                                        steady_.PerFrame(steady_.faults), 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
+                                        kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(steady_.faults)) : "null",
+                                        kProcessCounters
+                                            ? fmt::format("{:.2f}", 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
+                                            : "null")
                                 .c_str());
         std::fflush(stdout);
     }

@@ -45,8 +45,9 @@ engine::ParticleSettings Flames(float rate, float size, std::uint64_t seed) {
     s.sizeStart = size;
     s.sizeEnd = size * 0.25f;
     s.sizeJitter = 0.25f;
-    s.colorStart = {1.0f, 0.9f, 0.45f, 0.95f};
-    s.colorEnd = {1.0f, 0.45f, 0.1f, 0.0f};
+    // Added up where they crowd at the ball, so they start orange rather than white.
+    s.colorStart = {1.0f, 0.72f, 0.28f, 0.7f};
+    s.colorEnd = {1.0f, 0.35f, 0.08f, 0.0f};
     s.texture = kFlame;
     s.seed = seed;
     return s;
@@ -95,7 +96,7 @@ engine::ParticleSettings Flash(const char* texture, float from, float to, float 
 void BuildSpeedEffect(engine::Node& node) {
     System(node, "Flames", {0.0f, 0.05f, -0.3f}, Flames(70.0f, 0.5f, 11));
     System(node, "Sparks", {0.0f, 0.0f, -0.2f}, Sparks(30.0f, 10, 12));
-    System(node, "Flash", {0.0f, 0.3f, 0.0f}, Flash(kRing, 0.6f, 2.4f, 0.4f, {1.0f, 0.9f, 0.5f, 1.0f}));
+    System(node, "Flash", {0.0f, 0.5f, 0.0f}, Flash(kRing, 0.5f, 1.7f, 0.4f, {1.0f, 0.9f, 0.5f, 1.0f}));
     // A warm glow round the ball for the length of the boost; the animation swells it.
     engine::ParticleSettings glow = Flash(kSpark, 1.5f, 1.4f, 4.0f, {1.0f, 0.75f, 0.3f, 0.55f});
     glow.colorEnd = glow.colorStart;
@@ -150,9 +151,10 @@ void BuildFireworks(engine::Node& node) {
         engine::Color colour;
     };
     // Over the target and a little beyond it, one after another, in the look's colours.
-    static constexpr Shell kShells[] = {{{-2.8f, 1.0f, 2.0f}, 0.0f, kSun},   {{3.0f, 1.8f, 1.0f}, 0.2f, kCoral},
-                                        {{0.2f, 2.6f, 3.0f}, 0.45f, kSky},   {{-1.4f, 0.2f, 0.0f}, 0.75f, kGo},
-                                        {{2.0f, 0.6f, 2.5f}, 1.05f, kGrape}, {{-2.6f, 2.4f, 3.5f}, 1.35f, kOrange}};
+    // Low enough to burst in the view of the camera behind the ball, under the race screen's top.
+    static constexpr Shell kShells[] = {{{-3.2f, 0.2f, 2.0f}, 0.0f, kSun},    {{3.4f, 0.8f, 1.0f}, 0.2f, kCoral},
+                                        {{0.2f, 1.4f, 3.0f}, 0.45f, kSky},    {{-1.6f, -0.6f, 0.0f}, 0.75f, kGo},
+                                        {{2.2f, -0.2f, 2.5f}, 1.05f, kGrape}, {{-2.8f, 1.4f, 3.5f}, 1.35f, kOrange}};
     std::uint64_t seed = 41;
     int i = 0;
     for (const Shell& shell : kShells) {
@@ -162,12 +164,12 @@ void BuildFireworks(engine::Node& node) {
         s.maxParticles = 90;
         s.lifetimeMin = 0.9f;
         s.lifetimeMax = 1.5f;
-        s.radialSpeedMin = 5.0f;
-        s.radialSpeedMax = 7.0f;
+        s.radialSpeedMin = 5.5f;
+        s.radialSpeedMax = 8.0f;
         s.gravity = {0.0f, -3.0f, 0.0f};
         s.drag = 1.6f;
-        s.sizeStart = 0.6f;
-        s.sizeEnd = 0.25f;
+        s.sizeStart = 0.75f;
+        s.sizeEnd = 0.3f;
         // Blended by their alpha, so the colours hold on a light sky as on a dark one.
         s.colorStart = shell.colour;
         s.colorEnd = shell.colour.WithAlpha(0.0f);
@@ -194,7 +196,7 @@ void BuildFireworks(engine::Node& node) {
         glitter.seed = seed++;
         System(node, "Glitter" + std::to_string(i), shell.at, glitter);
     }
-    System(node, "Flash", {0.0f, -0.6f, 0.0f}, Flash(kRing, 1.0f, 5.0f, 0.5f, {1.0f, 0.95f, 0.7f, 1.0f}));
+    System(node, "Flash", {0.0f, -0.4f, 0.0f}, Flash(kRing, 1.0f, 3.0f, 0.5f, {1.0f, 0.95f, 0.7f, 1.0f}));
 }
 
 engine::Template CrashEffectTemplate() {
@@ -202,8 +204,9 @@ engine::Template CrashEffectTemplate() {
                 root.AddComponent<DieEffect>();
                 // The effect stands where the ball met the obstacle, its middle at the ball's.
                 const glm::vec3 ball{0.0f, 0.35f, 0.55f};
-                System(root, "Flash", ball + glm::vec3(0.0f, 0.25f, 0.0f),
-                       Flash(kSpark, 1.2f, 2.6f, 0.3f, {1.0f, 0.9f, 0.6f, 1.0f}));
+                // Small and high enough that the road never cuts its soft edge straight.
+                System(root, "Flash", ball + glm::vec3(0.0f, 0.5f, 0.0f),
+                       Flash(kSpark, 0.8f, 1.7f, 0.3f, {1.0f, 0.9f, 0.6f, 1.0f}));
                 engine::ParticleSettings sparks = Sparks(0.0f, 40, 51);
                 sparks.radialSpeedMin = 3.0f;
                 sparks.radialSpeedMax = 6.5f;
@@ -219,14 +222,14 @@ engine::Template CrashEffectTemplate() {
                 smoke.maxParticles = 12;
                 smoke.lifetimeMin = 1.0f;
                 smoke.lifetimeMax = 1.6f;
-                smoke.spawnBox = glm::vec3(0.25f);
+                smoke.spawnBox = {0.3f, 0.1f, 0.3f};
                 smoke.radialSpeedMin = 0.3f;
                 smoke.radialSpeedMax = 1.0f;
                 smoke.velocityMin = {0.0f, 0.5f, 0.0f};
                 smoke.velocityMax = {0.0f, 1.2f, 0.0f};
                 smoke.drag = 1.0f;
-                smoke.sizeStart = 0.6f;
-                smoke.sizeEnd = 1.6f;
+                smoke.sizeStart = 0.5f;
+                smoke.sizeEnd = 1.2f;
                 smoke.sizeJitter = 0.3f;
                 smoke.colorStart = {0.5f, 0.52f, 0.58f, 0.6f};
                 smoke.colorEnd = {0.75f, 0.77f, 0.82f, 0.0f};
@@ -234,7 +237,7 @@ engine::Template CrashEffectTemplate() {
                 smoke.texture = kSmoke;
                 smoke.seed = 52;
                 // Puffs start above the road, so little of them sinks into it.
-                System(root, "Smoke", ball + glm::vec3(0.0f, 0.35f, 0.0f), smoke);
+                System(root, "Smoke", ball + glm::vec3(0.0f, 0.55f, 0.0f), smoke);
             }};
 }
 

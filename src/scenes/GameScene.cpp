@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "framework/CommonFunc.h"
+#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Node.h"
@@ -127,7 +128,7 @@ BallAI* RacerAhead(const PlayerBall& ball) {
 }
 
 // The race itself for the gallery, on each theme, at four moments: the start, a boost mid-race,
-// a crash and the finish, with the autopilot. The boost comes as a speed pad brings it; the crash
+// a crash and the finish, with the autopilot, on one seed. The boost comes as a speed pad brings it; the crash
 // is a computer ball's, as an obstacle ends it (the player's own crash opens the revive box over
 // the road at once); the finish puts the ball past the end point of level 1, the shortest road.
 void RegisterRaceMoments() {
@@ -156,6 +157,7 @@ void RegisterRaceMoments() {
          }},
     };
     constexpr float kGo = 0.2f;
+    constexpr std::uint64_t kSeed = 3;
     for (int theme = 1; theme <= RoadSkinCount; ++theme) {
         for (const Moment& moment : kMoments) {
             GalleryScreen screen;
@@ -166,6 +168,8 @@ void RegisterRaceMoments() {
             screen.englishOnly = true;
             screen.open = [theme, moment] {
                 engine::Settings::Global().Set("race.theme", std::to_string(theme));
+                // The same race on every theme, whatever the gallery showed before.
+                engine::Random::SeedGlobal(kSeed);
                 UserManager* hub = UserManager::Ins;
                 if (hub == nullptr || !GameMgr::Ins || !GameMgr::Ins->player) {
                     return;

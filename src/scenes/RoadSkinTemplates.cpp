@@ -16,6 +16,8 @@ namespace {
 constexpr float kPieceLength = 5.0f;
 constexpr float kRoadHalfWidth = 2.5f;
 constexpr float kGroundHalfWidth = 30.0f;
+// Where the ground starts: the kerbs' outer edge.
+constexpr float kGroundInner = 2.8f;
 
 void BuildRoadPiece(engine::Node& root, int theme) {
     const float mid = kPieceLength / 2.0f;
@@ -30,10 +32,15 @@ void BuildRoadPiece(engine::Node& root, int theme) {
                                    {0.3f, 0.16f, kPieceLength}, engine::Color::White()),
                         dir + "kerb");
     }
-    // The near ground, 30 units out on either side; the far ground lies under it.
-    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {0.0f, -0.02f, mid},
-                               {2.0f * kGroundHalfWidth, 1.0f, kPieceLength}, engine::Color::White()),
-                    dir + "ground");
+    // The near ground beside the kerbs, out to 30 units on either side (never under the road:
+    // every pixel is drawn once).
+    const float width = kGroundHalfWidth - kGroundInner;
+    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {-(kGroundInner + width / 2.0f), -0.02f, mid},
+                               {width, 1.0f, kPieceLength}, engine::Color::White()),
+                    dir + "ground_left");
+    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {kGroundInner + width / 2.0f, -0.02f, mid},
+                               {width, 1.0f, kPieceLength}, engine::Color::White()),
+                    dir + "ground_right");
 }
 
 } // namespace

@@ -19,10 +19,12 @@ namespace {
 using C = engine::Color;
 using engine::Mesh;
 
-// A far ground band from x0 to x1 (the plane reaches from 40 behind its root to 260 ahead), its
-// top at y: plain colours, the averages of the near ground's textures they continue.
+// A far ground band from x0 to x1, its top at y: a plain colour, the average of the near ground's
+// texture it continues. It reaches from 40 ahead of its root (which is at most 20 behind the
+// player, so under the far end of the road's ring) to 300, beyond the haze; nearer, the ring's own
+// ground covers the view, and every pixel is drawn once.
 void Band(engine::Node& root, float x0, float x1, float y, const C& colour) {
-    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, 110.0f}, {x1 - x0, 1.0f, 300.0f}, colour);
+    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, 170.0f}, {x1 - x0, 1.0f, 260.0f}, colour);
 }
 
 // The road continues as a plain band beyond the ring of pieces, so the road never ends in the haze.
@@ -210,7 +212,7 @@ void RegisterSceneryTemplates() {
                             Grandstand(root, -1.0f, 8.0f, 2.0f, 36.0f, C{0.9f, 0.22f, 0.27f, 1});
                             Banner(root, -5.0f, 0.5f, 4.0f, 14.0f, 1.0f);
                             TyreWall(root, 9.6f, 0.5f, 39.0f);
-                            Gantry(root, 20.0f);
+                            Banner(root, -5.0f, 0.5f, 22.0f, 14.0f, 1.0f);
                         },
                         [](engine::Node& root) {
                             Grandstand(root, 1.0f, 10.5f, 4.0f, 32.0f, C{0.23f, 0.53f, 1.0f, 1});
@@ -218,6 +220,8 @@ void RegisterSceneryTemplates() {
                             Banner(root, 9.6f, 0.5f, 6.0f, 14.0f, 1.0f);
                             Banner(root, -13.0f, 4.0f, 12.0f, 16.0f, 3.0f);
                             Tree(root, -18.0f, 34.0f, 1.6f);
+                            // Not in the first block: the start line keeps its sky clear.
+                            Gantry(root, 20.0f);
                         }});
 
     // The science park: a glowing grid at night, towers and pylons.

@@ -306,10 +306,19 @@ TEST_F(TrackTemplatesTest, EachThemeHasARoadPieceOfFiveLanesAndItsOwnSky) {
             }
         }
         EXPECT_EQ(kerbs, 2);
-        const engine::Node* ground = piece->Find("Ground");
-        ASSERT_NE(ground, nullptr);
-        EXPECT_EQ(texture(ground), fmt::format("Game/RoadSkin/{}/ground", skin));
-        EXPECT_LT(ground->position().y, 0.0f);
+        // The near ground beside the kerbs on both sides, never under the road.
+        int grounds = 0;
+        for (int i = 0; i < piece->ChildCount(); ++i) {
+            const engine::Node* part = piece->GetChild(i);
+            if (part->name() == "Ground") {
+                ++grounds;
+                const bool left = part->position().x < 0.0f;
+                EXPECT_EQ(texture(part), fmt::format("Game/RoadSkin/{}/ground_{}", skin, left ? "left" : "right"));
+                EXPECT_LT(part->position().y, 0.0f);
+                EXPECT_GE(std::fabs(part->position().x) - part->lossyScale().x / 2.0f, 2.5f);
+            }
+        }
+        EXPECT_EQ(grounds, 2);
 
         const std::string skyPath = fmt::format("Game/Skybox/{}", skin);
         ASSERT_TRUE(SkyMaterials::Has(skyPath));
@@ -357,12 +366,13 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
         ASSERT_TRUE(engine::Templates::Has(groundPath));
         engine::Node* ground = engine::Instantiate(groundPath);
         built.push_back(ground);
-        // The far ground covers the road and both sides from behind the camera to beyond the haze.
+        // The far ground covers the road and both sides from under the far end of the road's ring
+        // (at least 60 ahead of the player, the ground at most 20 behind) to beyond the haze.
         bool underRoad = false;
         EachPart(*ground, [&](const engine::Node&, const engine::MeshRenderer& r, glm::vec3 lo, glm::vec3 hi) {
             EXPECT_EQ(r.mesh, engine::Mesh::Plane);
             EXPECT_LT(hi.y, 0.0f);
-            EXPECT_LE(lo.z, -30.0f);
+            EXPECT_LE(lo.z, 40.0f);
             EXPECT_GE(hi.z, 250.0f);
             underRoad = underRoad || (lo.x <= -2.5f && hi.x >= 2.5f);
         });

@@ -3,7 +3,8 @@
 //   Game/RoadSkin/{1..5}/road     a road piece's top (512 × 512, x −2.5 … 2.5 by z 0 … 5): the
 //                                 surface, the lane marks and the edge lines of the theme
 //   Game/RoadSkin/{1..5}/kerb     a kerb's faces (64 × 256 along its 5 units): the two colours
-//   Game/RoadSkin/{1..5}/ground   the ground beside a piece (1024 × 128, x −30 … 30 by z 0 … 5)
+//   Game/RoadSkin/{1..5}/ground_left, ground_right   the ground beside a piece, from the kerb out
+//                                 (512 × 128 each: x −30 … −2.8 and 2.8 … 30 by z 0 … 5)
 //   Game/Scenery/crowd            seats full of spectators (stands, grandstands)
 //   Game/Scenery/windows          a facade's window grid (white: the building's colour tints it)
 //   Game/Scenery/tyres            a tyre wall's face, red and white bands
@@ -212,9 +213,8 @@ Rgb Grass(float u, float v, float z, Rgb light, Rgb dark, float stripe, int seed
     return Scale(c, 1.0f + 0.2f * (Fbm(u, v, 96, seed) - 0.5f) + 0.1f * (Fbm(u, v, 8, seed + 5) - 0.5f));
 }
 
-// The ground beside a piece: u across (x = 60u − 30), v along (z = 5v).
-Rgb GroundTexel(int theme, float u, float v) {
-    const float x = u * 60.0f - 30.0f;
+// The ground beside a piece at x (−30 … 30, the road's middle at 0); u and v over the texture.
+Rgb GroundTexel(int theme, float x, float u, float v) {
     const float ax = std::fabs(x);
     const float z = v * 5.0f;
     const float grain = Fbm(u, v, 128, theme * 13) - 0.5f;
@@ -372,7 +372,10 @@ int WriteTextures(const fs::path& out, std::string* error) {
         const std::string dir = "Game/RoadSkin/" + std::to_string(theme) + "/";
         if (!write(512, 512, [theme](float u, float v) { return RoadTexel(theme, u, v); }, dir + "road") ||
             !write(64, 256, [theme](float u, float v) { return KerbTexel(theme, u, v); }, dir + "kerb") ||
-            !write(1024, 128, [theme](float u, float v) { return GroundTexel(theme, u, v); }, dir + "ground")) {
+            !write(512, 128, [theme](float u, float v) { return GroundTexel(theme, -30.0f + 27.2f * u, u, v); },
+                   dir + "ground_left") ||
+            !write(512, 128, [theme](float u, float v) { return GroundTexel(theme, 2.8f + 27.2f * u, u, v); },
+                   dir + "ground_right")) {
             return -1;
         }
     }
