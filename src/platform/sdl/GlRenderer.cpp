@@ -213,23 +213,16 @@ layout(location = 0) out vec4 fragColor;
 
 // Clouds: soft value noise on a layer high over the world, drifting past as the camera moves,
 // thinning out into the haze at the horizon. White in a bright sky, faint and dark in a night one.
-float cloudHash(vec2 p) {
-    return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-float cloudNoise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(cloudHash(i), cloudHash(i + vec2(1.0, 0.0)), f.x),
-               mix(cloudHash(i + vec2(0.0, 1.0)), cloudHash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
+// The noise (three octaves) is read from a tiling texture made once (CloudNoise below): one read a
+// pixel where working it out here cost a dozen hashes, which a software GL pays for every sky pixel.
+uniform sampler2D uCloudNoise;
 vec3 addClouds(vec3 sky, vec3 ray) {
     vec3 world = uViewToWorld * ray;
     if (uClouds <= 0.0 || world.y <= 0.01) {
         return sky;
     }
     vec2 p = world.xz / world.y * 1.1 + uEye.xz * 0.003;
-    float n = 0.5 * cloudNoise(p) + 0.3 * cloudNoise(p * 2.03 + 17.0) + 0.2 * cloudNoise(p * 4.1 + 31.0);
+    float n = texture(uCloudNoise, p * (1.0 / float(CLOUD_PERIOD))).r;
     float edge = 0.8 - 0.5 * uClouds;
     float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, world.y);
     float light = clamp(dot(uZenith, vec3(0.3, 0.55, 0.15)) * 1.6, 0.25, 1.0);
@@ -247,6 +240,49 @@ void main() {
     fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), ray), 1.0);
 }
 )";
+
+// The clouds' noise as a tiling picture: value noise (smoothly interpolated hashes of a lattice) in
+// three octaves, the first `kCloudPeriod` lattice cells across the tile, each next twice as fine and
+// weaker (0.5, 0.3, 0.2). The sky shader reads it with one filtered, repeating read.
+constexpr int kCloudPeriod = 8;
+constexpr int kCloudTexels = 256;
+
+std::vector<std::uint8_t> CloudNoise() {
+    const auto hash = [](int x, int y, std::uint32_t seed) {
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
+                          seed * 0xcb1ab31fu;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.0f;
+    };
+    const auto octave = [&](float u, float v, int period, std::uint32_t seed) {
+        const float x = u * static_cast<float>(period);
+        const float y = v * static_cast<float>(period);
+        const int ix = static_cast<int>(std::floor(x));
+        const int iy = static_cast<int>(std::floor(y));
+        float fx = x - static_cast<float>(ix);
+        float fy = y - static_cast<float>(iy);
+        fx = fx * fx * (3.0f - 2.0f * fx);
+        fy = fy * fy * (3.0f - 2.0f * fy);
+        const auto at = [&](int i, int j) { return hash((i % period + period) % period, (j % period + period) % period, seed); };
+        const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
+        const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
+        return top + (bottom - top) * fy;
+    };
+    std::vector<std::uint8_t> texels(static_cast<size_t>(kCloudTexels) * kCloudTexels);
+    for (int j = 0; j < kCloudTexels; ++j) {
+        for (int i = 0; i < kCloudTexels; ++i) {
+            const float u = (static_cast<float>(i) + 0.5f) / kCloudTexels;
+            const float v = (static_cast<float>(j) + 0.5f) / kCloudTexels;
+            const float n = 0.5f * octave(u, v, kCloudPeriod, 1) + 0.3f * octave(u, v, 2 * kCloudPeriod, 2) +
+                            0.2f * octave(u, v, 4 * kCloudPeriod, 3);
+            texels[static_cast<size_t>(j) * kCloudTexels + static_cast<size_t>(i)] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(n, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return texels;
+}
 
 // Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
 // smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
@@ -465,6 +501,7 @@ struct GlRenderer::Impl {
     std::vector<GLuint> uiTextures;
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
+    GLuint cloudNoise = 0;
     GlParticles particles;
     struct SkyUniforms {
         GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
@@ -503,10 +540,24 @@ struct GlRenderer::Impl {
         }
         Upload(kSphereMid, MeshData::Sphere(16, 10), false);
         Upload(kSphereFar, MeshData::Sphere(12, 8), false);
-        skyProgram = Link(version, kSkyVertexShader, kSkyFragmentShader);
+        const std::string skyPrelude = std::string(version) + "#define CLOUD_PERIOD " + std::to_string(kCloudPeriod) + "\n";
+        skyProgram = Link(skyPrelude.c_str(), kSkyVertexShader, kSkyFragmentShader);
         if (skyProgram == 0) {
             return false;
         }
+        glUseProgram(skyProgram);
+        glUniform1i(glGetUniformLocation(skyProgram, "uCloudNoise"), 1);
+        const std::vector<std::uint8_t> noise = CloudNoise();
+        glGenTextures(1, &cloudNoise);
+        glBindTexture(GL_TEXTURE_2D, cloudNoise);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindTexture(GL_TEXTURE_2D, 0);
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
         sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
                atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
@@ -1088,6 +1139,9 @@ struct GlRenderer::Impl {
         glUniform3f(sky.eye, eye.x, eye.y, eye.z);
         const Material& skybox = RenderSettings::Global().skybox;
         glUniform1f(sky.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, cloudNoise);
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -1216,6 +1270,7 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(p.program);
     }
     glDeleteVertexArrays(1, &impl_->skyVao);
+    glDeleteTextures(1, &impl_->cloudNoise);
     glDeleteProgram(impl_->uiProgram);
     glDeleteVertexArrays(1, &impl_->uiVao);
     glDeleteBuffers(1, &impl_->uiVbo);
