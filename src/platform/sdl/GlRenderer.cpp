@@ -285,8 +285,11 @@ std::vector<std::uint8_t> CloudNoise() {
 }
 
 // Edge smoothing: the scene's picture onto the window-sized one, stretched where the scene is
-// smaller (STRETCH), its stair-stepped edges blended along their direction (found from the luma of
-// the four diagonal neighbours).
+// smaller (STRETCH), its stair-stepped edges blended along their direction. Five texels are read
+// (the pixel and its four neighbours); where their luma differs enough, the edge runs across the
+// axis whose second difference is larger, and the pixel is averaged with its two neighbours along
+// the edge: a straight edge keeps its neighbours' colour (no blur), a stair step takes a share of
+// the next step's. No filtered reads (they cost a software GL several unfiltered ones each).
 constexpr const char* kSmoothVertexShader = R"(
 out vec2 vUv;
 void main() {
@@ -306,31 +309,30 @@ float Luma(vec3 c) {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
 void main() {
-    // The neighbourhood is read texel by texel (unfiltered reads cost a software GL far less).
     ivec2 at = ivec2(vUv * uSize);
     ivec2 last = ivec2(uSize) - 1;
     vec3 middle = texelFetch(uScene, at, 0).rgb;
-    float nw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
-    float ne = Luma(texelFetch(uScene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
-    float sw = Luma(texelFetch(uScene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
-    float se = Luma(texelFetch(uScene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    vec3 north = texelFetch(uScene, clamp(at + ivec2(0, 1), ivec2(0), last), 0).rgb;
+    vec3 south = texelFetch(uScene, clamp(at - ivec2(0, 1), ivec2(0), last), 0).rgb;
+    vec3 east = texelFetch(uScene, clamp(at + ivec2(1, 0), ivec2(0), last), 0).rgb;
+    vec3 west = texelFetch(uScene, clamp(at - ivec2(1, 0), ivec2(0), last), 0).rgb;
     float m = Luma(middle);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    float n = Luma(north);
+    float s = Luma(south);
+    float e = Luma(east);
+    float w = Luma(west);
+    float lo = min(m, min(min(n, s), min(e, w)));
+    float hi = max(m, max(max(n, s), max(e, w)));
 #if STRETCH
     // The scene is smaller than the window: flat parts are stretched smoothly too.
     middle = texture(uScene, vUv).rgb;
 #endif
     fragColor = vec4(middle, 1.0);
-    // Most pixels are flat: they stay as they are (and skip the filtered reads).
+    // Most pixels are flat: they stay as they are.
     if (hi - lo >= max(0.05, hi * 0.125)) {
-        // Along the edge: at right angles to where the luma changes most. Two filtered reads on
-        // it, a sixth of the way to each side, blend the stair steps.
-        vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-        float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
-        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-        dir = clamp(dir * scale, -4.0, 4.0) / uSize;
-        fragColor.rgb = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+        bool acrossY = abs(n + s - 2.0 * m) >= abs(e + w - 2.0 * m);
+        vec3 along = acrossY ? east + west : north + south;
+        fragColor.rgb = (middle + along) * (1.0 / 3.0);
     }
 }
 )";
