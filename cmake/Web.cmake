@@ -54,7 +54,8 @@ function(rollway_web_targets)
   add_library(rollway_platform_web STATIC ${http} ${store}
     ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/WebFonts.cpp ${web}/ImageFileStb.cpp
     ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlRenderer.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlyphAtlas.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp)
+    ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlShader.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlParticles.cpp)
   target_link_libraries(rollway_platform_web PUBLIC rollway_platform)
 
   add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp

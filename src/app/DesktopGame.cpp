@@ -17,7 +17,7 @@
 
 int RunGame(const GameAppOptions& options) {
     if (!options.galleryDir.empty()) {
-        return RunGallery(options.galleryDir);
+        return RunGallery(options.galleryDir, options.galleryOnly);
     }
     const double launched = SteadySeconds();
     engine::Engine engine;

@@ -9,7 +9,9 @@
 #include "framework/LocalLanguage.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Quality.h"
 #include "platform/sdl/GlRenderer.h"
@@ -54,7 +56,7 @@ private:
 
 } // namespace
 
-int RunGallery(const std::string& dir) {
+int RunGallery(const std::string& dir, const std::string& only) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -78,6 +80,7 @@ int RunGallery(const std::string& dir) {
         return 1;
     }
     const LocalLanguage before = services.Hub().languageID;
+    const std::string themeBefore = engine::Settings::Global().GetString("race.theme", "4");
     struct Language {
         LocalLanguage id;
         const char* code;
@@ -106,8 +109,17 @@ int RunGallery(const std::string& dir) {
         }
         renderer->present = false;
         for (const GalleryScreen& screen : GalleryScreens()) {
+            if (!GalleryTakes(screen, only)) {
+                continue;
+            }
             for (const Language& language : kLanguages) {
+                if (screen.englishOnly && language.id != LocalLanguage::English) {
+                    continue;
+                }
                 services.Hub().ChangeLanguageID(language.id);
+                // A finger the last screen's autopilot left down is lifted, so the next one's
+                // press is a press.
+                engine::Input::PushPointerUp(0.0f, 0.0f);
                 engine::SceneManager::LoadScene(screen.scene);
                 engine.Step(1.0 / 60.0); // the load happens at the end of this frame
                 if (screen.open) {
@@ -132,6 +144,7 @@ int RunGallery(const std::string& dir) {
         }
     }
     services.Hub().ChangeLanguageID(before);
+    engine::Settings::Global().Set("race.theme", themeBefore);
     engine::Log::Info("Gallery: " + std::to_string(written) + " pictures written to " + dir);
     return failures == 0 ? 0 : 1;
 }

@@ -60,7 +60,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 return fail("--quality needs a level from 0 to 6");
             }
             options.quality = level;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery" ||
+                   arg == "--gallery-only") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
@@ -69,6 +70,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 options.scene = *v;
             } else if (arg == "--gallery") {
                 options.galleryDir = *v;
+            } else if (arg == "--gallery-only") {
+                options.galleryOnly = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -100,6 +103,7 @@ const char* GameAppOptions::Usage() {
            "  --autopilot           the race steers itself\n"
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
+           "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
            "  --fps-report          print frames per second, update/render time, draws, page faults and CPU time per frame";
 }
 
@@ -108,6 +112,13 @@ double SteadySeconds() {
 }
 
 namespace {
+
+// A page has no process counters (getrusage gives zeros there): the report's fields are null.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kProcessCounters = false;
+#else
+constexpr bool kProcessCounters = true;
+#endif
 
 // Memory pages the process (every thread, the GL driver's too) faulted in so far.
 long MinorPageFaults() {
@@ -262,12 +273,15 @@ int GameSession::Finish(double now) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                                         "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{:.1f},\"cpuMsPerFrame\":{:.2f}}}",
+                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
                                         engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
                                         1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
                                         steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
                                         steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
-                                        steady_.PerFrame(steady_.faults), 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
+                                        kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(steady_.faults)) : "null",
+                                        kProcessCounters
+                                            ? fmt::format("{:.2f}", 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
+                                            : "null")
                                 .c_str());
         std::fflush(stdout);
     }

@@ -12,6 +12,8 @@
 //   --autopilot             the race steers itself (for demos, screenshots and frame-rate reports)
 //   --quality N             force graphics quality level N (0-6) for this run, not stored
 //   --gallery DIR           write the gallery's pictures into DIR and quit (see GalleryRun.h)
+//   --gallery-only WORD     only the gallery's screens of that group ("screens", "race") or
+//                           whose names start with it
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
 
@@ -36,6 +38,7 @@ struct GameAppOptions {
     std::optional<int> quality;
     bool autopilot = false;
     std::string galleryDir;
+    std::string galleryOnly;
 
     // Nothing, with the reason in *error, for an unknown or malformed option.
     static std::optional<GameAppOptions> Parse(const std::vector<std::string>& args, std::string* error);

@@ -8,6 +8,7 @@
 
 #include "platform/Event.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/Quality.h"
 #include "platform/web/PersistentFolder.h"
 #include "profile/UserManager.h"
 
@@ -52,8 +53,12 @@ void OnFrame() {
     if (s.frames++ == 0) {
         s.firstFrameMs = s.lastFrameMs;
         EM_ASM({
-            Module.rollwayStatus = function() { return UTF8ToString(_rollway_status()); };
-            Module.rollwayChangeGold = function(amount) { return _rollway_change_gold(amount); };
+            Module.rollwayStatus = function() {
+                return UTF8ToString(_rollway_status());
+            };
+            Module.rollwayChangeGold = function(amount) {
+                return _rollway_change_gold(amount);
+            };
         });
     }
     const std::string scene = engine::SceneManager::ActiveSceneName();
@@ -62,8 +67,9 @@ void OnFrame() {
     }
     if (UserManager::Ins != s.hub) {
         s.hub = UserManager::Ins;
-        s.successBox = s.hub != nullptr ? s.hub->OnShowSuccessBoxEvent.Connect([] { Current().raceFinished = true; })
-                                        : engine::Connection{};
+        s.successBox = s.hub != nullptr
+                           ? s.hub->OnShowSuccessBoxEvent.Connect([] { Current().raceFinished = true; })
+                           : engine::Connection{};
     }
 }
 
@@ -76,11 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_status() {
         scenes += (scenes.empty() ? "" : ",") + webstatus::Quoted(name);
     }
     const UserManager* hub = UserManager::Ins;
-    s.json = fmt::format("{{\"scene\":{},\"scenes\":[{}],\"frame\":{},\"timeMs\":{:.1f},\"firstFrameMs\":{:.1f},"
-                         "\"raceFinished\":{},\"gold\":{},\"level\":{},\"saved\":{}}}",
-                         webstatus::Quoted(s.scenes.empty() ? "" : s.scenes.back()), scenes, s.frames,
-                         s.lastFrameMs, s.firstFrameMs, s.raceFinished, hub != nullptr ? hub->goldCnt : 0,
-                         hub != nullptr ? hub->curLevelID : 0, engine::web::PersistentFolderSaved());
+    s.json =
+        fmt::format("{{\"scene\":{},\"scenes\":[{}],\"frame\":{},\"timeMs\":{:.1f},\"firstFrameMs\":{:.1f},"
+                    "\"raceFinished\":{},\"gold\":{},\"level\":{},\"quality\":{},\"saved\":{}}}",
+                    webstatus::Quoted(s.scenes.empty() ? "" : s.scenes.back()), scenes, s.frames,
+                    s.lastFrameMs, s.firstFrameMs, s.raceFinished, hub != nullptr ? hub->goldCnt : 0,
+                    hub != nullptr ? hub->curLevelID : 0, engine::Quality::QualityLevel(),
+                    engine::web::PersistentFolderSaved());
     return s.json.c_str();
 }
 

@@ -101,16 +101,9 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     if (result == Connect::NotAStore) {
         Close();
         rows.clear();
-        std::string movedTo;
-        if (!MoveAside(path, movedTo)) {
-            Log::Error(fmt::format("Prefs: {} is not a valid store ({}) and cannot be moved aside; "
-                                   "keeping the values in memory",
-                                   path, reason));
+        if (!SetAside(path, reason)) {
             return false;
         }
-        Log::Error(
-            fmt::format("Prefs: {} is not a valid store ({}); moved it to {} and started an empty store",
-                        path, reason, movedTo));
         result = TryConnect(path, rows, reason);
     }
     if (result != Connect::Ok) {

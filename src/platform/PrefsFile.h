@@ -62,6 +62,8 @@ private:
     // Reads the rows of a store that cannot be opened for writing; false when it cannot be read either.
     bool ReadOnly(const std::string& path, PrefsRows& rows);
     bool MoveAside(const std::string& path, std::string& movedTo);
+    // Moves a file that is not a store aside for a new one, logging either way; false when it stays.
+    bool SetAside(const std::string& path, const std::string& reason);
     void Rollback();
 
     WallClock clock_;

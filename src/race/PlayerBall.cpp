@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/NodeTweens.h"
+#include "platform/ui/Animator.h"
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TweenManager.h"
 #include "profile/UserManager.h"
@@ -207,9 +208,12 @@ engine::Tween* PlayerBall::PlaySpeedTimeline(std::initializer_list<glm::vec3> st
 void PlayerBall::AddSpeed(bool isNeedAddBaseSpeed) {
     PlaySound(GameAudioMgr::AddSpeed);
     if (engine::Node* fx = addSpeedEffect.Get()) {
-        // Showing it again plays its "AddSpeed" animation from the start.
+        // Shown again, its particles start over; its animation plays from the start.
         fx->SetActive(false);
         fx->SetActive(true);
+        if (auto* animator = fx->GetComponent<engine::Animator>()) {
+            animator->Play("AddSpeed", 0, 0.0f);
+        }
     }
     StopAddOrMinusSpeedCor();
     const float b = baseRunSpeed;

@@ -126,6 +126,10 @@ void RoadContacts::PlayerOnGold(PlayerBall& player, GoldItem& gold) {
     }
     engine::Node& coin = gold.node();
     const glm::vec3 p = coin.localPosition();
+    if (gold.collectEffect.build) {
+        engine::Node* sparkle = engine::Instantiate(gold.collectEffect, coin.parent());
+        sparkle->SetLocalPosition(p);
+    }
     engine::DOLocalMove(coin, {p.x, 5.0f, p.z + 2.0f * 0.2f * player.curRunSpeed}, 0.2f);
     engine::DOScale(coin, 0.0f, 0.2f).OnComplete([h = engine::Handle<engine::Node>(&coin)] {
         if (h) {

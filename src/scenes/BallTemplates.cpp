@@ -12,8 +12,8 @@
 #include "race/PlayerBallModel.h"
 #include "profile/UserManager.h"
 #include "race/SortNumItem.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/TemplateParts.h"
-#include "track/DieEffect.h"
 #include "ui/common/CountryLook.h"
 
 namespace balls {
@@ -31,16 +31,33 @@ engine::Node* Sphere(engine::Node& parent, const std::string& name, const glm::v
     return parts::Add(parent, name, engine::Mesh::Sphere, at, glm::vec3(diameter), color);
 }
 
-// A one-, two- or three-digit badge: quads side by side, most significant first.
+// A picture on a quad: blended with its soft edges, in its own colours.
+engine::MeshRenderer* Picture(engine::Node& parent, const std::string& name, const glm::vec3& at,
+                              const glm::vec2& size, const std::string& texture) {
+    engine::Node* part = parts::Add(parent, name, engine::Mesh::Quad, at, {size.x, size.y, 1.0f},
+                                    engine::Color{1, 1, 1, 1});
+    auto* r = part->GetComponent<engine::MeshRenderer>();
+    r->transparent = true;
+    r->unlit = true;
+    if (!texture.empty()) {
+        r->material.SetTexture("_MainTex", texture);
+    }
+    return r;
+}
+
+// A one-, two- or three-digit badge: a blue pill with the digits side by side on it, most
+// significant first.
 engine::Node* Badge(engine::Node& parent, const std::string& name, int digits,
                     std::vector<engine::Handle<engine::MeshRenderer>>& places) {
     engine::Node* badge = engine::Node::Create(name, &parent);
-    badge->SetLocalPosition({0.0f, 0.9f, 0.0f});
+    badge->SetLocalPosition({0.0f, 0.85f, 0.0f});
+    // The plate a little behind the digits, so it sorts (and draws) before them.
+    Picture(*badge, "Plate", {0.0f, 0.0f, 0.02f}, {0.25f + 0.25f * static_cast<float>(digits), 0.5f},
+            fmt::format("Game/Fx/badge_{}", digits));
+    constexpr float kStep = 0.25f;
     for (int i = 0; i < digits; ++i) {
-        const float x = (static_cast<float>(i) - (static_cast<float>(digits) - 1.0f) / 2.0f) * 0.3f;
-        engine::Node* place = parts::Add(*badge, fmt::format("Num{}", i + 1), engine::Mesh::Quad,
-                                         {x, 0.0f, 0.0f}, {0.3f, 0.4f, 1.0f}, engine::Color{1, 1, 1, 1});
-        places.emplace_back(place->GetComponent<engine::MeshRenderer>());
+        const float x = (static_cast<float>(i) - (static_cast<float>(digits) - 1.0f) / 2.0f) * kStep;
+        places.emplace_back(Picture(*badge, fmt::format("Num{}", i + 1), {x, 0.0f, 0.0f}, {0.3f, 0.4f}, {}));
     }
     return badge;
 }
@@ -63,28 +80,6 @@ std::vector<std::string> SortNumTextures() {
     return out;
 }
 
-engine::Template CrashEffectTemplate() {
-    return {"PlayerDieEffect", [](engine::Node& root) {
-                root.AddComponent<DieEffect>();
-                for (int i = 0; i < 4; ++i) {
-                    parts::Box(
-                        root, fmt::format("Shard{}", i),
-                        {-0.3f + 0.2f * static_cast<float>(i), 0.05f, 0.1f * static_cast<float>(i % 2)},
-                        {0.15f, 0.1f, 0.15f}, engine::Color{0.9f, 0.4f, 0.1f, 1.0f});
-                }
-            }};
-}
-
-engine::Template WindStreakTemplate() {
-    return {"FengEffect", [](engine::Node& root) {
-                for (int i = 0; i < 3; ++i) {
-                    parts::Box(root, fmt::format("Streak{}", i),
-                               {-2.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}, {0.04f, 0.04f, 3.0f},
-                               engine::Color{1, 1, 1, 0.6f});
-                }
-            }};
-}
-
 PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     engine::Node* root = engine::Node::Create("PlayerBall", parent);
     root->AddComponent<engine::Rigidbody>();
@@ -92,15 +87,16 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
 
     engine::Node* pos = engine::Node::Create("BallPos", root);
     ball->ballPosTrans = pos;
-    BlobShadow(*pos, 0.0f);
-    // The player's ball stands out from the field: a bright ring on the road round it.
-    engine::Node* ring = parts::Add(*pos, "PlayerRing", engine::Mesh::Quad, {0.0f, 0.03f, 0.0f},
-                                    glm::vec3(3.6f * kBallRadius), engine::Color{1.0f, 0.85f, 0.25f, 0.75f},
-                                    {90.0f, 0.0f, 0.0f});
-    ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* modelPos = engine::Node::Create("ModelPos", pos);
     modelPos->SetLocalPosition({0.0f, kBallRadius, 0.0f});
     ball->ballModelPosTrans = modelPos;
+    // Shadow and ring go where the model goes: into the target at the finish, away in a crash.
+    BlobShadow(*modelPos, -kBallRadius);
+    // The player's ball stands out from the field: a bright ring on the road round it.
+    engine::Node* ring = parts::Add(*modelPos, "PlayerRing", engine::Mesh::Quad, {0.0f, 0.03f - kBallRadius, 0.0f},
+                                    glm::vec3(3.6f * kBallRadius), engine::Color{1.0f, 0.85f, 0.25f, 0.75f},
+                                    {90.0f, 0.0f, 0.0f});
+    ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* model = engine::Node::Create("Model", modelPos);
     model->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Color{1, 1, 1, 1});
     model->SetLocalScale(glm::vec3(2.0f * kBallRadius));
@@ -110,20 +106,25 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     engine::Node* body = engine::Node::Create("Body", modelPos);
     body->AddComponent<engine::SphereCollider>(glm::vec3(0.0f), kBallRadius)->SetIsTrigger(true);
     body->AddComponent<PlayerBallModel>();
-    ball->huDunObj = Hidden(Sphere(*modelPos, "HuDun", {}, 1.1f, {0.3f, 0.8f, 1.0f, 0.4f}));
-    ball->addSpeedEffect = Hidden(parts::Box(*modelPos, "AddSpeed", {0.0f, 0.0f, -0.6f}, {0.5f, 0.05f, 0.8f},
-                                             {1.0f, 0.8f, 0.2f, 0.7f}));
-    ball->ballFireTrans =
-        Hidden(Sphere(*modelPos, "Fire", {0.0f, 0.0f, -0.3f}, 0.6f, {1.0f, 0.4f, 0.0f, 0.8f}));
-    engine::Node* flag =
-        parts::Box(*modelPos, "NationFlag", {0.0f, 0.6f, 0.0f}, {0.3f, 0.2f, 0.02f}, {1, 1, 1, 1});
+    engine::Node* shield = Sphere(*modelPos, "HuDun", {}, 1.1f, {0.3f, 0.8f, 1.0f, 0.35f});
+    shield->GetComponent<engine::MeshRenderer>()->transparent = true;
+    ball->huDunObj = Hidden(shield);
+    engine::Node* speed = engine::Node::Create("AddSpeed", modelPos);
+    effects::BuildSpeedEffect(*speed);
+    ball->addSpeedEffect = Hidden(speed);
+    engine::Node* fire = engine::Node::Create("Fire", modelPos);
+    effects::BuildFire(*fire);
+    ball->ballFireTrans = Hidden(fire);
     // The player's country's flag, the picture the screens show.
-    if (auto* r = flag->GetComponent<engine::MeshRenderer>(); r != nullptr && UserManager::Ins != nullptr) {
-        r->material.SetTexture("_MainTex", countrylook::FlagPicture(UserManager::Ins->myCountryID()));
-    }
-    ball->nationFlag = flag;
-    ball->ballLineTrans =
-        parts::Box(*pos, "BallLine", {0.0f, 0.02f, -1.2f}, {0.3f, 0.02f, 2.0f}, {1, 1, 1, 0.5f});
+    engine::MeshRenderer* flag = Picture(*modelPos, "NationFlag", {0.0f, 0.62f, 0.0f}, {0.4f, 0.3f},
+                                         UserManager::Ins != nullptr
+                                             ? countrylook::FlagPicture(UserManager::Ins->myCountryID())
+                                             : std::string{});
+    ball->nationFlag = &flag->node();
+    engine::Node* line = engine::Node::Create("BallLine", pos);
+    line->SetLocalPosition({0.0f, 0.2f, -0.3f});
+    effects::BuildTrail(*line);
+    ball->ballLineTrans = line;
     auto* marker = engine::Node::Create("SortItem", pos)->AddComponent<SortNumItem>();
     marker->player = ball;
     ball->sortItem = marker;
@@ -134,7 +135,10 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     parts::Add(*target, "Ring", engine::Mesh::Cylinder, {}, {1.6f, 0.1f, 1.6f}, {1.0f, 0.2f, 0.2f, 1.0f},
                {90.0f, 0.0f, 0.0f});
     ball->targetShootNode = target;
-    ball->liHuaEffect = Hidden(Sphere(*target, "LiHua", {0.0f, 2.0f, 0.0f}, 2.0f, {1.0f, 0.9f, 0.3f, 0.5f}));
+    engine::Node* fireworks = engine::Node::Create("LiHua", target);
+    fireworks->SetLocalPosition({0.0f, 2.0f, 0.0f});
+    effects::BuildFireworks(*fireworks);
+    ball->liHuaEffect = Hidden(fireworks);
 
     // The race camera rides behind the ball; the finish moves it along its local z.
     engine::Node* camRoot = engine::Node::Create("CameraRoot", root);
@@ -156,9 +160,9 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
 
     engine::Node* effects = effectsParent != nullptr ? effectsParent : root;
     ball->dieEffectRoot = engine::Node::Create("DieEffectRoot", effects);
-    ball->dieEffectTemplate = CrashEffectTemplate();
+    ball->dieEffectTemplate = effects::CrashEffectTemplate();
     ball->fengEffectRoot = engine::Node::Create("FengEffectRoot", effects);
-    ball->fengEffectTemplate = WindStreakTemplate();
+    ball->fengEffectTemplate = effects::WindStreakTemplate();
     ball->tmpTrans = engine::Node::Create("TmpTrans", root);
     return ball;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The racers' assemblies: the player ball with its effects, finish target and cameras, the
-// computer ball with its rank badges, and the small effects both leave on the road. Ball skins are
+// The racers' assemblies: the player ball with its effects (scenes/EffectTemplates.h), finish
+// target and cameras, and the computer ball with its rank badges. Ball skins are
 // the textures "Game/MotorSkin/motor_{id}" (ids 101–122), set on the ball's material.
 
 #include <string>
@@ -25,8 +25,6 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent);
 // A computer ball: BallAI on the root, which is also its moving node, with collider, model,
 // badges and rank marker.
 engine::Template AiBallTemplate();
-engine::Template CrashEffectTemplate();
-engine::Template WindStreakTemplate();
 
 // "UI/SortNum/{0}" for the digits 0–9.
 std::vector<std::string> SortNumTextures();

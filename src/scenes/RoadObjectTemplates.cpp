@@ -14,6 +14,8 @@
 #include "platform/core/Node.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/ThemePalette.h"
 #include "scenes/TrackTemplates.h"
@@ -61,6 +63,9 @@ const std::vector<std::pair<ObjType, std::vector<Column>>>& BlockShapes() {
 
 void BuildBlock(engine::Node& root, const std::vector<Column>& columns, const ThemePalette& colours) {
     root.AddComponent<CubeItem>();
+    const float left = columns.front().offset;
+    const float right = columns.back().offset;
+    parts::GroundShadow(root, {(left + right) / 2.0f, 0.0f}, {right - left + kCube, kCube});
     for (const Column& c : columns) {
         for (int k = 0; k < c.stack; ++k) {
             parts::Box(root, "Cube", {c.offset, kCube * (static_cast<float>(k) + 0.5f), 0.0f},
@@ -79,6 +84,7 @@ constexpr float kLetterTop = 2.6f;
 
 void BuildWideLetter(engine::Node& root, ObjType kind, const ThemePalette& colours) {
     root.AddComponent<CubeItem>();
+    parts::GroundShadow(root, {0.0f, 0.0f}, {2.8f, 0.6f});
     parts::Box(root, "Base", {0.0f, kBaseTop / 2.0f, 0.0f}, {2.8f, kBaseTop, 0.6f}, colours.block);
     const engine::Color& c = colours.letter;
     const float mid = (kBaseTop + kLetterTop) / 2.0f;
@@ -127,6 +133,7 @@ void BuildSpanLetter(engine::Node& root, ObjType kind, const ThemePalette& colou
         feet = {-1.0f, 1.0f};
     }
     for (float x : feet) {
+        parts::GroundShadow(root, {x, 0.0f}, {0.7f, 0.6f});
         parts::Box(root, "Foot", {x, 0.15f, 0.0f}, {0.7f, 0.3f, 0.6f}, colours.block);
         parts::ObstacleCell(root, {x, 0.5f, 0.0f}, {0.8f, 1.0f, 0.6f});
     }
@@ -137,6 +144,7 @@ void BuildSpanLetter(engine::Node& root, ObjType kind, const ThemePalette& colou
 void BuildFigure(engine::Node& root, const ThemePalette& colours) {
     auto* cube = root.AddComponent<CubeItem>();
     root.AddComponent<Man_Cell>();
+    parts::GroundShadow(root, {0.0f, 0.0f}, {0.8f, 0.8f}, true, 0.55f);
     parts::Add(root, "Base", engine::Mesh::Cylinder, {0.0f, 0.15f, 0.0f}, {0.7f, 0.3f, 0.7f}, colours.block);
     parts::ObstacleCell(root, {0.0f, 0.15f, 0.0f}, {0.7f, 0.3f, 0.7f});
 
@@ -194,10 +202,18 @@ void BuildSpeedPad(engine::Node& root, const ThemePalette& colours) {
 
 // A coin standing on its edge, facing the runner.
 void BuildCoin(engine::Node& root, const ThemePalette& colours) {
-    root.AddComponent<GoldItem>();
     root.AddComponent<engine::SphereCollider>(glm::vec3(0.0f, 0.5f, 0.0f), 0.35f)->SetIsTrigger(true);
+    auto* coin = root.AddComponent<GoldItem>();
+    coin->collectEffect = effects::CoinSparkleTemplate();
     parts::Add(root, "Coin", engine::Mesh::Cylinder, {0.0f, 0.5f, 0.0f}, {0.6f, 0.08f, 0.6f}, colours.gold,
                {90.0f, 0.0f, 0.0f});
+    // Its face towards the runner, the coin of the screens.
+    engine::Node* face = parts::Add(root, "Face", engine::Mesh::Quad, {0.0f, 0.5f, -0.045f}, {0.6f, 0.6f, 1.0f},
+                                    engine::Color{1, 1, 1, 1});
+    auto* r = face->GetComponent<engine::MeshRenderer>();
+    r->transparent = true;
+    r->unlit = true;
+    r->material.SetTexture("_MainTex", "Game/Fx/coin_face");
 }
 
 void Register(int skin, std::string_view kind,

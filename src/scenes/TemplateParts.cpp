@@ -40,6 +40,17 @@ engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::v
                {0.0f, 0.0f, angle});
 }
 
+engine::Node* GroundShadow(engine::Node& parent, const glm::vec2& centre, const glm::vec2& size, bool round,
+                           float darkness) {
+    // A little wider than the part: the soft edge fades out round it.
+    engine::Node* shadow = Add(parent, "Shadow", engine::Mesh::Quad, {centre.x, 0.015f, centre.y},
+                               {size.x * 1.3f + 0.15f, size.y * 1.3f + 0.15f, 1.0f},
+                               engine::Color{0.0f, 0.0f, 0.0f, darkness}, {90.0f, 0.0f, 0.0f});
+    auto* r = shadow->GetComponent<engine::MeshRenderer>();
+    (round ? r->blobShadow : r->boxShadow) = true;
+    return shadow;
+}
+
 engine::Node* ObstacleCell(engine::Node& parent, const glm::vec3& center, const glm::vec3& size) {
     engine::Node* cell = engine::Node::Create("CubeCell", &parent);
     cell->SetLayer(engine::Layers::NameToLayer("CubeCell"));

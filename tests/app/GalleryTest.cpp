@@ -54,6 +54,7 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
 
     GameAppOptions options;
     options.galleryDir = out;
+    options.galleryOnly = "screens"; // the race's moments have a test of their own
     ASSERT_EQ(RunGame(options), 0);
     {
         engine::Prefs player;
@@ -64,7 +65,11 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
 
     std::vector<std::string> names;
     for (const GalleryScreen& screen : GalleryScreens()) {
-        names.push_back(screen.name);
+        if (GalleryTakes(screen, "screens")) {
+            names.push_back(screen.name);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(out + "/" + screen.name + "_en_540x960.png")) << screen.name;
+        }
     }
     EXPECT_NE(std::find(names.begin(), names.end(), "Sample"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Race"), names.end());
@@ -97,12 +102,53 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     EXPECT_EQ(en.At(20, 480), zh.At(20, 480));
 }
 
+TEST(Gallery, WritesTheRaceAtItsFourMomentsInEnglishAtBothSizes) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+    engine::Settings::Global().Set("race.theme", "2");
+    const std::string out = dir.File("gallery");
+    GameAppOptions options;
+    options.galleryDir = out;
+    options.galleryOnly = "Race3"; // one theme of the five keeps the test short
+    ASSERT_EQ(RunGame(options), 0);
+    EXPECT_EQ(engine::Settings::Global().GetString("race.theme"), "2"); // put back
+
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 8);
+    for (const char* moment : {"Start", "Boost", "Crash", "Finish"}) {
+        for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            const std::string file = out + "/Race3" + moment + "_en_" + std::to_string(w) + "x" +
+                                     std::to_string(h) + ".png";
+            SCOPED_TRACE(file);
+            testsupport::PngPicture picture(file);
+            ASSERT_NE(picture.surface, nullptr);
+            EXPECT_EQ(picture.surface->w, w);
+            EXPECT_EQ(picture.surface->h, h);
+        }
+    }
+    // The moments are staged: the finish is another picture than the start.
+    testsupport::PngPicture start(out + "/Race3Start_en_540x960.png");
+    testsupport::PngPicture finish(out + "/Race3Finish_en_540x960.png");
+    EXPECT_GT(Differences(start, finish), 2000);
+    engine::Settings::Global().Set("race.theme", "4");
+}
+
 TEST(Gallery, NeedsAWindow) {
     std::string error;
     EXPECT_FALSE(GameAppOptions::Parse({"--gallery", "out", "--headless"}, &error));
     EXPECT_NE(error.find("--gallery"), std::string::npos);
     EXPECT_FALSE(GameAppOptions::Parse({"--gallery"}, &error));
-    const auto options = GameAppOptions::Parse({"--gallery", "out"}, &error);
+    const auto options = GameAppOptions::Parse({"--gallery", "out", "--gallery-only", "race"}, &error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->galleryDir, "out");
+    EXPECT_EQ(options->galleryOnly, "race");
 }

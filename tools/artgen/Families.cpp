@@ -95,13 +95,14 @@ std::string SkinSvg(int id) {
                "' stroke-width='16' stroke-linejoin='round'/>";
         break;
     }
-    default: // stars
-        for (int i = 0; i < 4; ++i) {
-            const double cx = i * 64 + 32;
-            const double cy = i % 2 == 0 ? 44 : 84;
+    default: // stars, two staggered rows round the ball, big enough to read from behind
+        // (the second row's last star sits on the seam: it is drawn at both ends)
+        for (int i = 0; i < 9; ++i) {
+            const double cx = i == 8 ? 0 : (i % 4) * 64 + 32 + (i / 4) * 32;
+            const double cy = i < 4 ? 38 : 90;
             std::string points;
             for (int k = 0; k < 10; ++k) {
-                const double r = k % 2 == 0 ? 20 : 8.5;
+                const double r = k % 2 == 0 ? 24 : 10;
                 const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
                 points += Num(cx + r * std::cos(a)) + "," + Num(cy + r * std::sin(a)) + " ";
             }

@@ -27,11 +27,12 @@ function findChromium() {
   return null;
 }
 
-async function launch({ width = 540, height = 960 } = {}) {
+// A browser with a profile of its own, so IndexedDB starts empty; or, given profileDir, the profile
+// an earlier browser left there (kept when this one closes).
+async function launch({ width = 540, height = 960, profileDir } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error('no Chromium found (set CHROMIUM)');
-  // A profile of its own, so IndexedDB starts empty and lives as long as this browser.
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'rollway-webtest-'));
+  const userDataDir = profileDir || fs.mkdtempSync(path.join(os.tmpdir(), 'rollway-webtest-'));
   const browser = await puppeteer.launch({
     executablePath,
     headless: true,
@@ -68,9 +69,10 @@ async function launch({ width = 540, height = 960 } = {}) {
       watch(page, label);
       return page;
     },
-    async close() {
+    userDataDir,
+    async close({ keepProfile = false } = {}) {
       await browser.close();
-      fs.rmSync(userDataDir, { recursive: true, force: true });
+      if (!keepProfile && !profileDir) fs.rmSync(userDataDir, { recursive: true, force: true });
     },
   };
 }

@@ -103,7 +103,7 @@ function desktopFps(binary, seconds) {
       ['-a', '-s', '-screen 0 540x960x24', binary, '--data', data, '--seed', String(kSeed),
         '--set', 'window.width=540', '--set', 'window.height=960',
         '--scene', 'Game', '--autopilot', '--fps-report', '--after', String(Math.ceil(seconds))],
-      { encoding: 'utf8', timeout: (seconds + 120) * 1000 },
+      { encoding: 'utf8', timeout: Math.ceil(seconds + 120) * 1000 },
     );
     const line = (run.stdout || '').split('\n').find((l) => l.startsWith('{"quality"'));
     return line ? JSON.parse(line) : { error: `no report (exit ${run.status}): ${(run.stderr || '').slice(-300)}` };
@@ -143,7 +143,7 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
     await first.screenshot({ path: path.join(out, 'web-race.png') });
     const finish = await poll(first, 'the finish of the race', (s) => s.raceFinished, 400000);
     const seconds = (finish.timeMs - race.timeMs) / 1000;
-    report.race = { seconds, frames: finish.frame - race.frame, fps: (finish.frame - race.frame) / seconds };
+    report.race = { seconds, frames: finish.frame - race.frame, fps: (finish.frame - race.frame) / seconds, quality: finish.quality };
     // Level 1 has no coins: the gold changes as a coin changes it, through the profile.
     report.goldBefore = finish.gold;
     const changed = await first.evaluate(() => Module.rollwayChangeGold(25));
@@ -181,7 +181,7 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
   const d = report.download;
   console.log(
     `webtest game: download ${(d.gzip / 1048576).toFixed(2)} MB compressed (${(d.raw / 1048576).toFixed(2)} MB), ` +
-      `first frame ${Math.round(report.firstFrameMs)} ms, race ${report.race ? report.race.fps.toFixed(1) : '?'} fps over ` +
+      `first frame ${Math.round(report.firstFrameMs)} ms, race ${report.race ? report.race.fps.toFixed(1) : '?'} fps at quality ${report.race?.quality} over ` +
       `${report.race ? report.race.seconds.toFixed(1) : '?'} s, gold ${report.goldBefore} -> ${report.goldAfter}`,
   );
   return failures;

@@ -114,7 +114,14 @@ function serve(root, { proxies = {} } = {}) {
         res.end();
         return;
       }
-      let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+      let file;
+      try {
+        file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
+      } catch {
+        res.writeHead(400);
+        res.end();
+        return;
+      }
       if (!file.startsWith(path.normalize(root + path.sep)) && file !== path.normalize(root)) {
         res.writeHead(403);
         res.end();

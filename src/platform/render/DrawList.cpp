@@ -11,6 +11,7 @@ namespace engine {
 
 void DrawList::Gather(const Engine& engine, const Camera& camera, float drawDistance) {
     items_.clear();
+    blended_.clear();
     const Node& eye = camera.node();
     const glm::vec3 origin = eye.position();
     const glm::vec3 forward = eye.forward();
@@ -32,8 +33,10 @@ void DrawList::Gather(const Engine& engine, const Camera& camera, float drawDist
         if (ahead + radius < 0.0f || ahead - radius > limit) {
             continue;
         }
-        items_.push_back({r, model});
+        (r->transparent ? blended_ : items_).push_back({r, model, ahead});
     }
+    std::stable_sort(blended_.begin(), blended_.end(),
+                     [](const Item& a, const Item& b) { return a.ahead > b.ahead; });
 }
 
 } // namespace engine

@@ -5,7 +5,8 @@
 // what can be drawn. `castShadows` is kept for templates that set it; shadows are blob shadows:
 // a renderer with `blobShadow` (a quad lying on the ground under its caster) draws as a soft dark
 // disc over what is under it, after the opaque meshes, its material's alpha the disc's darkness.
-// `groundRing` draws the same way as a soft ring in its material's colour (the player's marker).
+// `groundRing` draws the same way as a soft ring in its material's colour (the player's marker),
+// `boxShadow` as a soft-edged rectangle (under blocks and figures).
 
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     bool castShadows = true;
     bool blobShadow = false;
     bool groundRing = false;
+    // A soft rectangle of shadow under a block (a quad lying on the ground, like a blob shadow).
+    bool boxShadow = false;
+    // Drawn after the opaque meshes and decals, farthest first, blended by its alpha (the
+    // material's and the texture's), depth tested without writing depth: a picture with soft
+    // edges, a see-through bubble.
+    bool transparent = false;
+    // Shown in its own colours, unlit and unshaded (a picture: a badge, a flag, a coin's face).
+    bool unlit = false;
 
     // The enabled renderers of every engine, in the order they were enabled (a disable moves the
     // last one into the freed place). The renderer filters by engine.

@@ -7,7 +7,7 @@ namespace engine {
 
 void NullRenderer::Render(const Engine& engine, const Camera& camera) {
     list_.Gather(engine, camera, Quality::Current().drawDistance);
-    lastDrawCount_ = static_cast<int>(list_.items().size());
+    lastDrawCount_ = static_cast<int>(list_.items().size() + list_.blended().size());
     ui_.Gather(engine);
     ++frameCount_;
 }

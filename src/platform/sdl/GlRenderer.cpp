@@ -23,6 +23,8 @@
 #include "platform/render/UiDrawList.h"
 #include "platform/render/WorldBend.h"
 #include "platform/sdl/GlApi.h"
+#include "platform/sdl/GlParticles.h"
+#include "platform/sdl/GlShader.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/PictureAtlas.h"
 #include "platform/sdl/TextureCache.h"
@@ -32,9 +34,8 @@ namespace engine {
 
 namespace {
 
-// One source for desktop GL 3.3 and GLES 3.0: only the first line differs.
-constexpr const char* kDesktopVersion = "#version 330 core\n";
-constexpr const char* kGlesVersion = "#version 300 es\nprecision highp float;\n";
+using gl::kDesktopVersion;
+using gl::kGlesVersion;
 
 // The values every mesh of a frame shares, in one uniform buffer written once a frame (std140:
 // every member a whole vec4 or mat4).
@@ -101,7 +102,8 @@ void main() {
 //   GLOSS      a highlight and a rim (the balls)
 //   FOG        linear fog to uFogColor
 //   DECAL      1: a blob shadow (a soft dark disc), 2: a ground ring (a soft ring in the colour),
-//              blended over what is under them
+//              3: a box shadow (a soft dark rectangle), blended over what is under them
+//   BLEND      1: blended by its alpha (premultiplied out), 2: the same unlit (a picture)
 constexpr const char* kFragmentShader = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -117,14 +119,21 @@ void main() {
 #endif
 #if DECAL
     float r = length(vUv - 0.5) * 2.0;
-#if DECAL == 2
+#if DECAL == 3
+    vec2 edge = abs(vUv - 0.5) * 2.0;
+    float a = (1.0 - smoothstep(0.55, 1.0, edge.x)) * (1.0 - smoothstep(0.55, 1.0, edge.y));
+#elif DECAL == 2
     float a = smoothstep(0.5, 0.72, r) * (1.0 - smoothstep(0.78, 1.0, r));
 #else
     float a = 1.0 - smoothstep(0.25, 1.0, r);
 #endif
     fragColor = vec4(vColor.rgb, a * vColor.a * visible);
 #else
+#if BLEND
+    vec4 base = vec4(vColor.rgb * vColor.a, vColor.a);
+#else
     vec4 base = vColor;
+#endif
 #if TEXTURED
     vec4 texel = texture(uTexture, vUv);
 #if ALPHA_CUT
@@ -135,6 +144,12 @@ void main() {
 #endif
     base *= texel;
 #endif
+#if BLEND == 2
+    // A picture right at the lens (the badge of a ball passing under the camera) fades out
+    // instead of covering the view.
+    base *= clamp((vDistance - 4.0) * 0.5, 0.0, 1.0);
+    fragColor = vec4(mix(uFogColor.rgb * base.a, base.rgb, visible), base.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
@@ -151,7 +166,13 @@ void main() {
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     lit += uLightColor.rgb * (0.55 * highlight) + (uAmbient.rgb + 0.25) * (0.35 * rim);
 #endif
+#if BLEND
+    // Premultiplied, the fog covers only what the picture covers.
+    fragColor = vec4(mix(uFogColor.rgb * base.a, lit, visible), base.a);
+#else
     fragColor = vec4(mix(uFogColor.rgb, lit, visible), base.a);
+#endif
+#endif
 #endif
 }
 )";
@@ -260,19 +281,21 @@ void main() {
     float m = Luma(middle);
     float lo = min(m, min(min(nw, ne), min(sw, se)));
     float hi = max(m, max(max(nw, ne), max(sw, se)));
-    // Along the edge: at right angles to where the luma changes most. Two filtered reads on it,
-    // a sixth of the way to each side, blend the stair steps; where the contrast is low the
-    // pixel stays as it is.
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, -4.0, 4.0) / uSize;
-    vec3 along = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
 #if STRETCH
     // The scene is smaller than the window: flat parts are stretched smoothly too.
     middle = texture(uScene, vUv).rgb;
 #endif
-    fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? middle : along, 1.0);
+    fragColor = vec4(middle, 1.0);
+    // Most pixels are flat: they stay as they are (and skip the filtered reads).
+    if (hi - lo >= max(0.05, hi * 0.125)) {
+        // Along the edge: at right angles to where the luma changes most. Two filtered reads on
+        // it, a sixth of the way to each side, blend the stair steps.
+        vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+        float reduce = max((nw + ne + sw + se) * (0.25 * 0.125), 1.0 / 128.0);
+        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+        dir = clamp(dir * scale, -4.0, 4.0) / uSize;
+        fragColor.rgb = 0.5 * (texture(uScene, vUv - dir * (1.0 / 6.0)).rgb + texture(uScene, vUv + dir * (1.0 / 6.0)).rgb);
+    }
 }
 )";
 
@@ -310,50 +333,7 @@ struct UiGpuVertex {
     glm::vec4 color;
 };
 
-// A shader from its first lines (the version, and any defines), the declarations it shares with
-// its other stage and its body.
-GLuint Compile(GLenum type, const char* prelude, const char* shared, const char* body) {
-    const GLuint shader = glCreateShader(type);
-    const std::array<const char*, 3> sources = {prelude, shared, body};
-    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shader does not compile: ") + log.data());
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* prelude, const char* vertex, const char* fragment, const char* shared = "") {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, prelude, shared, vertex);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, prelude, shared, fragment);
-    if (vs == 0 || fs == 0) {
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        std::array<char, 1024> log{};
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        Log::Error(std::string("Shaders do not link: ") + log.data());
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
+using gl::Link;
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -371,9 +351,19 @@ enum Variant : unsigned {
     kFog = 8,
     kShadowDecal = 16,
     kRingDecal = 32,
+    kBoxDecal = 64,
+    kBlend = 128,
+    kUnlit = 256,
 };
-constexpr unsigned kDecal = kShadowDecal | kRingDecal;
-constexpr int kVariantCount = 64;
+constexpr unsigned kDecal = kShadowDecal | kRingDecal | kBoxDecal;
+constexpr int kVariantCount = 512;
+
+// The passes of a frame's batches, in the order they are drawn.
+enum class Pass { Opaque, Decals, Blended };
+
+Pass PassOf(unsigned variant) {
+    return (variant & kBlend) != 0 ? Pass::Blended : (variant & kDecal) != 0 ? Pass::Decals : Pass::Opaque;
+}
 
 // The meshes on the GPU: the built-in kinds by their number, then the sphere's lighter levels of
 // detail for balls far away.
@@ -473,6 +463,7 @@ struct GlRenderer::Impl {
     std::vector<GLuint> uiTextures;
     GLuint skyProgram = 0;
     GLuint skyVao = 0;
+    GlParticles particles;
     struct SkyUniforms {
         GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
     } sky{};
@@ -528,7 +519,7 @@ struct GlRenderer::Impl {
             glUniform1i(glGetUniformLocation(p, "uScene"), 0);
             smooth[stretch] = {p, glGetUniformLocation(p, "uSize")};
         }
-        return BuildUi(version);
+        return particles.Build(version) && BuildUi(version);
     }
 
     bool BuildUi(const char* version) {
@@ -674,9 +665,11 @@ struct GlRenderer::Impl {
                                     define("ALPHA_CUT", (variant & kAlphaCut) != 0 ? 1 : 0) +
                                     define("GLOSS", (variant & kGloss) != 0 ? 1 : 0) +
                                     define("FOG", (variant & kFog) != 0 ? 1 : 0) +
-                                    define("DECAL", (variant & kRingDecal) != 0     ? 2
+                                    define("DECAL", (variant & kBoxDecal) != 0      ? 3
+                                                    : (variant & kRingDecal) != 0   ? 2
                                                     : (variant & kShadowDecal) != 0 ? 1
-                                                                                    : 0);
+                                                                                    : 0) +
+                                    define("BLEND", (variant & kBlend) == 0 ? 0 : (variant & kUnlit) != 0 ? 2 : 1);
         program = Link(prelude.c_str(), kVertexShader, kFragmentShader, kFrameBlock);
         if (program == 0) {
             programFailed[variant] = true;
@@ -863,7 +856,7 @@ struct GlRenderer::Impl {
         UploadInstances();
         glActiveTexture(GL_TEXTURE0);
         lastDraws = 0;
-        DrawBatches(false);
+        DrawBatches(Pass::Opaque);
         // The sky after the meshes: only the pixels they left are shaded.
         DrawSky(view, projection, zenith, horizon, horizonLift);
         // The blob shadows and ground rings over the opaque scene: blended, tested against the
@@ -874,8 +867,17 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
-        DrawBatches(true);
+        DrawBatches(Pass::Decals);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        // The pictures and see-through meshes, farthest first, premultiplied; then the particles.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawBatches(Pass::Blended);
+        lastDraws += particles.Draw(
+            engine,
+            {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale,
+             camera.node().position(), camera.node().forward(), glm::vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f),
+             farthest},
+            textures);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -934,8 +936,8 @@ struct GlRenderer::Impl {
             unsigned variant = fog ? kFog : 0u;
             int mesh = static_cast<int>(mr.mesh);
             GLuint texture = 0;
-            if (mr.blobShadow || mr.groundRing) {
-                variant |= mr.groundRing ? kRingDecal : kShadowDecal;
+            if (mr.blobShadow || mr.groundRing || mr.boxShadow) {
+                variant |= mr.groundRing ? kRingDecal : mr.boxShadow ? kBoxDecal : kShadowDecal;
             } else {
                 if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
                     texture = textures.Get(path);
@@ -961,14 +963,46 @@ struct GlRenderer::Impl {
             const MeshRenderer& mr = *items[s.item].renderer;
             const Color c = mr.material.drawColor();
             // A blob shadow is black; its material's alpha is how dark.
-            const glm::vec4 colour = mr.blobShadow && !mr.groundRing ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
-                                                                     : glm::vec4(c.r, c.g, c.b, c.a);
+            const glm::vec4 colour = (mr.blobShadow || mr.boxShadow) && !mr.groundRing
+                                         ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
+                                         : glm::vec4(c.r, c.g, c.b, c.a);
             if (s.key != lastKey) {
                 lastKey = s.key;
                 batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
                                    static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0});
             }
             instances.push_back({items[s.item].model, colour});
+            ++batches.back().count;
+        }
+        AddBlendedBatches(fog, eye, forward, pixelsPerUnit);
+    }
+
+    // The transparent meshes after every other batch, in the list's order (farthest first): only
+    // neighbours that share a variant, a mesh and a texture go in one draw, so nothing nearer is
+    // drawn before something behind it.
+    void AddBlendedBatches(bool fog, const glm::vec3& eye, const glm::vec3& forward, float pixelsPerUnit) {
+        std::uint64_t lastKey = ~std::uint64_t{0};
+        for (const DrawList::Item& item : list.blended()) {
+            const MeshRenderer& mr = *item.renderer;
+            unsigned variant = kBlend | (fog ? kFog : 0u) | (mr.unlit ? kUnlit : 0u);
+            int mesh = static_cast<int>(mr.mesh);
+            GLuint texture = 0;
+            if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
+                texture = textures.Get(path);
+                variant |= kTextured;
+            }
+            if (mr.mesh == Mesh::Sphere) {
+                variant |= kGloss;
+                mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward), pixelsPerUnit);
+            }
+            const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
+                                      (static_cast<std::uint64_t>(mesh) << 32) | texture;
+            if (key != lastKey) {
+                lastKey = key;
+                batches.push_back({variant, mesh, texture, static_cast<int>(instances.size()), 0});
+            }
+            const Color c = mr.material.drawColor();
+            instances.push_back({item.model, glm::vec4(c.r, c.g, c.b, c.a)});
             ++batches.back().count;
         }
     }
@@ -988,14 +1022,15 @@ struct GlRenderer::Impl {
         }
     }
 
-    // The opaque batches (one-sided meshes culled) or the decal batches, one draw each.
-    void DrawBatches(bool decals) {
+    // The batches of one pass (one-sided meshes culled, but for decals), one draw each.
+    void DrawBatches(Pass pass) {
+        const bool decals = pass == Pass::Decals;
         GLuint current = 0;
         GLuint bound = ~GLuint{0};
         bool culling = false;
         glDisable(GL_CULL_FACE);
         for (const Batch& b : batches) {
-            if (((b.variant & kDecal) != 0) != decals) {
+            if (PassOf(b.variant) != pass) {
                 continue;
             }
             const GLuint program = Program(b.variant);
@@ -1166,6 +1201,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteBuffers(1, &impl_->frameUbo);
     glDeleteBuffers(1, &impl_->instanceVbo);
+    impl_->particles.Release();
     glDeleteProgram(impl_->skyProgram);
     for (const auto& p : impl_->smooth) {
         glDeleteProgram(p.program);

@@ -108,36 +108,21 @@ TtfFontSource::TtfFontSource(const std::vector<TtfFace>& faces, const TtfChains&
     impl_->ownsTtf = true;
     std::vector<int> opened(faces.size(), -1); // given face → faces_ index
     for (size_t i = 0; i < faces.size(); ++i) {
-        const auto& candidates = faces[i].candidates;
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& p) {
-            std::error_code ec;
-            return std::filesystem::is_regular_file(p, ec);
-        });
-        if (found == candidates.end()) {
-            Log::Error("Font not found: " +
-                       (candidates.empty() ? std::string("(none)") : candidates.front()));
+        const auto path = FindFaceFile(faces[i]);
+        if (!path) {
             continue;
         }
         OpenedFace face;
-        face.path = *found;
+        face.path = *path;
         face.index = FindFamily(face.path, faces[i].family, face.family);
         if (face.index < 0) {
-            Log::Error("Font not found: " +
-                       (faces[i].family.empty() ? face.path : faces[i].family + " in " + face.path));
+            LogMissingFamily(faces[i], face.path);
             continue;
         }
         opened[i] = static_cast<int>(faces_.size());
         faces_.push_back(std::move(face));
     }
-    for (size_t l = 0; l < chains.size(); ++l) {
-        for (size_t r = 0; r < chains[l].size(); ++r) {
-            for (int given : chains[l][r]) {
-                if (given >= 0 && static_cast<size_t>(given) < opened.size() && opened[given] >= 0) {
-                    chains_[l][r].push_back(opened[given]);
-                }
-            }
-        }
-    }
+    chains_ = OpenedChains(chains, opened);
 }
 
 namespace {

@@ -1,6 +1,10 @@
 #include "platform/ui/FontFaces.h"
 
+#include "platform/Log.h"
 #include "platform/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace engine {
 
@@ -59,6 +63,37 @@ TtfChains OneChain(size_t faceCount) {
         roles.fill(all);
     }
     return chains;
+}
+
+std::optional<std::string> FindFaceFile(const TtfFace& face) {
+    const auto& candidates = face.candidates;
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(p, ec);
+    });
+    if (found == candidates.end()) {
+        Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
+        return std::nullopt;
+    }
+    return *found;
+}
+
+void LogMissingFamily(const TtfFace& face, const std::string& path) {
+    Log::Error("Font not found: " + (face.family.empty() ? path : face.family + " in " + path));
+}
+
+TtfChains OpenedChains(const TtfChains& chains, const std::vector<int>& opened) {
+    TtfChains out;
+    for (size_t l = 0; l < chains.size(); ++l) {
+        for (size_t r = 0; r < chains[l].size(); ++r) {
+            for (int given : chains[l][r]) {
+                if (given >= 0 && static_cast<size_t>(given) < opened.size() && opened[given] >= 0) {
+                    out[l][r].push_back(opened[given]);
+                }
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ FontFaceList DefaultFontFaces(const Resources& resources);
 
 // One chain of every face, in the given order, for every language and role.
 TtfChains OneChain(size_t faceCount);
+
+// For font backends opening the faces. The first candidate file that exists; nothing, with the
+// error line "Font not found: <first candidate>", when none does.
+std::optional<std::string> FindFaceFile(const TtfFace& face);
+// The error line for a face whose family is not in its file: "Font not found: <family> in <path>".
+void LogMissingFamily(const TtfFace& face, const std::string& path);
+// The chains over the faces that opened: opened[i] is face i's place among them, -1 if it did not.
+TtfChains OpenedChains(const TtfChains& chains, const std::vector<int>& opened);
 
 // The platform's font source over DefaultFontFaces; the GL renderer installs it when the game has
 // installed none.

@@ -234,16 +234,9 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     ReadResult read = ReadStore(path, rows, reason);
     if (read == ReadResult::Damaged) {
         rows.clear();
-        std::string movedTo;
-        if (!MoveAside(path, movedTo)) {
-            Log::Error(fmt::format("Prefs: {} is not a valid store ({}) and cannot be moved aside; "
-                                   "keeping the values in memory",
-                                   path, reason));
+        if (!SetAside(path, reason)) {
             return false;
         }
-        Log::Error(
-            fmt::format("Prefs: {} is not a valid store ({}); moved it to {} and started an empty store",
-                        path, reason, movedTo));
         read = ReadResult::Missing;
     }
     if (read == ReadResult::Failed) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/Log.h"
 
@@ -49,20 +48,15 @@ std::string FamilyName(const stbtt_fontinfo& info) {
 } // namespace
 
 StbFontSource::StbFontSource(const std::vector<TtfFace>& faces, const TtfChains& chains) {
-    std::vector<int> opened(faces.size(), -1);
+    std::vector<int> opened(faces.size(), -1); // given face → faces_ index
     for (size_t i = 0; i < faces.size(); ++i) {
-        const auto& candidates = faces[i].candidates;
-        const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& p) {
-            std::error_code ec;
-            return std::filesystem::is_regular_file(p, ec);
-        });
-        if (found == candidates.end()) {
-            Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
+        const auto path = FindFaceFile(faces[i]);
+        if (!path) {
             continue;
         }
         auto face = std::make_unique<Face>();
-        if (!ReadWhole(*found, face->data)) {
-            Log::Error("Font " + *found + " cannot be read");
+        if (!ReadWhole(*path, face->data)) {
+            Log::Error("Font " + *path + " cannot be read");
             continue;
         }
         const int count = std::max(1, stbtt_GetNumberOfFonts(face->data.data()));
@@ -75,22 +69,14 @@ StbFontSource::StbFontSource(const std::vector<TtfFace>& faces, const TtfChains&
             ok = faces[i].family.empty() || FamilyName(face->info) == faces[i].family;
         }
         if (!ok) {
-            Log::Error("Font not found: " + (faces[i].family.empty() ? *found : faces[i].family + " in " + *found));
+            LogMissingFamily(faces[i], *path);
             continue;
         }
         stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
         opened[i] = static_cast<int>(faces_.size());
         faces_.push_back(std::move(face));
     }
-    for (size_t l = 0; l < chains.size(); ++l) {
-        for (size_t r = 0; r < chains[l].size(); ++r) {
-            for (int given : chains[l][r]) {
-                if (given >= 0 && static_cast<size_t>(given) < opened.size() && opened[given] >= 0) {
-                    chains_[l][r].push_back(opened[given]);
-                }
-            }
-        }
-    }
+    chains_ = OpenedChains(chains, opened);
 }
 
 StbFontSource::~StbFontSource() = default;

@@ -119,20 +119,7 @@ WebCanvas::WebCanvas(Engine& engine, std::string selector) : engine_(engine), se
     }
     emscripten_webgl_make_context_current(context);
     context_ = static_cast<int>(context);
-    const char* target = selector_.c_str();
-    emscripten_set_mousedown_callback(target, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(target, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(target, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseleave_callback(target, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(target, this, EM_TRUE, OnTouches);
-    emscripten_set_touchmove_callback(target, this, EM_TRUE, OnTouches);
-    emscripten_set_touchend_callback(target, this, EM_TRUE, OnTouches);
-    emscripten_set_touchcancel_callback(target, this, EM_TRUE, OnTouches);
-    emscripten_set_wheel_callback(target, this, EM_TRUE, OnWheel);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeys);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeys);
-    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibilityChange);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnResize);
+    Listen(true);
     UpdateSize();
 }
 
@@ -140,21 +127,30 @@ WebCanvas::~WebCanvas() {
     if (!IsOpen()) {
         return;
     }
-    const char* target = selector_.c_str();
-    emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseleave_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    Listen(false);
     emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+void WebCanvas::Listen(bool on) {
+    // The same calls with no handler take the page's listeners away again.
+    void* user = on ? this : nullptr;
+    const auto mouse = on ? OnMouse : nullptr;
+    const auto touch = on ? OnTouches : nullptr;
+    const auto keys = on ? OnKeys : nullptr;
+    const char* target = selector_.c_str();
+    emscripten_set_mousedown_callback(target, user, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(target, user, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(target, user, EM_TRUE, mouse);
+    emscripten_set_mouseleave_callback(target, user, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(target, user, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(target, user, EM_TRUE, touch);
+    emscripten_set_touchend_callback(target, user, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(target, user, EM_TRUE, touch);
+    emscripten_set_wheel_callback(target, user, EM_TRUE, on ? OnWheel : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, keys);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, keys);
+    emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? OnVisibilityChange : nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, on ? OnResize : nullptr);
 }
 
 void WebCanvas::UpdateSize() {

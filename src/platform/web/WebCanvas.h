@@ -42,6 +42,7 @@ public:
     void MarkResized() { resized_ = true; }
 
 private:
+    void Listen(bool on);
     void UpdateSize();
     void ToDrawable(float cssX, float cssY, float& x, float& y) const;
 

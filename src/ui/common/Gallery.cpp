@@ -23,3 +23,7 @@ void RegisterGalleryScreen(GalleryScreen screen) {
 const std::vector<GalleryScreen>& GalleryScreens() {
     return Screens();
 }
+
+bool GalleryTakes(const GalleryScreen& screen, const std::string& only) {
+    return only.empty() || screen.group == only || screen.name.starts_with(only);
+}

@@ -14,7 +14,16 @@ struct GalleryScreen {
     // Run after the scene is built (opens a pop-up over it); may be empty.
     std::function<void()> open;
     double settleSeconds = 0.5;
+    // The race's moments ("race") or a screen ("screens"); `--gallery-only` picks a group.
+    std::string group = "screens";
+    // Photographed in English only (the race's moments: its texts are the screens', which the
+    // gallery shows in every language).
+    bool englishOnly = false;
 };
+
+// Whether `--gallery-only` with this word takes the screen: its group, or the start of its name;
+// an empty word takes every screen.
+bool GalleryTakes(const GalleryScreen& screen, const std::string& only);
 
 void RegisterGalleryScreen(GalleryScreen screen);
 const std::vector<GalleryScreen>& GalleryScreens();

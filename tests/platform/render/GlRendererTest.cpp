@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/WorldBend.h"
@@ -412,6 +414,47 @@ TEST_F(GlRendererTest, RenderScaleDrawsASmallerSceneThatStillFillsTheWindow) {
     EXPECT_EQ(p.width, 160);
     EXPECT_EQ(p.height, 120);
     EXPECT_GT(p.At(80, 60).r, 120);
+}
+
+TEST_F(GlRendererTest, TransparentPicturesBlendOverWhatIsBehindThemFarthestFirst) {
+    AddCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    AddMesh(Mesh::Box, Color{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 2.0f}, {6, 6, 1})->unlit = true;
+    // Enabled nearest first: the pass must still draw the red one (farther) before the green.
+    for (const auto& [z, colour] : {std::pair{-2.0f, Color{0.0f, 1.0f, 0.0f, 0.5f}},
+                                    std::pair{0.0f, Color{1.0f, 0.0f, 0.0f, 0.5f}}}) {
+        MeshRenderer* r = AddMesh(Mesh::Quad, colour, {0.0f, 0.0f, z}, {2, 2, 1});
+        r->transparent = true;
+        r->unlit = true;
+    }
+    const Picture p = Frame();
+    // Green over (red over the box): the box's lambert-lit blue is under both halves.
+    const Rgb c = p.At(80, 60);
+    EXPECT_NEAR(c.g, 128, 6);
+    EXPECT_NEAR(c.r, 64, 6);
+    EXPECT_GT(c.r, 40); // the red shows through: nothing was cut out
+    // The box, and the two quads (neighbours in the order, the same look) in one draw.
+    EXPECT_EQ(renderer_->lastDrawCount(), 2);
+}
+
+TEST_F(GlRendererTest, ParticlesAreDrawnInOneBatchPerSystemOverTheScene) {
+    AddCamera({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, 0.0f});
+    AddMesh(Mesh::Box, Color{0.0f, 0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 2.0f}, {6, 6, 1})->unlit = true;
+    ParticleSettings s;
+    s.burst = 40;
+    s.maxParticles = 40;
+    s.spawnBox = {0.3f, 0.3f, 0.0f};
+    s.lifetimeMin = s.lifetimeMax = 10.0f;
+    s.sizeStart = s.sizeEnd = 1.0f;
+    s.colorStart = s.colorEnd = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    Node* n = Node::Create("Sparks");
+    n->AddComponent<ParticleSystem>(s);
+    engine_.Step(1.0 / 60.0); // the burst comes out
+    const Picture p = Frame();
+    const Rgb middle = p.At(80, 60);
+    EXPECT_GT(middle.r, 200); // forty soft dots added up over the black box
+    const Rgb aside = p.At(80, 90); // the box beside the cloud
+    EXPECT_LT(aside.r, 20);
+    EXPECT_EQ(renderer_->lastDrawCount(), 2); // the box, and the system in one draw
 }
 
 } // namespace

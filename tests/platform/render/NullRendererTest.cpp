@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/render/MeshRenderer.h"
@@ -88,6 +90,26 @@ TEST_F(NullRendererTest, OnlyTheRenderedEnginesMeshesAreDrawn) {
     }
     engine_.MakeCurrent();
     EXPECT_EQ(DrawsNextFrame(), 1);
+}
+
+TEST_F(NullRendererTest, TransparentMeshesComeApartFarthestFirst) {
+    BoxAt(12.0f);
+    std::vector<const MeshRenderer*> made;
+    for (float z : {5.0f, 20.0f, 10.0f, 10.0f}) {
+        MeshRenderer* r = BoxAt(z);
+        r->transparent = true;
+        made.push_back(r);
+    }
+    EXPECT_EQ(DrawsNextFrame(), 5);
+    const DrawList& list = renderer_.lastDrawList();
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_FALSE(list.items()[0].renderer->transparent);
+    std::vector<const MeshRenderer*> order;
+    for (const DrawList::Item& item : list.blended()) {
+        order.push_back(item.renderer);
+    }
+    // Farthest first; the two at 10 in the order they were enabled.
+    EXPECT_EQ(order, (std::vector<const MeshRenderer*>{made[1], made[2], made[3], made[0]}));
 }
 
 } // namespace

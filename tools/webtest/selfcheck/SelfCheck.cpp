@@ -124,25 +124,59 @@ void CheckStore() {
     std::ifstream temp(std::string(kStorePath) + ".tmp");
     Record("store leaves no temporary file", !temp.good());
 
-    // A file that is not a store is moved aside and an empty store replaces it.
-    {
+    // A file that does not read back exactly is moved aside and an empty store replaces it; the
+    // damage is made from the real store's bytes.
+    std::ifstream in(kStorePath, std::ios::binary);
+    const std::string good{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x20;
+    std::string countOff = good;
+    countOff[countOff.size() - 8] ^= 1; // the row count (the hash then fails too)
+    const std::pair<const char*, std::string> damages[] = {
+        {"text", "this is not a store"}, {"cut in half", good.substr(0, good.size() / 2)},
+        {"one byte flipped", flipped},   {"a byte more", good + "x"},
+        {"the count changed", countOff},
+    };
+    const std::string bad = std::string(kFolder) + "/bad.db";
+    const std::string movedName = bad + ".corrupt-19700101-000000";
+    for (const auto& [what, bytes] : damages) {
         engine::LogCapture capture;
-        const std::string bad = std::string(kFolder) + "/bad.db";
-        std::ofstream(bad, std::ios::binary) << "this is not a store";
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << bytes;
         engine::Prefs damaged([] { return std::chrono::system_clock::time_point{}; });
         const bool reopened = damaged.Open(bad);
-        std::ifstream moved(bad + ".corrupt-19700101-000000");
+        std::ifstream moved(movedName, std::ios::binary);
+        const std::string movedBytes{std::istreambuf_iterator<char>(moved), std::istreambuf_iterator<char>()};
         bool logged = false;
         for (const auto& line : capture.Lines()) {
-            logged = logged ||
-                     (line.level == engine::LogLevel::Error &&
-                      line.text.find("moved it to " + bad + ".corrupt-19700101-000000") != std::string::npos);
+            logged = logged || (line.level == engine::LogLevel::Error &&
+                                line.text.find("moved it to " + movedName) != std::string::npos);
         }
-        Record("a damaged store is moved aside", reopened && moved.good() && logged,
-               fmt::format("opened {} moved {} logged {}", reopened, moved.good(), logged));
+        Record(fmt::format("a store file {} is moved aside whole", what),
+               reopened && movedBytes == bytes && logged && !damaged.HasKey("int"),
+               fmt::format("opened {} moved {} logged {}", reopened, movedBytes == bytes, logged));
         damaged.Close();
         std::remove(bad.c_str());
-        std::remove((bad + ".corrupt-19700101-000000").c_str());
+        std::remove(movedName.c_str());
+    }
+    {
+        std::ofstream(bad, std::ios::binary | std::ios::trunc).flush();
+        engine::LogCapture capture;
+        engine::Prefs empty;
+        Record("an empty file is a new store",
+               empty.Open(bad) && capture.Count(engine::LogLevel::Error) == 0);
+        // A wipe and a set after it, in one flush, as the file then holds them.
+        empty.SetInt("a", 1);
+        empty.Flush();
+        empty.DeleteAll();
+        empty.SetInt("b", 2);
+        empty.Flush();
+        empty.Close();
+        engine::Prefs reopened;
+        reopened.Open(bad);
+        Record("DeleteAll and a later set reach the file",
+               !reopened.HasKey("a") && reopened.GetInt("b") == 2);
+        reopened.Close();
+        std::remove(bad.c_str());
     }
 }
 
