@@ -49,13 +49,15 @@ set(ROLLWAY_HOST_ASSETS "${CMAKE_SOURCE_DIR}/build/web-host/assets" CACHE PATH
 
 function(rollway_web_targets)
   set(web "${CMAKE_SOURCE_DIR}/src/platform/web")
+  # The GL renderer and its parts: every file of platform/sdl but the SDL window, input, mixer,
+  # fonts and pictures, which the browser has its own of.
+  file(GLOB gl CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp")
+  list(FILTER gl EXCLUDE REGEX "/(Window|SdlEventRouter|SdlMixerAudio|TtfFontSource|ImageFileSdl)\\.cpp$")
   list(TRANSFORM ROLLWAY_WEB_HTTP PREPEND "${web}/" OUTPUT_VARIABLE http)
   list(TRANSFORM ROLLWAY_WEB_STORE PREPEND "${web}/" OUTPUT_VARIABLE store)
   add_library(rollway_platform_web STATIC ${http} ${store}
     ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/WebFonts.cpp ${web}/ImageFileStb.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlRenderer.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlyphAtlas.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/sdl/PictureAtlas.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/TextureCache.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlShader.cpp ${CMAKE_SOURCE_DIR}/src/platform/sdl/GlParticles.cpp)
+    ${gl})
   target_link_libraries(rollway_platform_web PUBLIC rollway_platform)
 
   add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp

@@ -440,6 +440,8 @@ struct GlRenderer::Impl {
         GLuint texture;
         int first;
         int count;
+        // How far ahead its nearest member is (opaque batches are drawn nearest first).
+        float nearest = 0.0f;
     };
     std::vector<Batch> batches;
     // The draw list's items in the order they are drawn: by batch, nearest first within one.
@@ -969,11 +971,18 @@ struct GlRenderer::Impl {
             if (s.key != lastKey) {
                 lastKey = s.key;
                 batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
-                                   static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0});
+                                   static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0,
+                                   s.depth});
             }
             instances.push_back({items[s.item].model, colour});
             ++batches.back().count;
         }
+        // The opaque batches (before the decals) nearest first, so what they hide is never shaded:
+        // the road before the far ground bands beside and behind it.
+        const auto decals = std::find_if(batches.begin(), batches.end(),
+                                         [](const Batch& b) { return (b.variant & kDecal) != 0; });
+        std::stable_sort(batches.begin(), decals,
+                         [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
         AddBlendedBatches(fog, eye, forward, pixelsPerUnit);
     }
 
