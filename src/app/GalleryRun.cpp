@@ -120,6 +120,8 @@ int RunGallery(const std::string& dir, const std::string& only) {
                 // A finger the last screen's autopilot left down is lifted, so the next one's
                 // press is a press.
                 engine::Input::PushPointerUp(0.0f, 0.0f);
+                // Each screen starts on the shipped theme; a race picture's open picks its own.
+                engine::Settings::Global().Set("race.theme", themeBefore);
                 engine::SceneManager::LoadScene(screen.scene);
                 engine.Step(1.0 / 60.0); // the load happens at the end of this frame
                 if (screen.open) {

@@ -22,9 +22,11 @@ using engine::Mesh;
 // A far ground band from x0 to x1, its top at y: a plain colour, the average of the near ground's
 // texture it continues. It reaches from 40 ahead of its root (which is at most 20 behind the
 // player, so under the far end of the road's ring) to 300, beyond the haze; nearer, the ring's own
-// ground covers the view, and every pixel is drawn once.
+// ground covers the view, and every pixel is drawn once. A second piece covers the 60 units
+// behind its root: behind the start line, where the ring has no pieces yet, the place goes on.
 void Band(engine::Node& root, float x0, float x1, float y, const C& colour) {
     parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, 170.0f}, {x1 - x0, 1.0f, 260.0f}, colour);
+    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, -30.0f}, {x1 - x0, 1.0f, 60.0f}, colour);
 }
 
 // The road continues as a plain band beyond the ring of pieces, so the road never ends in the haze.

@@ -368,15 +368,18 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
         built.push_back(ground);
         // The far ground covers the road and both sides from under the far end of the road's ring
         // (at least 60 ahead of the player, the ground at most 20 behind) to beyond the haze.
-        bool underRoad = false;
+        // Behind the start line too, where the ring has no pieces yet.
+        bool underRoadAhead = false;
+        bool underRoadBehind = false;
         EachPart(*ground, [&](const engine::Node&, const engine::MeshRenderer& r, glm::vec3 lo, glm::vec3 hi) {
             EXPECT_EQ(r.mesh, engine::Mesh::Plane);
             EXPECT_LT(hi.y, 0.0f);
-            EXPECT_LE(lo.z, 40.0f);
-            EXPECT_GE(hi.z, 250.0f);
-            underRoad = underRoad || (lo.x <= -2.5f && hi.x >= 2.5f);
+            const bool road = lo.x <= -2.5f && hi.x >= 2.5f;
+            underRoadAhead = underRoadAhead || (road && lo.z <= 40.0f && hi.z >= 250.0f);
+            underRoadBehind = underRoadBehind || (road && lo.z <= -30.0f && hi.z >= 0.0f);
         });
-        EXPECT_TRUE(underRoad);
+        EXPECT_TRUE(underRoadAhead);
+        EXPECT_TRUE(underRoadBehind);
 
         int blocks = 0;
         for (; engine::Templates::Has(fmt::format("Game/Scenery/{}/Block{}", skin, blocks)); ++blocks) {

@@ -1,6 +1,6 @@
 // rollway-artgen on a small source folder: an SVG becomes a PNG of its own size at the same path,
-// a nine-slice SVG gets its borders beside it, parts stay parts, the families are made, and a
-// broken source fails the run naming the file.
+// a nine-slice SVG gets its borders beside it, parts stay parts, the families and the race's
+// surfaces are made, and a broken source fails the run naming the file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,6 +67,17 @@ TEST(Artgen, DrawsSourcesAtTheirSizeWithSliceBordersAndTheFamilies) {
         const auto size = engine::PictureSize(built, c.path);
         ASSERT_TRUE(size.has_value());
         EXPECT_EQ(*size, glm::ivec2(c.w, c.h));
+    }
+    // The race's surfaces for every theme and the scenery's shared textures.
+    for (int theme = 1; theme <= 5; ++theme) {
+        const std::string dir = "Game/RoadSkin/" + std::to_string(theme) + "/";
+        EXPECT_EQ(engine::PictureSize(built, dir + "road"), glm::ivec2(512, 512)) << theme;
+        EXPECT_EQ(engine::PictureSize(built, dir + "kerb"), glm::ivec2(64, 256)) << theme;
+        EXPECT_EQ(engine::PictureSize(built, dir + "ground_left"), glm::ivec2(512, 128)) << theme;
+        EXPECT_EQ(engine::PictureSize(built, dir + "ground_right"), glm::ivec2(512, 128)) << theme;
+    }
+    for (const char* name : {"crowd", "windows", "tyres", "banner", "tower", "trunk"}) {
+        EXPECT_TRUE(engine::PictureSize(built, std::string("Game/Scenery/") + name).has_value()) << name;
     }
     const auto border = engine::PictureSliceBorder(built, "UI/Plate");
     ASSERT_TRUE(border.has_value());

@@ -141,7 +141,7 @@ struct Look {
 const Look kLooks[5] = {
     {Hex(0xc8553d), Hex(0xffffff), Hex(0xffffff), true, Hex(0xffffff), Hex(0x2a9d5c), false},
     {Hex(0x4a4e58), Hex(0xffffff), Hex(0xffd23f), false, Hex(0xb9bcc4), Hex(0x9a9ea8), false},
-    {Hex(0xdcae78), Hex(0xffffff), Hex(0x3a86ff), false, Hex(0x3a86ff), Hex(0xffffff), false},
+    {Hex(0xdcae78), Hex(0x2f6fe0), Hex(0x3a86ff), false, Hex(0x3a86ff), Hex(0xffffff), false},
     {Hex(0x34363d), Hex(0xffffff), Hex(0xffffff), false, Hex(0xe63946), Hex(0xffffff), false},
     {Hex(0x151a3d), Hex(0x3ef2ff), Hex(0xd44dff), false, Hex(0xd44dff), Hex(0x3ef2ff), true},
 };
