@@ -184,29 +184,31 @@ void main() {
 constexpr const char* kSkyVertexShader = R"(
 uniform mat4 uInverseProjection;
 uniform float uHorizonLift;
-// The corner's view ray, as far ahead as it is long: linear over the screen, so it interpolates.
-out vec3 vRay;
+// Turns a view direction into the world's.
+uniform mat3 uViewToWorld;
+// The corner's view ray, as far ahead as it is long, turned into the world: linear over the
+// screen, so it interpolates.
+out vec3 vWorldRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vec2 ndc = corner * 2.0 - 1.0;
     vec4 ray = uInverseProjection * vec4(ndc, 1.0, 1.0);
     vec3 dir = ray.xyz / ray.w;
     float ahead = max(-dir.z, 0.0001);
-    vRay = vec3(dir.x / ahead, dir.y / ahead - uHorizonLift, -1.0);
+    vWorldRay = uViewToWorld * vec3(dir.x / ahead, dir.y / ahead - uHorizonLift, -1.0);
     // On the far plane: only the pixels no mesh covered pass the depth test.
     gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragmentShader = R"(
-in vec3 vRay;
-// The world's up in view space.
-uniform vec3 uUp;
+in vec3 vWorldRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-// Turns a view direction into the world's; the camera's place in the world.
-uniform mat3 uViewToWorld;
+// The camera's place in the world.
 uniform vec3 uEye;
+// The clouds' colour: the tint lifted towards white as far as the sky is bright.
+uniform vec3 uCloudColor;
 // How much of the sky the clouds cover (0: a clear sky, no clouds drawn).
 uniform float uClouds;
 layout(location = 0) out vec4 fragColor;
@@ -216,28 +218,25 @@ layout(location = 0) out vec4 fragColor;
 // The noise (three octaves) is read from a tiling texture made once (CloudNoise below): one read a
 // pixel where working it out here cost a dozen hashes, which a software GL pays for every sky pixel.
 uniform sampler2D uCloudNoise;
-vec3 addClouds(vec3 sky, vec3 ray) {
-    vec3 world = uViewToWorld * ray;
-    if (uClouds <= 0.0 || world.y <= 0.01) {
+// `up`: how far above the horizon the ray looks (the sine of its elevation).
+vec3 addClouds(vec3 sky, vec3 world, float up) {
+    if (uClouds <= 0.0 || up <= 0.01) {
         return sky;
     }
     vec2 p = world.xz / world.y * 1.1 + uEye.xz * 0.003;
     float n = texture(uCloudNoise, p * (1.0 / float(CLOUD_PERIOD))).r;
     float edge = 0.8 - 0.5 * uClouds;
-    float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, world.y);
-    float light = clamp(dot(uZenith, vec3(0.3, 0.55, 0.15)) * 1.6, 0.25, 1.0);
-    vec3 cloud = mix(uZenith, vec3(1.0), 0.9 * light);
+    float cover = smoothstep(edge, edge + 0.24, n) * smoothstep(0.03, 0.2, up);
     // A shaded underside where the cloud is thickest.
-    cloud *= 1.0 - 0.12 * smoothstep(0.7, 0.9, n);
+    vec3 cloud = uCloudColor * (1.0 - 0.12 * smoothstep(0.7, 0.9, n));
     return mix(sky, cloud, 0.92 * cover);
 }
 
 void main() {
-    vec3 ray = normalize(vRay);
-    float up = dot(ray, uUp);
+    float up = vWorldRay.y * inversesqrt(dot(vWorldRay, vWorldRay));
     // A thin bright band at the horizon, then the tint deepens towards the top.
     float t = smoothstep(0.0, 0.25, up);
-    fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), ray), 1.0);
+    fragColor = vec4(addClouds(mix(uHorizon, uZenith, sqrt(t)), vWorldRay, up), 1.0);
 }
 )";
 
@@ -249,8 +248,8 @@ constexpr int kCloudTexels = 256;
 
 std::vector<std::uint8_t> CloudNoise() {
     const auto hash = [](int x, int y, std::uint32_t seed) {
-        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
-                          seed * 0xcb1ab31fu;
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
+                          static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         h ^= h >> 15;
@@ -265,7 +264,9 @@ std::vector<std::uint8_t> CloudNoise() {
         float fy = y - static_cast<float>(iy);
         fx = fx * fx * (3.0f - 2.0f * fx);
         fy = fy * fy * (3.0f - 2.0f * fy);
-        const auto at = [&](int i, int j) { return hash((i % period + period) % period, (j % period + period) % period, seed); };
+        const auto at = [&](int i, int j) {
+            return hash((i % period + period) % period, (j % period + period) % period, seed);
+        };
         const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * fx;
         const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * fx;
         return top + (bottom - top) * fy;
@@ -506,7 +507,7 @@ struct GlRenderer::Impl {
     GLuint cloudNoise = 0;
     GlParticles particles;
     struct SkyUniforms {
-        GLint inverseProjection, up, horizonLift, zenith, horizon, viewToWorld, eye, clouds;
+        GLint inverseProjection, horizonLift, zenith, horizon, viewToWorld, eye, clouds, cloudColor;
     } sky{};
     // The edge smoothing programs: [1] stretches a smaller scene.
     struct SmoothProgram {
@@ -542,7 +543,8 @@ struct GlRenderer::Impl {
         }
         Upload(kSphereMid, MeshData::Sphere(16, 10), false);
         Upload(kSphereFar, MeshData::Sphere(12, 8), false);
-        const std::string skyPrelude = std::string(version) + "#define CLOUD_PERIOD " + std::to_string(kCloudPeriod) + "\n";
+        const std::string skyPrelude =
+            std::string(version) + "#define CLOUD_PERIOD " + std::to_string(kCloudPeriod) + "\n";
         skyProgram = Link(skyPrelude.c_str(), kSkyVertexShader, kSkyFragmentShader);
         if (skyProgram == 0) {
             return false;
@@ -553,7 +555,8 @@ struct GlRenderer::Impl {
         glGenTextures(1, &cloudNoise);
         glBindTexture(GL_TEXTURE_2D, cloudNoise);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kCloudTexels, kCloudTexels, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     noise.data());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -561,11 +564,12 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindTexture(GL_TEXTURE_2D, 0);
         auto atSky = [&](const char* name) { return glGetUniformLocation(skyProgram, name); };
-        sky = {atSky("uInverseProjection"), atSky("uUp"), atSky("uHorizonLift"), atSky("uZenith"),
-               atSky("uHorizon"), atSky("uViewToWorld"), atSky("uEye"), atSky("uClouds")};
+        sky = {atSky("uInverseProjection"), atSky("uHorizonLift"), atSky("uZenith"), atSky("uHorizon"),
+               atSky("uViewToWorld"),       atSky("uEye"),         atSky("uClouds"), atSky("uCloudColor")};
         glGenVertexArrays(1, &skyVao);
         for (int stretch = 0; stretch < 2; ++stretch) {
-            const std::string prelude = std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
+            const std::string prelude =
+                std::string(version) + "#define STRETCH " + std::to_string(stretch) + "\n";
             const GLuint p = Link(prelude.c_str(), kSmoothVertexShader, kSmoothFragmentShader);
             if (p == 0) {
                 return false;
@@ -724,7 +728,9 @@ struct GlRenderer::Impl {
                                                     : (variant & kRingDecal) != 0   ? 2
                                                     : (variant & kShadowDecal) != 0 ? 1
                                                                                     : 0) +
-                                    define("BLEND", (variant & kBlend) == 0 ? 0 : (variant & kUnlit) != 0 ? 2 : 1);
+                                    define("BLEND", (variant & kBlend) == 0   ? 0
+                                                    : (variant & kUnlit) != 0 ? 2
+                                                                              : 1);
         program = Link(prelude.c_str(), kVertexShader, kFragmentShader, kFrameBlock);
         if (program == 0) {
             programFailed[variant] = true;
@@ -813,7 +819,8 @@ struct GlRenderer::Impl {
                 // The resolved picture is a texture the edge smoothing reads.
                 glGenTextures(1, &colour);
                 glBindTexture(GL_TEXTURE_2D, colour);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             nullptr);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -906,7 +913,8 @@ struct GlRenderer::Impl {
         list.Gather(engine, camera, quality.drawDistance);
         // A unit of the world one unit ahead spans this many pixels (for the balls' detail).
         const GLsizei viewportHeight = static_cast<GLsizei>(r.w * sy);
-        const float pixelsPerUnit = projection[3][3] == 0.0f ? projection[1][1] * 0.5f * viewportHeight : 0.0f;
+        const float pixelsPerUnit =
+            projection[3][3] == 0.0f ? projection[1][1] * 0.5f * viewportHeight : 0.0f;
         BuildBatches(camera, fog, pixelsPerUnit);
         UploadInstances();
         glActiveTexture(GL_TEXTURE0);
@@ -927,12 +935,12 @@ struct GlRenderer::Impl {
         // The pictures and see-through meshes, farthest first, premultiplied; then the particles.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         DrawBatches(Pass::Blended);
-        lastDraws += particles.Draw(
-            engine,
-            {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale,
-             camera.node().position(), camera.node().forward(), glm::vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f),
-             farthest},
-            textures);
+        lastDraws +=
+            particles.Draw(engine,
+                           {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale,
+                            camera.node().position(), camera.node().forward(),
+                            glm::vec3(fogStart, fogEnd, fog ? 1.0f : 0.0f), farthest},
+                           textures);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glBindVertexArray(0);
@@ -951,7 +959,8 @@ struct GlRenderer::Impl {
         const Light* light = Light::main();
         if (light != nullptr && &light->node().engine() == &engine) {
             block.lightDirection = glm::vec4(light->node().forward(), 0.0f);
-            block.lightColor = glm::vec4(light->color.r, light->color.g, light->color.b, 0.0f) * light->intensity;
+            block.lightColor =
+                glm::vec4(light->color.r, light->color.g, light->color.b, 0.0f) * light->intensity;
         }
         block.ambient = {settings.ambientLight.r, settings.ambientLight.g, settings.ambientLight.b, 0.0f};
         block.fog = {fogStart, fogEnd, 0.0f, 0.0f};
@@ -968,8 +977,9 @@ struct GlRenderer::Impl {
         if (pixelsPerUnit <= 0.0f) {
             return static_cast<int>(Mesh::Sphere);
         }
-        const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                              glm::length(glm::vec3(model[2]))});
+        const float radius =
+            0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                             glm::length(glm::vec3(model[2]))});
         if (depth <= radius) {
             return static_cast<int>(Mesh::Sphere);
         }
@@ -1024,8 +1034,8 @@ struct GlRenderer::Impl {
             if (s.key != lastKey) {
                 lastKey = s.key;
                 batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
-                                   static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances.size()), 0,
-                                   s.depth});
+                                   static_cast<GLuint>(s.key & 0xffffffffu),
+                                   static_cast<int>(instances.size()), 0, s.depth});
             }
             instances.push_back({items[s.item].model, colour});
             ++batches.back().count;
@@ -1055,7 +1065,8 @@ struct GlRenderer::Impl {
             }
             if (mr.mesh == Mesh::Sphere) {
                 variant |= kGloss;
-                mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward), pixelsPerUnit);
+                mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward),
+                                    pixelsPerUnit);
             }
             const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
                                       (static_cast<std::uint64_t>(mesh) << 32) | texture;
@@ -1075,8 +1086,8 @@ struct GlRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         if (instances.size() > instanceCapacity) {
             instanceCapacity = std::max<size_t>({instances.size(), instanceCapacity * 2, 256});
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)), nullptr,
-                         GL_DYNAMIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(Instance)),
+                         nullptr, GL_DYNAMIC_DRAW);
         }
         if (!instances.empty()) {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
@@ -1121,17 +1132,15 @@ struct GlRenderer::Impl {
     }
 
     // The gradient behind the scene, on the far plane where no mesh was drawn.
-    void DrawSky(const glm::mat4& view, const glm::mat4& projection, const Color& zenith, const Color& horizon,
-                 float horizonLift) {
+    void DrawSky(const glm::mat4& view, const glm::mat4& projection, const Color& zenith,
+                 const Color& horizon, float horizonLift) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(skyProgram);
         const glm::mat4 inverseProjection = glm::inverse(projection);
-        const glm::vec3 up = glm::mat3(view) * glm::vec3(0.0f, 1.0f, 0.0f);
         glUniformMatrix4fv(sky.inverseProjection, 1, GL_FALSE, glm::value_ptr(inverseProjection));
-        glUniform3f(sky.up, up.x, up.y, up.z);
         glUniform1f(sky.horizonLift, horizonLift);
         glUniform3f(sky.zenith, zenith.r, zenith.g, zenith.b);
         glUniform3f(sky.horizon, horizon.r, horizon.g, horizon.b);
@@ -1141,6 +1150,11 @@ struct GlRenderer::Impl {
         glUniform3f(sky.eye, eye.x, eye.y, eye.z);
         const Material& skybox = RenderSettings::Global().skybox;
         glUniform1f(sky.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
+        const float light =
+            std::clamp((zenith.r * 0.3f + zenith.g * 0.55f + zenith.b * 0.15f) * 1.6f, 0.25f, 1.0f);
+        const glm::vec3 cloud =
+            glm::mix(glm::vec3(zenith.r, zenith.g, zenith.b), glm::vec3(1.0f), 0.9f * light);
+        glUniform3f(sky.cloudColor, cloud.r, cloud.g, cloud.b);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, cloudNoise);
         glActiveTexture(GL_TEXTURE0);

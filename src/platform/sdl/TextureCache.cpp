@@ -96,7 +96,8 @@ bool TextureCache::LoadPixels(const Resources& resources, const std::string& pat
     rgba.resize(rows.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row], &rows[static_cast<size_t>(y) * row], row);
+        std::memcpy(&rgba[static_cast<size_t>(height - 1 - y) * row], &rows[static_cast<size_t>(y) * row],
+                    row);
     }
     // Premultiplied alpha from here on: filtering and mipmaps then mix colour only where there is
     // coverage, so a soft edge fades to clear instead of through the transparent pixels' colour.
