@@ -72,6 +72,13 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 out float vDistance;
+#if VERTEX_LIGHT
+// The light on the front and on the back of the face: worked out per vertex, the same as per pixel
+// on the flat faces of boxes, wedges and planes (a directional light, no highlight) and as good as
+// on the gently curved cylinders; the balls (GLOSS) keep theirs per pixel.
+out vec3 vLitFront;
+out vec3 vLitBack;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -88,6 +95,13 @@ void main() {
     vec3 c = aModel2.xyz;
     float mirrored = dot(a, cross(b, c)) < 0.0 ? -1.0 : 1.0;
     vNormal = mat3(cross(b, c), cross(c, a), cross(a, b)) * aNormal * mirrored;
+#if VERTEX_LIGHT
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, -uLightDirection.xyz);
+    // Soft fill: faces turned to the sky get a little more of the ambient than those facing down.
+    vLitFront = uAmbient.rgb * (0.8 + 0.35 * n.y) + uLightColor.rgb * max(facing, 0.0);
+    vLitBack = uAmbient.rgb * (0.8 - 0.35 * n.y) + uLightColor.rgb * max(-facing, 0.0);
+#endif
     vUv = aUv;
     vColor = aColor;
     gl_Position = uProjection * view;
@@ -110,6 +124,10 @@ in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 in float vDistance;
+#if VERTEX_LIGHT
+in vec3 vLitFront;
+in vec3 vLitBack;
+#endif
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -150,6 +168,9 @@ void main() {
     base *= clamp((vDistance - 4.0) * 0.5, 0.0, 1.0);
     fragColor = vec4(mix(uFogColor.rgb * base.a, base.rgb, visible), base.a);
 #else
+#if VERTEX_LIGHT
+    vec3 lit = base.rgb * (gl_FrontFacing ? vLitFront : vLitBack);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) {
         n = -n;
@@ -165,6 +186,7 @@ void main() {
     float highlight = pow(max(dot(n, halfway), 0.0), 48.0) * step(0.0, lambert);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
     lit += uLightColor.rgb * (0.55 * highlight) + (uAmbient.rgb + 0.25) * (0.35 * rim);
+#endif
 #endif
 #if BLEND
     // Premultiplied, the fog covers only what the picture covers.
@@ -720,17 +742,18 @@ struct GlRenderer::Impl {
         const auto define = [&](const char* name, unsigned value) {
             return std::string("#define ") + name + " " + std::to_string(value) + "\n";
         };
-        const std::string prelude = version + define("TEXTURED", (variant & kTextured) != 0 ? 1 : 0) +
-                                    define("ALPHA_CUT", (variant & kAlphaCut) != 0 ? 1 : 0) +
-                                    define("GLOSS", (variant & kGloss) != 0 ? 1 : 0) +
-                                    define("FOG", (variant & kFog) != 0 ? 1 : 0) +
-                                    define("DECAL", (variant & kBoxDecal) != 0      ? 3
-                                                    : (variant & kRingDecal) != 0   ? 2
-                                                    : (variant & kShadowDecal) != 0 ? 1
-                                                                                    : 0) +
-                                    define("BLEND", (variant & kBlend) == 0   ? 0
-                                                    : (variant & kUnlit) != 0 ? 2
-                                                                              : 1);
+        const std::string prelude =
+            version + define("TEXTURED", (variant & kTextured) != 0 ? 1 : 0) +
+            define("ALPHA_CUT", (variant & kAlphaCut) != 0 ? 1 : 0) +
+            define("GLOSS", (variant & kGloss) != 0 ? 1 : 0) + define("FOG", (variant & kFog) != 0 ? 1 : 0) +
+            define("DECAL", (variant & kBoxDecal) != 0      ? 3
+                            : (variant & kRingDecal) != 0   ? 2
+                            : (variant & kShadowDecal) != 0 ? 1
+                                                            : 0) +
+            define("BLEND", (variant & kBlend) == 0   ? 0
+                            : (variant & kUnlit) != 0 ? 2
+                                                      : 1) +
+            define("VERTEX_LIGHT", (variant & (kGloss | kDecal | kUnlit)) == 0 ? 1 : 0);
         program = Link(prelude.c_str(), kVertexShader, kFragmentShader, kFrameBlock);
         if (program == 0) {
             programFailed[variant] = true;
