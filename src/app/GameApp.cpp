@@ -104,7 +104,7 @@ const char* GameAppOptions::Usage() {
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
            "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
-           "  --fps-report          print frames per second, update/render time, draws, page faults and CPU time per frame";
+           "  --fps-report          print frames per second, update/render time, draws, triangles, page faults and CPU time per frame";
 }
 
 double SteadySeconds() {
@@ -155,6 +155,7 @@ void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer&
     cpuSeconds = CpuSeconds() - cpuAtStart;
     draws += renderer.lastDrawCount();
     uiDraws += renderer.lastUiDrawCount();
+    triangles += renderer.lastTriangleCount();
 }
 
 GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
@@ -273,11 +274,12 @@ int GameSession::Finish(double now) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                                         "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                                        "\"uiDraws\":{:.1f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
+                                        "\"uiDraws\":{:.1f},\"triangles\":{:.0f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
                                         engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
                                         1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
                                         steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
                                         steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
+                                        steady_.PerFrame(steady_.triangles),
                                         kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(steady_.faults)) : "null",
                                         kProcessCounters
                                             ? fmt::format("{:.2f}", 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))

@@ -92,6 +92,7 @@ private:
         long frames = 0;
         long draws = 0;
         long uiDraws = 0;
+        long triangles = 0;
         long faultsAtStart = -1;
         long faults = 0;
         // CPU time of every thread (the GL driver's too): the cost where other programs share the cores.

@@ -27,6 +27,8 @@ public:
     // Draws issued by the last frame, and of them the UI's (0 where nothing is drawn).
     virtual int lastDrawCount() const { return 0; }
     virtual int lastUiDrawCount() const { return 0; }
+    // Triangles of the scene's meshes in the last frame, every instance counted.
+    virtual long lastTriangleCount() const { return 0; }
 
     // FrameHook: draws the current engine, through RenderWithoutCamera when it has no enabled
     // camera.

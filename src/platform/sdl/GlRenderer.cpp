@@ -547,6 +547,7 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool drawn = false;
     int lastDraws = 0;
+    long lastTriangles = 0;
 
     bool Build() {
         version = window.isGles() ? kGlesVersion : kDesktopVersion;
@@ -942,6 +943,7 @@ struct GlRenderer::Impl {
         UploadInstances();
         glActiveTexture(GL_TEXTURE0);
         lastDraws = 0;
+        lastTriangles = 0;
         DrawBatches(Pass::Opaque);
         // The sky after the meshes: only the pixels they left are shaded.
         DrawSky(view, projection, zenith, horizon, horizonLift);
@@ -1150,6 +1152,7 @@ struct GlRenderer::Impl {
             PointInstances(b.first);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, b.count);
             ++lastDraws;
+            lastTriangles += static_cast<long>(mesh.count / 3) * b.count;
         }
         glDisable(GL_CULL_FACE);
     }
@@ -1236,6 +1239,7 @@ struct GlRenderer::Impl {
     // multisampled target to clear and resolve, no stretch).
     void DrawWithoutScene(const Engine& engine, int windowW, int windowH) {
         lastDraws = 0;
+        lastTriangles = 0;
         shown = &target;
         if (target.width != windowW || target.height != windowH) {
             if (!EnsureFrame(windowW, windowH)) {
@@ -1321,6 +1325,10 @@ bool GlRenderer::IsReady() const {
 
 int GlRenderer::lastDrawCount() const {
     return impl_->lastDraws;
+}
+
+long GlRenderer::lastTriangleCount() const {
+    return impl_->lastTriangles;
 }
 
 int GlRenderer::lastUiDrawCount() const {

@@ -52,6 +52,7 @@ public:
     // UI draws issued by the last frame: runs of items (image parts, glyphs) next to each other
     // that share a texture (an atlas page) and a clip go in one.
     int lastUiDrawCount() const override;
+    long lastTriangleCount() const override;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 
