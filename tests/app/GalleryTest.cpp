@@ -33,6 +33,18 @@ int Differences(const testsupport::PngPicture& a, const testsupport::PngPicture&
     return n;
 }
 
+// STEM_540x960.png and STEM_1080x1920.png exist and have their sizes.
+void ExpectPictureAtBothSizes(const std::string& stem) {
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        const std::string file = stem + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        SCOPED_TRACE(file);
+        testsupport::PngPicture picture(file);
+        ASSERT_NE(picture.surface, nullptr);
+        EXPECT_EQ(picture.surface->w, w);
+        EXPECT_EQ(picture.surface->h, h);
+    }
+}
+
 } // namespace
 
 TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
@@ -76,15 +88,7 @@ TEST(Gallery, WritesEveryScreenInEachLanguageAtBothSizes) {
     EXPECT_NE(std::find(names.begin(), names.end(), "TypeSheet"), names.end());
     for (const std::string& name : names) {
         for (const char* language : {"en", "zh", "ja"}) {
-            for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-                const std::string file = out + "/" + name + "_" + language + "_" + std::to_string(w) + "x" +
-                                         std::to_string(h) + ".png";
-                SCOPED_TRACE(file);
-                testsupport::PngPicture picture(file);
-                ASSERT_NE(picture.surface, nullptr);
-                EXPECT_EQ(picture.surface->w, w);
-                EXPECT_EQ(picture.surface->h, h);
-            }
+            ExpectPictureAtBothSizes(out + "/" + name + "_" + language);
         }
     }
 
@@ -125,15 +129,7 @@ TEST(Gallery, WritesTheRaceAtItsFourMomentsInEnglishAtBothSizes) {
     }
     EXPECT_EQ(files, 8);
     for (const char* moment : {"Start", "Boost", "Crash", "Finish"}) {
-        for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
-            const std::string file = out + "/Race3" + moment + "_en_" + std::to_string(w) + "x" +
-                                     std::to_string(h) + ".png";
-            SCOPED_TRACE(file);
-            testsupport::PngPicture picture(file);
-            ASSERT_NE(picture.surface, nullptr);
-            EXPECT_EQ(picture.surface->w, w);
-            EXPECT_EQ(picture.surface->h, h);
-        }
+        ExpectPictureAtBothSizes(out + "/Race3" + moment + "_en");
     }
     // The moments are staged: the finish is another picture than the start.
     testsupport::PngPicture start(out + "/Race3Start_en_540x960.png");
