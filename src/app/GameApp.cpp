@@ -120,39 +120,31 @@ constexpr bool kProcessCounters = false;
 constexpr bool kProcessCounters = true;
 #endif
 
-// Memory pages the process (every thread, the GL driver's too) faulted in so far.
-long MinorPageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
+} // namespace
 
-// CPU seconds the process (every thread) used so far.
-double CpuSeconds() {
+// Memory pages faulted in and CPU seconds used so far by the process (every thread, the GL
+// driver's too).
+GameSession::SteadyFrames::Counters GameSession::SteadyFrames::ReadCounters() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
     };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {usage.ru_minflt, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
-
-} // namespace
 
 void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer& renderer) {
     if (sinceStart < kWarmUpSeconds) {
         return;
     }
-    if (faultsAtStart < 0) {
-        faultsAtStart = MinorPageFaults();
-        cpuAtStart = CpuSeconds();
+    if (!started) {
+        started = true;
+        atStart = ReadCounters();
         startSeconds = sinceStart;
         return;
     }
     ++frames;
     seconds = sinceStart - startSeconds;
-    faults = MinorPageFaults() - faultsAtStart;
-    cpuSeconds = CpuSeconds() - cpuAtStart;
     draws += renderer.lastDrawCount();
     uiDraws += renderer.lastUiDrawCount();
     triangles += renderer.lastTriangleCount();
@@ -237,7 +229,9 @@ bool GameSession::Frame(double now) {
             fmt::format("First frame drawn {:.0f} ms after the game started", 1000.0 * (SteadySeconds() - launched_)));
     }
     ++frames_;
-    steady_.Count(now - start_, *renderer_);
+    if (options_.fpsReport) {
+        steady_.Count(now - start_, *renderer_);
+    }
 
     const bool due = options_.after && now - start_ >= *options_.after;
     if (due && !options_.screenshotPath.empty() && !screenshotTaken_) {
@@ -269,6 +263,10 @@ double GameSession::RestAfter(double frameStart, double now) const {
 }
 
 int GameSession::Finish(double now) {
+    // The process's counters over the steady frames: read once, right after the last of them.
+    const SteadyFrames::Counters atEnd = steady_.started ? SteadyFrames::ReadCounters() : steady_.atStart;
+    const long faults = atEnd.pageFaults - steady_.atStart.pageFaults;
+    const double cpuSeconds = atEnd.cpuSeconds - steady_.atStart.cpuSeconds;
     engine_.SendApplicationQuit();
     if (options_.fpsReport && frames_ > 0) {
         const double elapsed = now - start_;
@@ -280,9 +278,9 @@ int GameSession::Finish(double now) {
                                         steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
                                         steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
                                         steady_.PerFrame(steady_.triangles),
-                                        kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(steady_.faults)) : "null",
+                                        kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(faults)) : "null",
                                         kProcessCounters
-                                            ? fmt::format("{:.2f}", 1000.0 * steady_.cpuSeconds / std::max(1L, steady_.frames))
+                                            ? fmt::format("{:.2f}", 1000.0 * cpuSeconds / std::max(1L, steady_.frames))
                                             : "null")
                                 .c_str());
         std::fflush(stdout);

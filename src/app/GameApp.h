@@ -93,11 +93,15 @@ private:
         long draws = 0;
         long uiDraws = 0;
         long triangles = 0;
-        long faultsAtStart = -1;
-        long faults = 0;
-        // CPU time of every thread (the GL driver's too): the cost where other programs share the cores.
-        double cpuAtStart = 0.0;
-        double cpuSeconds = 0.0;
+        // Page faults and CPU time of every thread (the GL driver's too: the cost where other
+        // programs share the cores), read when the steady frames start and once at the end.
+        struct Counters {
+            long pageFaults = 0;
+            double cpuSeconds = 0.0;
+        };
+        static Counters ReadCounters();
+        bool started = false;
+        Counters atStart;
         double startSeconds = 0.0;
         double seconds = 0.0;
 
