@@ -45,7 +45,12 @@ int RunGame(const GameAppOptions& options) {
         }
     }
 
-    engine::SystemClock clock;
+    // A headless script plays on a game clock of its own: 60 frames a second of game time, as fast
+    // as the frames run, each waiting a little for the servers while a request is out.
+    const bool ownClock = options.headless && !options.playScript.empty();
+    engine::SystemClock systemClock;
+    engine::ManualClock manualClock;
+    engine::Clock& clock = ownClock ? static_cast<engine::Clock&>(manualClock) : systemClock;
     int code = 0;
     {
         GameSession session(options, engine, window.get(), std::move(renderer), launched);
@@ -56,6 +61,11 @@ int RunGame(const GameAppOptions& options) {
                 const double frameStart = clock.Now();
                 if (!session.Frame(frameStart)) {
                     break;
+                }
+                if (ownClock) {
+                    session.WaitForNetwork(5);
+                    manualClock.Advance(1.0 / 60.0);
+                    continue;
                 }
                 const double rest = session.RestAfter(frameStart, clock.Now());
                 if (rest > 0) {

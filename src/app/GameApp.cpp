@@ -3,6 +3,8 @@
 #include "app/AdvertOverlay.h"
 #include "app/ButtonFocus.h"
 #include "app/KeyboardSteering.h"
+#include "app/ScriptPlayer.h"
+#include "platform/http/HttpClient.h"
 #include "platform/native/NativeHost.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
@@ -27,7 +29,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fmt/format.h>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::string>& args,
                                                     std::string* error) {
@@ -61,7 +65,7 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
             }
             options.quality = level;
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--after" || arg == "--gallery" ||
-                   arg == "--gallery-only") {
+                   arg == "--gallery-only" || arg == "--play-script") {
             const std::string* v = value();
             if (v == nullptr || v->empty()) {
                 return fail(arg + " needs a value");
@@ -72,6 +76,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
                 options.galleryDir = *v;
             } else if (arg == "--gallery-only") {
                 options.galleryOnly = *v;
+            } else if (arg == "--play-script") {
+                options.playScript = *v;
             } else if (arg == "--screenshot") {
                 options.screenshotPath = *v;
             } else {
@@ -104,6 +110,7 @@ const char* GameAppOptions::Usage() {
            "  --quality N           force graphics quality level N (0-6) for this run\n"
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
            "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
+           "  --play-script FILE    play the steps of FILE on the game (README: the scripted player)\n"
            "  --fps-report          print frames per second, update/render time, draws, triangles, page faults and CPU time per frame";
 }
 
@@ -150,10 +157,34 @@ void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer&
     triangles += renderer.lastTriangleCount();
 }
 
+// What the scripted player needs of the session: the frame as PNG and the quit of a closed window.
+class GameSession::ScriptHost final : public ScriptPlayer::Host {
+public:
+    ScriptHost(engine::Engine& engine, engine::DisplaySurface* surface, engine::Renderer& renderer)
+        : engine_(engine), surface_(surface), renderer_(renderer) {}
+    bool Screenshot(const std::string& path, std::string* error) override {
+        if (surface_ == nullptr) {
+            *error = "a screenshot needs a window; this run is headless";
+            return false;
+        }
+        if (!renderer_.Screenshot(path)) {
+            *error = "the frame could not be written to " + path;
+            return false;
+        }
+        return true;
+    }
+    void Quit() override { engine_.Quit(); }
+
+private:
+    engine::Engine& engine_;
+    engine::DisplaySurface* surface_;
+    engine::Renderer& renderer_;
+};
+
 GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
                          std::unique_ptr<engine::Renderer> renderer, double launched)
     : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
-      autopilotPending_(options.autopilot), launched_(launched) {}
+      autopilot_(options.autopilot), launched_(launched) {}
 
 GameSession::~GameSession() = default;
 
@@ -166,6 +197,23 @@ std::optional<int> GameSession::Start(double now) {
     // The quality level is measured on a real surface only: a headless frame says nothing about
     // how fast the device draws.
     FirstSceneOptions::placeQualityManagers = surface_ != nullptr && !options_.quality;
+    if (!options_.playScript.empty()) {
+        std::ifstream in(options_.playScript, std::ios::binary);
+        if (!in) {
+            engine::Log::Error("The play script " + options_.playScript + " cannot be read");
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto steps = ParsePlayScript(text.str(), &error);
+        if (!steps) {
+            engine::Log::Error(options_.playScript + ": " + error);
+            return 2;
+        }
+        scriptHost_ = std::make_unique<ScriptHost>(engine_, surface_, *renderer_);
+        script_ = std::make_unique<ScriptPlayer>(std::move(*steps), engine_, *scriptHost_);
+    }
     RegisterGameScenes();
     if (!engine::SceneManager::IsRegistered(options_.scene)) {
         engine::Log::Error("There is no scene '" + options_.scene + "' to start in");
@@ -187,11 +235,14 @@ std::optional<int> GameSession::Start(double now) {
         BuildFirstSceneObjects(*active);
     }
     engine::SceneManager::LoadScene(scene);
-    if (surface_ != nullptr) {
+    // The keys work wherever a player (or a script) can press them.
+    if (surface_ != nullptr || script_) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
         desktop->AddComponent<KeyboardSteering>();
         desktop->AddComponent<ButtonFocus>();
+    }
+    if (surface_ != nullptr) {
         // The adverts a phone would show, over everything.
         engine::Node* adverts = engine::Node::Create("Adverts");
         engine::DontDestroyOnLoad(adverts);
@@ -217,8 +268,9 @@ bool GameSession::Frame(double now) {
     engine_.Step(background_ ? 0.0 : now - last_);
     last_ = now;
     updateSeconds_ += SteadySeconds() - updateStart;
-    if (autopilotPending_ && GameMgr::Ins && GameMgr::Ins->player) {
-        autopilotPending_ = false;
+    // Every race's ball, not only the first one's, steers itself.
+    if (autopilot_ && GameMgr::Ins && GameMgr::Ins->player &&
+        GameMgr::Ins->player->node().GetComponent<Autopilot>() == nullptr) {
         GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
     }
     const double renderStart = SteadySeconds();
@@ -229,6 +281,9 @@ bool GameSession::Frame(double now) {
             fmt::format("First frame drawn {:.0f} ms after the game started", 1000.0 * (SteadySeconds() - launched_)));
     }
     ++frames_;
+    if (script_) {
+        script_->AfterFrame();
+    }
     if (options_.fpsReport) {
         steady_.Count(now - start_, *renderer_);
     }
@@ -246,6 +301,12 @@ bool GameSession::Frame(double now) {
         engine_.Quit();
     }
     return !engine_.quitRequested();
+}
+
+void GameSession::WaitForNetwork(int maxMilliseconds) {
+    if (services_ && services_->Http().inFlight() > 0) {
+        services_->Http().WaitForActivity(maxMilliseconds);
+    }
 }
 
 double GameSession::RestAfter(double frameStart, double now) const {
@@ -268,6 +329,12 @@ int GameSession::Finish(double now) {
     const long faults = atEnd.pageFaults - steady_.atStart.pageFaults;
     const double cpuSeconds = atEnd.cpuSeconds - steady_.atStart.cpuSeconds;
     engine_.SendApplicationQuit();
+    if (script_) {
+        script_->GameEnded();
+        if (script_->state() == ScriptPlayer::State::Failed) {
+            code_ = ScriptPlayer::kFailedStatus;
+        }
+    }
     if (options_.fpsReport && frames_ > 0) {
         const double elapsed = now - start_;
         std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"

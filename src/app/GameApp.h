@@ -14,6 +14,8 @@
 //   --gallery DIR           write the gallery's pictures into DIR and quit (see GalleryRun.h)
 //   --gallery-only WORD     only the gallery's screens of that group ("screens", "race") or
 //                           whose names start with it
+//   --play-script FILE      plays the steps of FILE on the game (app/PlayScript.h); headless, on a
+//                           game clock of 60 frames a second that runs as fast as the frames do
 //   --fps-report            at the end, print frames per second and the CPU time per frame
 //                           split into update and render, as one JSON object on stdout
 
@@ -28,6 +30,7 @@ class Engine;
 class Renderer;
 } // namespace engine
 class AppServices;
+class ScriptPlayer;
 
 struct GameAppOptions {
     bool headless = false;
@@ -39,6 +42,7 @@ struct GameAppOptions {
     bool autopilot = false;
     std::string galleryDir;
     std::string galleryOnly;
+    std::string playScript;
 
     // Nothing, with the reason in *error, for an unknown or malformed option.
     static std::optional<GameAppOptions> Parse(const std::vector<std::string>& args, std::string* error);
@@ -67,6 +71,9 @@ public:
     int Finish(double now);
 
     long frames() const { return frames_; }
+    // Waits, at most this long, for a network reply while requests are out (a headless run on
+    // its own game clock does not outrun the servers it talks to).
+    void WaitForNetwork(int maxMilliseconds);
 
 private:
     const GameAppOptions options_;
@@ -74,7 +81,10 @@ private:
     engine::DisplaySurface* surface_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<AppServices> services_;
-    bool autopilotPending_ = false;
+    class ScriptHost;
+    std::unique_ptr<ScriptHost> scriptHost_;
+    std::unique_ptr<ScriptPlayer> script_;
+    bool autopilot_ = false;
     bool screenshotTaken_ = false;
     bool background_ = false;
     int code_ = 0;

@@ -230,8 +230,16 @@ void Autopilot::Update() {
         if (!ball->isCanUpdate) {
             return;
         }
-        engine::Input::PushPointerDown(static_cast<float>(engine::Screen::Width()) * 0.5f, cy);
+        fingerX_ = static_cast<float>(engine::Screen::Width()) * 0.5f;
+        engine::Input::PushPointerDown(fingerX_, cy);
         pressed_ = true;
+        return;
+    }
+    // The ball stopped (a crash, the finish): the finger comes off the screen, so the next tap on a
+    // box is a tap and not a finger still held; a revived ball is pressed again.
+    if (!ball->isCanUpdate) {
+        engine::Input::PushPointerUp(fingerX_, cy);
+        pressed_ = false;
         return;
     }
     if (!ball->isCanUpdate || !ball->isClickDown) {
@@ -250,5 +258,6 @@ void Autopilot::Update() {
     targetX = static_cast<float>(PlanLane(road, lane, changeSteps));
     const float wantW = ball->downPos.x + (targetX - ball->downBallPosX) / ball->moveSpeedH;
     const float px = b != 0.0f ? (wantW - a) / b : 0.0f;
+    fingerX_ = px;
     engine::Input::PushPointerMove(px, cy);
 }

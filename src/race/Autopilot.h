@@ -56,4 +56,5 @@ private:
     // Moving blocks as last seen, to tell which way they go.
     std::vector<Seen> movers_;
     bool pressed_ = false;
+    float fingerX_ = 0.0f;
 };

@@ -26,6 +26,7 @@ public:
     // False when a table failed to load (the error line names it): no race may start.
     bool TablesLoaded() const;
     UserManager& Hub() const { return *hub_; }
+    engine::HttpClient& Http() const { return *http_; }
     engine::DesktopNativeHost& NativeHost() const { return *host_; }
 
 private:

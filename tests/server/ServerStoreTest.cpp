@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Log.h"

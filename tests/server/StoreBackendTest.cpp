@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "PostgresServer.h"
-#include "ServerProcess.h"
+#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Md5.h"

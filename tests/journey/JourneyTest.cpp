@@ -1,0 +1,120 @@
+// Whole journeys through the game: the real `rollway`, headless, played by its scripted player
+// (--play-script) with the autopilot in the races, against the reference servers on 127.0.0.1 and
+// with a data folder of its own. The scripts are the *.play files beside this one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Prefs.h"
+#include "support/GameProcess.h"
+#include "support/ServerProcess.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::GameRun;
+using testsupport::JourneyArgs;
+using testsupport::JourneyFolder;
+using testsupport::RunGame;
+
+std::string Script(const std::string& name) {
+    return JourneyFolder() + "/" + name;
+}
+
+// The values of the profile that a journey earns, buys and chooses, as the store holds them.
+struct Profile {
+    int level = 0;
+    int gold = 0;
+    int country = 0;
+    int votes = 0;
+    int score = 0;
+    int ballSkin = 0;
+    std::string ownedItems;
+
+    static Profile Read(const std::string& dataDir) {
+        engine::Prefs prefs;
+        EXPECT_TRUE(prefs.Open(dataDir + "/prefs.db"));
+        Profile p;
+        p.level = prefs.GetInt("curLevelID");
+        p.gold = prefs.GetInt("goldCnt");
+        p.country = prefs.GetInt("myCountryID");
+        p.votes = prefs.GetInt("haveVoteCnt");
+        p.score = prefs.GetInt("contributionScore");
+        p.ballSkin = prefs.GetInt("usingBallSkinID");
+        const int count = prefs.GetInt("haveMallItemIDListIntList");
+        for (int i = 0; i < count; ++i) {
+            p.ownedItems += (i > 0 ? "," : "") +
+                            std::to_string(prefs.GetInt("haveMallItemIDListIntList" + std::to_string(i)));
+        }
+        return p;
+    }
+    friend bool operator==(const Profile&, const Profile&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Profile& p) {
+    return out << "level " << p.level << ", gold " << p.gold << ", country " << p.country << ", votes "
+               << p.votes << ", score " << p.score << ", ball " << p.ballSkin << ", owned " << p.ownedItems;
+}
+
+GameRun Play(const std::string& script, const std::string& dataDir,
+             const testsupport::ServerProcess& server) {
+    return RunGame(JourneyArgs(Script(script), dataDir, server.gamePort(), server.webPort()));
+}
+
+TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllOnTheNextStartAndAReinstall) {
+    testsupport::ServerProcess server({"server.dataFile="});
+    ASSERT_TRUE(server.running()) << server.startLog();
+    testsupport::TempDir phone;
+    const std::string data = phone.File("data");
+
+    const GameRun first = Play("first_install.play", data, server);
+    ASSERT_EQ(first.status, 0) << first.log;
+    EXPECT_NE(first.log.find(": quit\n"), std::string::npos) << first.log;
+    const Profile earned = Profile::Read(data);
+    // Two races won, France chosen, the chest's 4800 gold less the skin, the skin in use.
+    EXPECT_EQ(earned.level, 3) << earned;
+    EXPECT_EQ(earned.country, 404) << earned;
+    EXPECT_GE(earned.gold, 4800 - 200 - 10) << earned;
+    EXPECT_EQ(earned.ballSkin, 102) << earned;
+    EXPECT_EQ(earned.ownedItems, "1,101,102") << earned;
+    EXPECT_GT(earned.votes, 0) << earned;
+
+    // The next start on the same phone: the main screen, the skin owned, nothing changed.
+    const GameRun again = Play("returning.play", data, server);
+    ASSERT_EQ(again.status, 0) << again.log;
+    EXPECT_EQ(Profile::Read(data), earned);
+
+    // A reinstall (the same device, its data gone): all of it comes back from the game server.
+    const std::string reinstalled = phone.File("reinstalled");
+    std::filesystem::create_directories(reinstalled);
+    std::filesystem::copy_file(data + "/device-id", reinstalled + "/device-id");
+    const GameRun restored = Play("returning.play", reinstalled, server);
+    ASSERT_EQ(restored.status, 0) << restored.log;
+    EXPECT_EQ(Profile::Read(reinstalled), earned);
+}
+
+TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
+    testsupport::ServerProcess server({"server.dataFile="});
+    ASSERT_TRUE(server.running()) << server.startLog();
+    testsupport::TempDir phone;
+    const std::string script = phone.File("broken.play");
+    std::ofstream(script) << "# the shop's button is not called so\n"
+                             "waitfor Start 30\n"
+                             "press \"Shopping\"\n"
+                             "quit\n";
+    auto args = JourneyArgs(script, phone.File("data"), server.gamePort(), server.webPort());
+    args.insert(args.end(), {"--scene", "MainScene"});
+    const GameRun run = RunGame(args);
+    EXPECT_EQ(run.status, 3) << run.log;
+    EXPECT_NE(run.log.find("[E] script 3: press \"Shopping\" failed: nothing on screen shows \"Shopping\""),
+              std::string::npos)
+        << run.log;
+    EXPECT_NE(run.log.find("[E] script 3: on screen: "), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("\"Shop\", \"Share\""), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("script 4: quit"), std::string::npos) << run.log;
+}
+
+} // namespace
