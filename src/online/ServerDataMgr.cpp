@@ -107,7 +107,8 @@ engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fiel
     // Before the native user id has come every player would share the empty id: a read would
     // fetch nobody's profile and a write would land in a profile shared by all. Such a request
     // fails here, as if the server could not be reached.
-    const auto uidField = std::find_if(fields.begin(), fields.end(), [](const KeyValue& f) { return f.key == "uid"; });
+    const auto uidField =
+        std::find_if(fields.begin(), fields.end(), [](const KeyValue& f) { return f.key == "uid"; });
     if (uidField != fields.end() && uidField->value.empty()) {
         Log::Warning("no user id yet; " + path.substr(0, path.find('?')) + " is not sent");
         done(HttpState::Error, "");
@@ -132,7 +133,10 @@ engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fiel
     }
 }
 
-bool ServerDataMgr::AutoSaveLocal() const {
+bool ServerDataMgr::AutoSaveLocal(const std::string& keyName) const {
+    if (heldLocally && heldLocally(keyName)) {
+        return false;
+    }
     return needAutoSaveLocal && needAutoSaveLocal();
 }
 
@@ -221,7 +225,7 @@ void ServerDataMgr::FetchInt(const std::string& keyName, std::function<void(Fetc
             [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
                 if (fetched == Fetched::Value) {
                     Log::Info(keyName + "=======GetData_Int=========" + std::to_string(reply.intValue));
-                    if (AutoSaveLocal()) {
+                    if (AutoSaveLocal(keyName)) {
                         engine::PlayerPrefs::SetInt(keyName, reply.intValue);
                     }
                 }
@@ -237,7 +241,7 @@ void ServerDataMgr::FetchFloat(const std::string& keyName, std::function<void(Fe
     }
     GetData(keyName, ValueMember::Float,
             [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
-                if (fetched == Fetched::Value && AutoSaveLocal()) {
+                if (fetched == Fetched::Value && AutoSaveLocal(keyName)) {
                     engine::PlayerPrefs::SetFloat(keyName, reply.floatValue);
                 }
                 if (callback) {
@@ -253,7 +257,7 @@ void ServerDataMgr::FetchString(const std::string& keyName,
     }
     GetData(keyName, ValueMember::String,
             [this, keyName, callback = std::move(callback)](Fetched fetched, const DataReply& reply) {
-                if (fetched == Fetched::Value && AutoSaveLocal()) {
+                if (fetched == Fetched::Value && AutoSaveLocal(keyName)) {
                     engine::PlayerPrefs::SetString(keyName, reply.strValue);
                 }
                 if (callback) {

@@ -52,6 +52,9 @@ public:
     // delivered value is also written to the local store under its key (no flush). The hub points
     // this at its own flag; empty reads as false.
     std::function<bool()> needAutoSaveLocal;
+    // A key whose local value the store is holding for the player (its read is out): a reply for it
+    // is never copied to the local store here; the store joins it itself. Empty reads as false.
+    std::function<bool(const std::string& key)> heldLocally;
 
     void Awake() override;
     // With the native bridge in debug mode ("bridge.isDebug"), uid = GetMacAddress().
@@ -103,7 +106,7 @@ private:
                  SaveCallback callback);
     void GetData(const std::string& keyName, ValueMember member,
                  std::function<void(Fetched, const DataReply&)> callback);
-    bool AutoSaveLocal() const;
+    bool AutoSaveLocal(const std::string& keyName) const;
 
     std::string uid;
 };

@@ -35,6 +35,7 @@
 class AnalyticsSender;
 struct CountryRankInfo;
 struct HttpCallBackArgs;
+class DataSaveManager;
 
 class UserManager : public engine::Component, public HttpManagerOwner {
 public:
@@ -319,6 +320,7 @@ private:
     bool ShouldWaitForUserId() const;
     engine::Routine WaitForUserIdThenLoad();
     void Load();
+    void SetHeldRules(DataSaveManager& store);
     void FirstRunComplete(bool answered);
 
     int myCountryID_ = 101;

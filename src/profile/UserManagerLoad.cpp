@@ -101,6 +101,7 @@ void UserManager::Load() {
         firstRunStarted_ = true;
         needAutoSaveLocal = true;
     }
+    SetHeldRules(*store);
     if (trackFirstRun) {
         engine::Handle<UserManager> self(this);
         store->BeginFirstRun([self](bool answered) {
@@ -153,8 +154,9 @@ void UserManager::Load() {
         }
         const int level = std::clamp(value, 1, std::max(1, hub->maxLevelID));
         if (level != value) {
-            engine::Log::Warning(fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read",
-                                             value, hub->maxLevelID, level));
+            engine::Log::Warning(
+                fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read", value,
+                            hub->maxLevelID, level));
         }
         hub->curLevelID = level;
     });
@@ -196,6 +198,9 @@ void UserManager::Load() {
     store->GetIntDataWithKey("maxGoldCnt", 0, toInt(&UserManager::maxGoldCnt));
     store->GetIntDataWithKey("noInterstitialADCnt", 0, toInt(&UserManager::noInterstitialADCnt));
 
+    // What an earlier run could not send goes now; a key this load is still reading from the server
+    // (held) is not sent over its value but joined with it when the answer comes.
+    store->ResendPending();
     if (trackFirstRun) {
         store->EndFirstRunReads();
     } else if (isNewInstall) {
@@ -203,18 +208,33 @@ void UserManager::Load() {
         PlayerPrefs::SetInt(kNewInstallKey, 1);
     }
     if (isNewInstall) {
-        StartRoutine(FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
+        StartRoutine(
+            FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
     }
 }
 
-// The marker reaches the disk only with a complete first run that the game server answered, in the
-// same flush as the values that came: a run that ends early (a quit, a crash, a kill) or that got no
-// answer (no network) leaves it at 0, so the next start fetches the profile again. What the player
-// did meanwhile stays on the phone.
+// How a change the player makes while a first-run read is out joins the server's value: counters add
+// the change, the level, the best gold, the privilege stop times and the once-only flags take the
+// larger, and settings keep the phone's choice (the store's default).
+void UserManager::SetHeldRules(DataSaveManager& store) {
+    using Held = DataSaveManager::Held;
+    for (const char* key :
+         {"goldCnt", "contributionScore", "haveVoteCnt", "shareCnt", "shieldCnt", "recoverCntInGame",
+          "tryPlayBallSkin", "tryPlayRoadSkin", "playGameTime", "noInterstitialADCnt"}) {
+        store.SetHeldRule(key, Held::Add);
+    }
+    for (const char* key : {"curLevelID", "maxGoldCnt", "noADStopTime", "recoverLimitlessStopTime",
+                            "haveBackMain", "haveVoteInGame", "haveVoteInMain"}) {
+        store.SetHeldRule(key, Held::Larger);
+    }
+}
+
+// The marker reaches the disk only with a complete first run — every read answered — in the same
+// flush as the values that came: a run that ends early (a quit, a crash, a kill) or that is still
+// missing an answer (no network, a server error) leaves it at 0, so the next start asks the keys
+// still unanswered again. What the player did meanwhile stays on the phone.
 void UserManager::FirstRunComplete(bool answered) {
     if (!answered) {
-        engine::Log::Warning("UserManager: the game server gave nothing on the first run; the profile "
-                             "will be fetched again on the next start");
         return;
     }
     PlayerPrefs::SetInt(kNewInstallKey, 1);

@@ -1,9 +1,11 @@
 #include "storage/DataSaveManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "framework/Utils.h"
 #include "platform/Log.h"
@@ -17,6 +19,15 @@ void DataSaveManager::Awake() {
     Ins = this;
 }
 
+namespace {
+
+engine::Routine AfterUnscaled(float seconds, std::function<void()> action) {
+    co_await engine::WaitUnscaled(seconds);
+    action();
+}
+
+} // namespace
+
 void DataSaveManager::OnDestroy() {
     if (Ins == this) {
         Ins = nullptr;
@@ -27,7 +38,194 @@ bool DataSaveManager::FreshInstall() const {
     return isNewInstall && isNewInstall();
 }
 
+namespace {
+
+int Local(const std::string& key, int fallback) {
+    return PlayerPrefs::GetInt(key, fallback);
+}
+float Local(const std::string& key, float fallback) {
+    return PlayerPrefs::GetFloat(key, fallback);
+}
+std::string Local(const std::string& key, const std::string& fallback) {
+    return PlayerPrefs::GetString(key, fallback);
+}
+void StoreLocal(const std::string& key, int value) {
+    PlayerPrefs::SetInt(key, value);
+}
+void StoreLocal(const std::string& key, float value) {
+    PlayerPrefs::SetFloat(key, value);
+}
+void StoreLocal(const std::string& key, const std::string& value) {
+    PlayerPrefs::SetString(key, value);
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> out;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        const size_t end = std::min(text.find(',', begin), text.size());
+        if (end > begin) {
+            out.push_back(text.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+template <class T> constexpr char KindOf() {
+    return std::is_same_v<T, int> ? 'i' : std::is_same_v<T, float> ? 'f' : 's';
+}
+
+bool DataSaveManager::CanSend() const {
+    const ServerDataMgr* server = ServerDataMgr::Ins;
+    return server != nullptr && !server->IsUseLocal && !server->GetUid().empty();
+}
+
+void DataSaveManager::SetHeldRule(const std::string& keyName, Held rule) {
+    rules_[keyName] = rule;
+}
+
+// ---- Pending marks ----
+
+void DataSaveManager::LoadMarks() {
+    if (ServerDataMgr* server = ServerDataMgr::Ins) {
+        server->heldLocally = [](const std::string& key) { return Ins != nullptr && Ins->IsHeld(key); };
+    }
+    if (marksLoaded_) {
+        return;
+    }
+    marksLoaded_ = true;
+    for (const std::string& entry : Split(PlayerPrefs::GetString(kPendingKey))) {
+        const size_t colon = entry.rfind(':');
+        if (colon == std::string::npos || colon + 2 != entry.size()) {
+            continue;
+        }
+        const char kind = entry.back();
+        if (kind == 'i' || kind == 'f' || kind == 's' || kind == 'l') {
+            pending_.emplace_back(entry.substr(0, colon), static_cast<Kind>(kind));
+        }
+    }
+    for (const std::string& key : Split(PlayerPrefs::GetString(kFirstRunAnsweredKey))) {
+        answered_.insert(key);
+    }
+}
+
+void DataSaveManager::StoreMarks() {
+    std::string text;
+    for (const auto& [key, kind] : pending_) {
+        text += (text.empty() ? "" : ",") + key + ":" + static_cast<char>(kind);
+    }
+    if (text.empty()) {
+        PlayerPrefs::DeleteKey(kPendingKey);
+    } else {
+        PlayerPrefs::SetString(kPendingKey, text);
+    }
+}
+
+void DataSaveManager::MarkPending(const std::string& keyName, Kind kind) {
+    LoadMarks();
+    for (auto& [key, k] : pending_) {
+        if (key == keyName) {
+            k = kind;
+            return;
+        }
+    }
+    pending_.emplace_back(keyName, kind);
+    StoreMarks();
+}
+
+void DataSaveManager::ClearPending(const std::string& keyName, int writeNumber) {
+    // A later write of the key is still on its way: its own reply clears the mark.
+    if (writeNumber_[keyName] != writeNumber) {
+        return;
+    }
+    const auto it =
+        std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == keyName; });
+    if (it == pending_.end()) {
+        return;
+    }
+    pending_.erase(it);
+    StoreMarks();
+    PlayerPrefs::Flush();
+}
+
+bool DataSaveManager::IsPending(const std::string& keyName) const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == keyName; });
+}
+
+std::vector<std::string> DataSaveManager::PendingKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, kind] : pending_) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+void DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
+    ServerDataMgr* server = ServerDataMgr::Ins;
+    if (!CanSend() || IsHeld(keyName)) {
+        return;
+    }
+    const int number = ++writeNumber_[keyName];
+    engine::Handle<DataSaveManager> self(this);
+    auto done = [self, keyName, number](ServerState state) {
+        if (DataSaveManager* store = self.Get(); store != nullptr && state == ServerState::Success) {
+            store->ClearPending(keyName, number);
+        }
+    };
+    switch (kind) {
+    case Kind::Int:
+        server->SaveData_Int(keyName, PlayerPrefs::GetInt(keyName), std::move(done));
+        break;
+    case Kind::Float:
+        server->SaveData_Float(keyName, PlayerPrefs::GetFloat(keyName), std::move(done));
+        break;
+    case Kind::String:
+        server->SaveData_String(keyName, PlayerPrefs::GetString(keyName), std::move(done));
+        break;
+    case Kind::List:
+        server->SaveData_String(keyName, GetListIntStr(FrameWork::Utils::GetIntList(keyName)),
+                                std::move(done));
+        break;
+    }
+}
+
+// The value is in the store (not flushed yet): mark it, flush both in one write, then send it.
+void DataSaveManager::Written(const std::string& keyName, Kind kind) {
+    const ServerDataMgr* server = ServerDataMgr::Ins;
+    const bool mirrored = server != nullptr && !server->IsUseLocal;
+    if (const auto base = intBase_.find(keyName);
+        base != intBase_.end() && IsHeld(keyName) && !PlayerPrefs::HasKey(kHeldBasePrefix + keyName)) {
+        PlayerPrefs::SetInt(kHeldBasePrefix + keyName, base->second);
+    }
+    if (mirrored) {
+        MarkPending(keyName, kind);
+    }
+    PlayerPrefs::Flush();
+    if (mirrored) {
+        SendPut(keyName, kind);
+    }
+}
+
+void DataSaveManager::ResendPending() {
+    LoadMarks();
+    if (!CanSend()) {
+        return;
+    }
+    const auto keys = pending_;
+    for (const auto& [key, kind] : keys) {
+        if (kind != Kind::List) {
+            SendPut(key, kind);
+        }
+    }
+}
+
+// ---- First run ----
+
 void DataSaveManager::BeginFirstRun(std::function<void(bool answered)> onComplete) {
+    LoadMarks();
     firstRun_.generation += 1;
     firstRun_.collecting = true;
     firstRun_.pending = 0;
@@ -55,49 +253,67 @@ void DataSaveManager::MaybeCompleteFirstRun() {
     }
     auto onComplete = std::move(firstRun_.onComplete);
     firstRun_.onComplete = nullptr;
-    onComplete(firstRun_.answered);
+    // Complete: the answered keys need no noting any more; the hub writes the marker in this flush.
+    answered_.clear();
+    PlayerPrefs::DeleteKey(kFirstRunAnsweredKey);
+    onComplete(true);
 }
 
-void DataSaveManager::SetIntDataWithKey(const std::string& keyName, int value) {
-    PlayerPrefs::SetInt(keyName, value);
-    PlayerPrefs::Flush();
-    if (ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->SaveData_Int(keyName, value);
+void DataSaveManager::NoteAnswered(const std::string& keyName) {
+    std::string text = PlayerPrefs::GetString(kFirstRunAnsweredKey);
+    for (const std::string& key : Split(text)) {
+        if (key == keyName) {
+            return;
+        }
     }
+    PlayerPrefs::SetString(kFirstRunAnsweredKey, text.empty() ? keyName : text + "," + keyName);
 }
 
-void DataSaveManager::SetFloatDataWithKey(const std::string& keyName, float value) {
-    PlayerPrefs::SetFloat(keyName, value);
-    PlayerPrefs::Flush();
-    if (ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->SaveData_Float(keyName, value);
-    }
+void DataSaveManager::Retry(int attempt, std::function<void()> ask) {
+    const float wait = std::min(kMaxRetrySeconds, static_cast<float>(1 << std::min(attempt, 5)));
+    engine::Handle<DataSaveManager> self(this);
+    StartRoutine(AfterUnscaled(wait, [self, ask = std::move(ask)] {
+        if (self) {
+            ask();
+        }
+    }));
 }
 
-void DataSaveManager::SetStringDataWithKey(const std::string& keyName, const std::string& value) {
-    PlayerPrefs::SetString(keyName, value);
-    PlayerPrefs::Flush();
-    if (ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->SaveData_String(keyName, value);
+// The held change on top of the server's value: what the player did on the phone's value since the
+// read went out (base) is not lost to the value the server had.
+template <class T>
+T DataSaveManager::Joined(const std::string& keyName, const T& server, const T& base) const {
+    const T local = Local(keyName, base);
+    const auto rule = rules_.find(keyName);
+    const Held held = rule != rules_.end() ? rule->second : Held::KeepLocal;
+    if constexpr (std::is_same_v<T, int>) {
+        if (held == Held::Add) {
+            const long long sum = static_cast<long long>(server) + local - base;
+            return static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max()));
+        }
+        if (held == Held::Larger) {
+            return std::max(server, local);
+        }
     }
-}
-
-void DataSaveManager::SetListIntDataWithKey(const std::string& keyName, const std::vector<int>& value) {
-    FrameWork::Utils::SetIntList(keyName, value);
-    PlayerPrefs::Flush();
-    if (ServerDataMgr::Ins != nullptr) {
-        ServerDataMgr::Ins->SaveData_String(keyName, GetListIntStr(value));
-    }
+    return local != base ? local : server;
 }
 
 // A first run shows the phone's own value at once (the caller's default on a clean phone), so a slow
 // or hung server never shows a returning player level 1, and what the player changes meanwhile is
-// stored on that value. The server's value follows when it comes; a server without a value for
-// the key, or a read that fails, delivers nothing more. In local mode nothing is delivered.
+// stored on that value and held. The server's value follows when it comes, joined with the held
+// change; a read without an answer is asked again. In local mode nothing is delivered.
 template <class T, class Fetch, class Callback>
 void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Fetch fetch, Callback callback) {
     ServerDataMgr* server = ServerDataMgr::Ins;
     if (server->IsUseLocal) {
+        return;
+    }
+    LoadMarks();
+    // Answered on an earlier start whose first run did not finish: the phone holds that answer.
+    if (answered_.count(keyName) > 0) {
+        if (callback) {
+            callback(phoneValue);
+        }
         return;
     }
     int generation = -1;
@@ -105,19 +321,90 @@ void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Fet
         generation = firstRun_.generation;
         firstRun_.pending += 1;
     }
+    held_.insert(keyName);
     if (callback) {
         callback(phoneValue);
     }
+    T base = phoneValue;
+    if constexpr (std::is_same_v<T, int>) {
+        base = PlayerPrefs::GetInt(kHeldBasePrefix + keyName, phoneValue);
+        intBase_[keyName] = base;
+    }
+    AskFirstRun(keyName, base, fetch, std::move(callback), generation, 0);
+}
+
+template <class T, class Fetch, class Callback>
+void DataSaveManager::AskFirstRun(const std::string& keyName, T base, Fetch fetch, Callback callback,
+                                  int generation, int attempt) {
+    ServerDataMgr* server = ServerDataMgr::Ins;
+    if (server == nullptr) {
+        return;
+    }
     engine::Handle<DataSaveManager> self(this);
-    (server->*fetch)(keyName, [self, generation, callback](ServerDataMgr::Fetched fetched, const T& value) {
-        if (fetched == ServerDataMgr::Fetched::Value && callback) {
-            callback(value);
+    (server->*fetch)(keyName, [self, keyName, base, fetch, callback, generation,
+                               attempt](ServerDataMgr::Fetched fetched, const T& value) {
+        DataSaveManager* store = self.Get();
+        if (store == nullptr) {
+            return;
         }
-        if (self && generation >= 0) {
-            self->FirstRunReadEnded(generation, fetched != ServerDataMgr::Fetched::NoAnswer);
+        if (fetched == ServerDataMgr::Fetched::NoAnswer) {
+            engine::Log::Warning("DataSaveManager: no answer for " + keyName +
+                                 " on the first run; asking again");
+            store->Retry(attempt, [self, keyName, base, fetch, callback, generation, attempt] {
+                if (DataSaveManager* s = self.Get()) {
+                    s->AskFirstRun(keyName, base, fetch, callback, generation, attempt + 1);
+                }
+            });
+            return;
         }
+        store->held_.erase(keyName);
+        store->intBase_.erase(keyName);
+        PlayerPrefs::DeleteKey(kHeldBasePrefix + keyName);
+        store->NoteAnswered(keyName);
+        const T local = Local(keyName, base);
+        const bool changed = local != base;
+        if (fetched == ServerDataMgr::Fetched::Value) {
+            const T joined = store->Joined(keyName, value, base);
+            if (callback) {
+                callback(joined);
+            }
+            StoreLocal(keyName, joined);
+            if (joined != value) {
+                store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
+            }
+        }
+        // What the server has not got yet goes now.
+        if (store->IsPending(keyName) || (fetched == ServerDataMgr::Fetched::NoValue && changed)) {
+            store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
+            store->SendPut(keyName, static_cast<Kind>(KindOf<T>()));
+        }
+        store->FirstRunReadEnded(generation, true);
     });
 }
+
+// ---- Writes ----
+
+void DataSaveManager::SetIntDataWithKey(const std::string& keyName, int value) {
+    PlayerPrefs::SetInt(keyName, value);
+    Written(keyName, Kind::Int);
+}
+
+void DataSaveManager::SetFloatDataWithKey(const std::string& keyName, float value) {
+    PlayerPrefs::SetFloat(keyName, value);
+    Written(keyName, Kind::Float);
+}
+
+void DataSaveManager::SetStringDataWithKey(const std::string& keyName, const std::string& value) {
+    PlayerPrefs::SetString(keyName, value);
+    Written(keyName, Kind::String);
+}
+
+void DataSaveManager::SetListIntDataWithKey(const std::string& keyName, const std::vector<int>& value) {
+    FrameWork::Utils::SetIntList(keyName, value);
+    Written(keyName, Kind::List);
+}
+
+// ---- Reads ----
 
 void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultValue,
                                         std::function<void(int)> callback) {
@@ -156,30 +443,88 @@ void DataSaveManager::GetStringDataWithKey(const std::string& keyName, const std
     }
 }
 
+std::vector<int> DataSaveManager::MergeLists(const std::vector<int>& local, const std::vector<int>& server) {
+    std::vector<int> merged = local;
+    std::map<int, int> have;
+    for (const int id : local) {
+        have[id] += 1;
+    }
+    std::map<int, int> seen;
+    for (const int id : server) {
+        if (++seen[id] > have[id]) {
+            merged.push_back(id);
+            have[id] += 1;
+        }
+    }
+    return merged;
+}
+
 void DataSaveManager::GetListIntDataWithKey(const std::string& keyName, const std::vector<int>& defaultList,
                                             ListCallback intListCall) {
     if (!intListCall) {
         return;
     }
+    LoadMarks();
     const std::optional<int> count = FrameWork::Utils::StoredIntListCount(keyName);
     if (!count || *count == 0) {
         intListCall(defaultList, ListSource::Local);
     } else {
         intListCall(FrameWork::Utils::GetIntList(keyName), ListSource::Local);
     }
-
-    if (ServerDataMgr::Ins == nullptr) {
+    // Under no user id the server's copy is nobody's: the read waits for the load that has the id.
+    if (!CanSend()) {
         return;
     }
-    ServerDataMgr::Ins->GetData_String(keyName, "", [intListCall](const std::string& text) {
-        if (text.empty()) {
+    held_.insert(keyName);
+    AskList(keyName, std::move(intListCall), 0);
+}
+
+// The server's copy joins the phone's: every id the phone holds stays, the server's others are
+// added. When that differs from what the server has, the merged list is stored and sent.
+void DataSaveManager::AskList(const std::string& keyName, ListCallback callback, int attempt) {
+    ServerDataMgr* server = ServerDataMgr::Ins;
+    if (server == nullptr) {
+        return;
+    }
+    engine::Handle<DataSaveManager> self(this);
+    server->FetchString(keyName, [self, keyName, callback, attempt](ServerDataMgr::Fetched fetched,
+                                                                    const std::string& text) {
+        DataSaveManager* store = self.Get();
+        if (store == nullptr) {
             return;
         }
-        std::vector<int> list;
-        if (!ParseListIntStr(text, list)) {
+        if (fetched == ServerDataMgr::Fetched::NoAnswer) {
+            store->Retry(attempt, [self, keyName, callback, attempt] {
+                if (DataSaveManager* s = self.Get()) {
+                    s->AskList(keyName, callback, attempt + 1);
+                }
+            });
             return;
         }
-        intListCall(list, ListSource::Server);
+        std::vector<int> serverList;
+        if (fetched == ServerDataMgr::Fetched::Value && !text.empty() && !ParseListIntStr(text, serverList)) {
+            // A damaged copy is not taken; the phone's list stands and is sent when it is pending.
+            serverList.clear();
+            store->held_.erase(keyName);
+            if (store->IsPending(keyName)) {
+                store->SendPut(keyName, Kind::List);
+            }
+            return;
+        }
+        store->held_.erase(keyName);
+        const std::optional<int> count = FrameWork::Utils::StoredIntListCount(keyName);
+        const std::vector<int> local =
+            count && *count > 0 ? FrameWork::Utils::GetIntList(keyName) : std::vector<int>{};
+        const std::vector<int> merged = MergeLists(local, serverList);
+        if (!serverList.empty()) {
+            callback(merged, ListSource::Server);
+        }
+        if (merged != serverList) {
+            FrameWork::Utils::SetIntList(keyName, merged);
+            store->Written(keyName, Kind::List);
+        } else if (store->IsPending(keyName)) {
+            store->ClearPending(keyName, store->writeNumber_[keyName]);
+        }
     });
 }
 
@@ -203,8 +548,10 @@ bool DataSaveManager::ParseListIntStr(const std::string& intListStr, std::vector
         int value = 0;
         const auto [ptr, ec] = std::from_chars(first, last, value);
         if (first == last || ec != std::errc() || ptr != last) {
-            engine::Log::Error("ParseListIntStr: \"" + engine::Log::Excerpt(std::string_view(first, static_cast<size_t>(last - first))) +
-                               "\" in \"" + engine::Log::Excerpt(intListStr) + "\" is not a 32-bit integer");
+            engine::Log::Error(
+                "ParseListIntStr: \"" +
+                engine::Log::Excerpt(std::string_view(first, static_cast<size_t>(last - first))) +
+                "\" in \"" + engine::Log::Excerpt(intListStr) + "\" is not a 32-bit integer");
             return false;
         }
         intList.push_back(value);

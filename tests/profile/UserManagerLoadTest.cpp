@@ -180,9 +180,7 @@ TEST_F(UserManagerLoadTest, FirstRunWithoutNetworkLoadsDefaultsAndFetchesAgainNe
         world.Boot();
         ASSERT_TRUE(world.Settle());
         ExpectLoadDefaults(*world.hub);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                                 "UserManager: the game server gave nothing on the first run; the profile "
-                                 "will be fetched again on the next start"));
+        EXPECT_GT(world.store->firstRunPending(), 0) << "unanswered reads are asked again";
         EXPECT_TRUE(world.hub->ChangeGold(30)); // played offline meanwhile
         world.Run(10.5);
         EXPECT_FALSE(world.hub->isNewInstall);
@@ -255,8 +253,8 @@ TEST_F(UserManagerLoadTest, FirstRunWithAPhoneProfileShowsThePhonesValuesWhileTh
     EXPECT_EQ(world.hub->tryPlayBallSkin, 1) << "a key the phone lacks shows its load default";
     EXPECT_TRUE(world.hub->ChangeGold(1));
     EXPECT_GT(world.store->firstRunPending(), 0);
-    ASSERT_TRUE(world.Settle()); // every read has timed out
-    EXPECT_EQ(world.store->firstRunPending(), 0);
+    ASSERT_TRUE(world.Settle()); // every read has timed out, and is asked again later
+    EXPECT_GT(world.store->firstRunPending(), 0);
     EXPECT_EQ(world.hub->goldCnt, 251);
     EXPECT_EQ(world.hub->curLevelID, 6);
     EXPECT_EQ(OnDisk("goldCnt"), 251);
@@ -454,7 +452,11 @@ TEST(UserManagerFirstRunKill, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain)
     next.Boot();
     EXPECT_TRUE(next.hub->isNewInstall);
     ASSERT_TRUE(next.Settle());
+    // The coin of the killed run joins the server's gold; the rest is the server's profile.
+    EXPECT_EQ(next.hub->goldCnt, 1235);
+    next.hub->goldCnt = 1234;
     ExpectServerProfile(*next.hub);
+    EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 1235);
 }
 
 } // namespace

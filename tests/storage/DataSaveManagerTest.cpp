@@ -161,11 +161,33 @@ TEST_F(DataSaveManagerTest, EmptyListStoresCountZeroSendsEmptyTextAndReadsAsTheD
     EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}), (std::vector<Delivery>{{{1, 101}, Source::Local}}));
 }
 
-TEST_F(DataSaveManagerTest, ListReadDeliversLocalFirstThenTheServersCopy) {
+// The server's copy never drops what the phone owns: the two are merged, stored and sent.
+TEST_F(DataSaveManagerTest, ListReadDeliversLocalFirstThenTheServersCopyMergedWithIt) {
     FrameWork::Utils::SetIntList("haveMallItemIDList", {1, 101, 102});
-    server.SetString("u1", "haveMallItemIDList", "4,5");
+    server.SetString("u1", "haveMallItemIDList", "4,101,5");
     EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}),
-              (std::vector<Delivery>{{{1, 101, 102}, Source::Local}, {{4, 5}, Source::Server}}));
+              (std::vector<Delivery>{{{1, 101, 102}, Source::Local}, {{1, 101, 102, 4, 5}, Source::Server}}));
+    EXPECT_EQ(FrameWork::Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 102, 4, 5}));
+    EXPECT_EQ(server.Get("u1", "haveMallItemIDList").strValue, "1,101,102,4,5");
+    EXPECT_FALSE(store->IsPending("haveMallItemIDList"));
+}
+
+TEST(DataSaveManagerLists, MergeKeepsThePhonesOrderAndTheLargerCountOfEachId) {
+    struct Case {
+        std::vector<int> local, server, merged;
+    };
+    const Case cases[] = {
+        {{1, 101}, {1, 101, 102}, {1, 101, 102}},
+        {{1, 101, 102}, {1, 101}, {1, 101, 102}},
+        {{1, 101, 102}, {103, 1}, {1, 101, 102, 103}},
+        {{}, {4, 5}, {4, 5}},
+        // Advert progress lists an id once per advert watched: the larger count stays.
+        {{102, 103}, {102, 102, 102}, {102, 103, 102, 102}},
+        {{102, 102}, {102}, {102, 102}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DataSaveManager::MergeLists(c.local, c.server), c.merged);
+    }
 }
 
 TEST_F(DataSaveManagerTest, ServerListThatDoesNotParseIsNotDelivered) {
@@ -253,7 +275,6 @@ TEST_F(DataSaveManagerTest, FirstRunCompletesWhenItsOwnReadsHaveEndedAndTellsWhe
     const Case cases[] = {
         {"server has the value", true, true, true},
         {"server knows nothing (result 1)", true, false, true},
-        {"server unreachable", false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,11 +300,11 @@ TEST_F(DataSaveManagerTest, FirstRunCompletesWhenItsOwnReadsHaveEndedAndTellsWhe
     }
 }
 
-TEST_F(DataSaveManagerTest, FirstRunWithoutReadsCompletesUnansweredAtOnce) {
+TEST_F(DataSaveManagerTest, FirstRunWithoutReadsCompletesAtOnce) {
     std::optional<bool> answered;
     store->BeginFirstRun([&](bool a) { answered = a; });
     store->EndFirstRunReads();
-    EXPECT_EQ(answered, false);
+    EXPECT_EQ(answered, true);
 }
 
 TEST_F(DataSaveManagerTest, ListWithAnImpossibleStoredCountReadsAsTheDefaultWithOneErrorLine) {
@@ -293,7 +314,8 @@ TEST_F(DataSaveManagerTest, ListWithAnImpossibleStoredCountReadsAsTheDefaultWith
         PlayerPrefs::SetInt("haveMallItemIDListIntList", count);
         PlayerPrefs::SetInt("haveMallItemIDListIntList0", 7);
         serverMgr->IsUseLocal = true;
-        EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}), (std::vector<Delivery>{{{1, 101}, Source::Local}}));
+        EXPECT_EQ(ReadList("haveMallItemIDList", {1, 101}),
+                  (std::vector<Delivery>{{{1, 101}, Source::Local}}));
         EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(FrameWork::Utils::GetIntList("haveMallItemIDList").empty());
     }
@@ -329,3 +351,94 @@ TEST_F(DataSaveManagerTest, RankListIsCopiedAndAFailedRequestDeliversNothing) {
 }
 
 } // namespace
+
+namespace {
+
+std::string PendingOnDisk(const std::string& file) {
+    engine::Prefs disk;
+    EXPECT_TRUE(disk.Open(file));
+    return disk.GetString(DataSaveManager::kPendingKey);
+}
+
+} // namespace
+
+// A write whose putData fails (an HTTP error, no network, no reply before the game ended) stays
+// marked in the store with its value, in the same flush, and goes again at the next start.
+TEST_F(DataSaveManagerTest, AWriteTheServerDidNotTakeStaysPendingAndIsSentAgain) {
+    server.Fail("/putData", "goldCnt", 1, 503);
+    store->SetIntDataWithKey("goldCnt", 250);
+    store->SetFloatDataWithKey("musicProgress", 0.75f);
+    EXPECT_EQ(PendingOnDisk(dir.File("prefs.db")), "goldCnt:i,musicProgress:f") << "marked with the value";
+    Settle();
+    EXPECT_TRUE(store->IsPending("goldCnt"));
+    EXPECT_FALSE(store->IsPending("musicProgress"));
+    EXPECT_EQ(PendingOnDisk(dir.File("prefs.db")), "goldCnt:i");
+    EXPECT_FALSE(server.Has("u1", "goldCnt"));
+
+    // The next start reads the marks from the store and sends the current value.
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.File("prefs.db")));
+    auto* next = engine::Node::Create("Next", nullptr)->AddComponent<DataSaveManager>();
+    next->ResendPending();
+    Settle();
+    EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 250);
+    EXPECT_FALSE(next->IsPending("goldCnt"));
+    EXPECT_EQ(PendingOnDisk(dir.File("prefs.db")), "");
+}
+
+// Nothing goes out without a user id: the write waits, pending, for the load that has one.
+TEST_F(DataSaveManagerTest, WithoutAUserIdAWriteStaysOnThePhoneUntilItCanBeSent) {
+    serverMgr->InitUid("");
+    store->SetIntDataWithKey("goldCnt", 1);
+    store->SetListIntDataWithKey("haveMallItemIDList", {1, 101, 102});
+    Settle();
+    EXPECT_TRUE(server.Requests("/putData").empty());
+    EXPECT_EQ(store->PendingKeys(), (std::vector<std::string>{"goldCnt", "haveMallItemIDList"}));
+    serverMgr->InitUid("u1");
+    server.SetString("u1", "haveMallItemIDList", "1,101,103");
+    store->ResendPending();
+    // A pending list goes with its read: merged with the server's copy, never over it.
+    ReadList("haveMallItemIDList", {1, 101});
+    EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 1);
+    EXPECT_EQ(server.Get("u1", "haveMallItemIDList").strValue, "1,101,102,103");
+    EXPECT_TRUE(store->PendingKeys().empty());
+}
+
+// A first-run read without an answer (a transport failure, an HTTP error, a reply that is not an
+// answer) is asked again with back-off; the first run completes only when every read is answered,
+// and a change made meanwhile is joined with the server's value when it comes.
+TEST_F(DataSaveManagerTest, AFirstRunReadWithoutAnAnswerIsAskedAgainAndJoinsTheHeldChange) {
+    for (const int status : {500, 429, 503}) {
+        SCOPED_TRACE(status);
+        PlayerPrefs::DeleteAll();
+        server.SetInt("u1", "goldCnt", 100);
+        server.Fail("/getData", "goldCnt", 2, status);
+        freshInstall = true;
+        store->SetHeldRule("goldCnt", DataSaveManager::Held::Add);
+        std::vector<bool> completions;
+        std::vector<int> gold;
+        store->BeginFirstRun([&](bool answered) { completions.push_back(answered); });
+        store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold.push_back(v); });
+        store->EndFirstRunReads();
+        Settle();
+        EXPECT_TRUE(completions.empty());
+        EXPECT_TRUE(store->IsHeld("goldCnt"));
+        // Five coins while the read is out: kept on the phone, not sent over the server's value.
+        store->SetIntDataWithKey("goldCnt", 5);
+        for (int i = 0; i < 300 && completions.empty(); ++i) {
+            engine.Step(1.0 / 60.0);
+            http.WaitForActivity(http.inFlight() > 0 ? 20 : 0);
+        }
+        Settle();
+        EXPECT_EQ(completions, (std::vector<bool>{true}));
+        EXPECT_EQ(gold, (std::vector<int>{0, 105}));
+        EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 105);
+        EXPECT_EQ(OnDisk("goldCnt"), 105);
+        EXPECT_FALSE(store->IsPending("goldCnt"));
+        // No putData ever carried the phone's 5 over the server's 100.
+        for (const auto& put : server.Requests("/putData", "goldCnt")) {
+            EXPECT_EQ(put.params.at("intValue"), "105");
+        }
+        server.ClearRequests();
+    }
+}

@@ -11,6 +11,12 @@ struct GameServerFake::Impl {
     std::map<std::pair<std::string, std::string>, Value> values;
     std::vector<Request> requests;
     std::string rankInfoReply = R"({"countryTickets":"[]"})";
+    struct Failure {
+        std::string path, key;
+        int times = 0;
+        int status = 500;
+    };
+    std::vector<Failure> failures;
     // Last, so it stops before the state its handlers use goes.
     LocalHttpServer server;
 
@@ -23,12 +29,30 @@ struct GameServerFake::Impl {
         requests.push_back(r);
         return r;
     }
+    // Whether a failure set up for this request answers it (the response is then filled).
+    bool Failed(const Request& r, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        const auto key = r.params.find("strKey");
+        for (Failure& f : failures) {
+            if (f.times != 0 && f.path == r.path &&
+                (f.key.empty() || (key != r.params.end() && key->second == f.key))) {
+                f.times -= f.times > 0 ? 1 : 0;
+                res.status = f.status;
+                res.set_content("<html>busy</html>", "text/html");
+                return true;
+            }
+        }
+        return false;
+    }
 };
 
 GameServerFake::GameServerFake() : impl_(std::make_unique<Impl>()) {
     Impl& impl = *impl_;
     impl.server.On("/getData", [&impl](const httplib::Request& req, httplib::Response& res) {
         auto r = impl.Record(req);
+        if (impl.Failed(r, res)) {
+            return;
+        }
         nlohmann::json reply;
         std::lock_guard lock(impl.mutex);
         const auto it = impl.values.find({r.params["uid"], r.params["strKey"]});
@@ -46,6 +70,9 @@ GameServerFake::GameServerFake() : impl_(std::make_unique<Impl>()) {
     });
     impl.server.On("/putData", [&impl](const httplib::Request& req, httplib::Response& res) {
         auto r = impl.Record(req);
+        if (impl.Failed(r, res)) {
+            return;
+        }
         Value v;
         v.strValue = r.params["strValue"];
         v.intValue = std::stoi(r.params["intValue"]);
@@ -95,6 +122,11 @@ GameServerFake::Value GameServerFake::Get(const std::string& uid, const std::str
     std::lock_guard lock(impl_->mutex);
     const auto it = impl_->values.find({uid, key});
     return it == impl_->values.end() ? Value{} : it->second;
+}
+
+void GameServerFake::Fail(const std::string& path, const std::string& strKey, int times, int status) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->failures.push_back({path, strKey, times, status});
 }
 
 void GameServerFake::SetRankInfoReply(const std::string& body) {

@@ -38,6 +38,9 @@ public:
     Value Get(const std::string& uid, const std::string& key) const;
     // The body of every rankInfo reply ({"countryTickets": "..."} by default: an empty list).
     void SetRankInfoReply(const std::string& body);
+    // The next `times` requests to path (for strKey, or any key when empty) are answered with this
+    // HTTP status and a body that is not JSON, and change nothing; times < 0: until told otherwise.
+    void Fail(const std::string& path, const std::string& strKey, int times, int status = 500);
 
     std::vector<Request> Requests() const;
     // Requests to path (and, if given, for strKey).
