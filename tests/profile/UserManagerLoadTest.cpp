@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Prefs.h"
+#include "config/MallItemCfg.h"
 #include "profile/ProfileWorld.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
@@ -457,6 +458,97 @@ TEST(UserManagerFirstRunKill, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain)
     next.hub->goldCnt = 1234;
     ExpectServerProfile(*next.hub);
     EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 1235);
+}
+
+// Bought, earned and unlocked while the game server could not be reached: the next start online
+// keeps every item, charges nothing twice and brings the server's copy up to date.
+TEST_F(UserManagerLoadTest, WhatWasBoughtOfflineIsKeptAndSentAtTheNextStartOnline) {
+    // A returning player: the server and the phone agree.
+    server.SetInt("u1", "goldCnt", 500);
+    server.SetString("u1", "haveMallItemIDList", "1,101");
+    server.SetString("u1", "haveShowItemIDList", "1001");
+    server.SetString("u1", "watchADItemCntList", "103");
+    SeedPhone([](engine::Prefs& phone) {
+        phone.SetInt("isNewInstall", 1);
+        phone.SetInt("goldCnt", 500);
+        phone.SetInt("haveMallItemIDListIntList", 2);
+        phone.SetInt("haveMallItemIDListIntList0", 1);
+        phone.SetInt("haveMallItemIDListIntList1", 101);
+    });
+    {
+        ProfileWorld offline(Prefs(), testsupport::RefusingBaseUrl());
+        offline.Boot();
+        ASSERT_TRUE(offline.Settle());
+        MallItemCfg ruby;
+        ruby.id = 102;
+        ruby.cost = 200;
+        EXPECT_TRUE(offline.hub->BuyMallItemWithGold(ruby));
+        offline.hub->AddShowItemInServer(1002); // a one-time pack
+        offline.hub->AddWatchADItemCnt(103);    // advert progress 2 of 3
+        offline.hub->AddWatchADItemCnt(103);
+        ASSERT_TRUE(offline.Settle());
+    }
+    ProfileWorld online(Prefs(), server.Url());
+    online.Boot();
+    ASSERT_TRUE(online.Settle());
+    EXPECT_EQ(online.hub->goldCnt, 300) << "paid once";
+    EXPECT_EQ(online.hub->haveMallItemIDList, (std::vector<int>{1, 101, 102}));
+    EXPECT_EQ(online.hub->haveShowItemIDList, (std::vector<int>{1002, 1001}));
+    EXPECT_EQ(online.hub->watchADItemCntList, (std::vector<int>{103, 103}));
+    EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 300);
+    EXPECT_EQ(server.Get("u1", "haveMallItemIDList").strValue, "1,101,102");
+    EXPECT_EQ(server.Get("u1", "haveShowItemIDList").strValue, "1002,1001");
+    EXPECT_EQ(server.Get("u1", "watchADItemCntList").strValue, "103,103");
+    EXPECT_TRUE(online.store->PendingKeys().empty());
+}
+
+// One read of a first run that fails (in transport or as an HTTP error) leaves the first run open:
+// the read is asked again, and a start after a quit asks only the keys still unanswered.
+TEST_F(UserManagerLoadTest, AFirstRunWithOneUnansweredReadIsFinishedByALaterStart) {
+    struct Case {
+        const char* key;
+        int status;
+    };
+    const Case cases[] = {{"curLevelID", 500}, {"goldCnt", 429}, {"goldCnt", 503}, {"curLevelID", 404}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.status));
+        testsupport::TempDir phone;
+        const std::string prefs = phone.File("prefs.db");
+        testsupport::GameServerFake fresh;
+        SeedServerProfile(fresh, "u1");
+        fresh.Fail("/getData", c.key, -1, c.status);
+        {
+            ProfileWorld world(prefs, fresh.Url());
+            world.Boot();
+            ASSERT_TRUE(world.Settle());
+            world.Run(3.0); // asked again, still refused
+            EXPECT_EQ(world.store->firstRunPending(), 1);
+            EXPECT_TRUE(world.hub->ChangeGold(5));
+            world.Run(1.0);
+        }
+        engine::Prefs disk;
+        ASSERT_TRUE(disk.Open(prefs));
+        EXPECT_EQ(disk.GetInt("isNewInstall", -1), -1);
+        disk.Close();
+        // The server works again: only the unanswered key is asked, and the first run ends.
+        testsupport::GameServerFake& healed = fresh;
+        healed.Heal();
+        healed.ClearRequests();
+        ProfileWorld next(prefs, healed.Url());
+        next.Boot();
+        ASSERT_TRUE(next.Settle());
+        size_t reads = 0;
+        for (const auto& r : healed.Requests("/getData")) {
+            const auto& key = r.params.at("strKey");
+            reads += key.find("List") == std::string::npos ? 1 : 0;
+            EXPECT_TRUE(key.find("List") != std::string::npos || key == c.key) << key;
+        }
+        EXPECT_EQ(reads, 1u);
+        EXPECT_EQ(next.hub->curLevelID, 7);
+        EXPECT_EQ(next.hub->goldCnt, 1234 + 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("isNewInstall", -1), 1);
+        EXPECT_EQ(healed.Get("u1", "goldCnt").intValue, 1239);
+    }
 }
 
 } // namespace

@@ -129,6 +129,11 @@ void GameServerFake::Fail(const std::string& path, const std::string& strKey, in
     impl_->failures.push_back({path, strKey, times, status});
 }
 
+void GameServerFake::Heal() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->failures.clear();
+}
+
 void GameServerFake::SetRankInfoReply(const std::string& body) {
     std::lock_guard lock(impl_->mutex);
     impl_->rankInfoReply = body;

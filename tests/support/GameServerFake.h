@@ -41,6 +41,8 @@ public:
     // The next `times` requests to path (for strKey, or any key when empty) are answered with this
     // HTTP status and a body that is not JSON, and change nothing; times < 0: until told otherwise.
     void Fail(const std::string& path, const std::string& strKey, int times, int status = 500);
+    // Every failure set up so far ends.
+    void Heal();
 
     std::vector<Request> Requests() const;
     // Requests to path (and, if given, for strKey).
