@@ -32,4 +32,5 @@ inline constexpr std::array kUsedWordIds = {
     308, // reward panel: revives
     309, // reward panel: shields
     315, // hours, after a count
+    401, // restoring your progress (loading screen)
 };

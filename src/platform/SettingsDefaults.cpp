@@ -112,6 +112,11 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"server.votesPerMinute", T::Int, "10"},
         {"server.voteBurst", T::Int, "10"},
         {"server.voteClockWindowSeconds", T::Int, "300"},
+        // The loading screen leaves this long after it starts at the latest, whatever the web
+        // account server does; while a first run is restoring a returning player's profile it waits
+        // up to the second time instead.
+        {"loading.maxWaitSeconds", T::Float, "10"},
+        {"loading.firstRunWaitSeconds", T::Float, "15"},
         // Hub values.
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},

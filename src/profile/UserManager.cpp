@@ -307,13 +307,17 @@ void UserManager::SetGameLevel(int level) {
     OnSetGameLevelEvent(level);
 }
 
+// The level after the one raced, never below the stored one: a profile restored during the race
+// (a returning player's level 14 while level 1 was raced) is not taken back to level 2.
 void UserManager::AddGameLevel() {
-    if (curLevelID < maxLevelID) {
-        SetGameLevel(curLevelID + 1);
+    const int next = RaceLevelID() + 1;
+    if (next <= maxLevelID && next > curLevelID) {
+        SetGameLevel(next);
     }
 }
 
 void UserManager::Clear() {
+    curGameLevelID = 0;
     curGameProgress = 0.0f;
     curGameGoldID = 0;
     curGameRecoverCnt = 0;

@@ -85,6 +85,10 @@ public:
     void SetMyCountryID(int value);
 
     // ---- Race session (never stored) ----
+    // The level the race on screen was planned for (0 outside a race): every rule of the race and
+    // its boxes goes by it, even when a first run's answer changes curLevelID meanwhile.
+    int curGameLevelID = 0;
+    int RaceLevelID() const { return curGameLevelID > 0 ? curGameLevelID : curLevelID; }
     float curGameProgress = 0.0f;
     int curGameRank = 169;
     int curGameGoldID = 0;
@@ -271,6 +275,9 @@ public:
     void SaveAllData();
     // True while the first-run load waits for the native user id.
     bool IsWaitingForUserId() const { return waitingForUid_; }
+    // A first run is still fetching a returning player's profile: waiting for the user id, or with
+    // reads not answered yet.
+    bool IsRestoringProfile() const;
 
     // ---- Country competition (UserManagerCountry.cpp) ----
     // The current ranking, best first.

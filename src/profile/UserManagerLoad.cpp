@@ -241,6 +241,10 @@ void UserManager::FirstRunComplete(bool answered) {
     PlayerPrefs::Flush();
 }
 
+bool UserManager::IsRestoringProfile() const {
+    return waitingForUid_ || (DataSaveManager::Ins != nullptr && DataSaveManager::Ins->firstRunPending() > 0);
+}
+
 void UserManager::LoginFinish() {
     isLoginFinish = true;
     engine::Log::Error("66666666666666");

@@ -35,6 +35,7 @@ int GameMgr::RaceLevel(UserManager& hub) {
                                          stored, hub.maxLevelID, level));
         hub.SetGameLevel(level);
     }
+    hub.curGameLevelID = level;
     return level;
 }
 

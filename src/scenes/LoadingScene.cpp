@@ -115,6 +115,12 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
     slider->SetValue(0.0f, false);
     loading->progressBar = slider;
 
+    // Under the bar while a returning player's profile is restored.
+    engine::RectTransform* restoring = Rect(*canvas, "RestoringText", {0.5f, 0.0f}, {0, 200}, {900, 70});
+    loading->restoringText =
+        uikit::CentredLabel(&restoring->node(), Loading::kRestoringWordId, loadingStyle, "");
+    loading->restoringText->node().SetActive(false);
+
     engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -260}, {940, 560});
     loading->messageText = Label(message->node(), "", uikit::type::kBody, engine::Color::White());
     loading->messageText->node().SetActive(false);

@@ -56,7 +56,7 @@ public:
     // in a run that ended before the answer is still added to the server's value at a later start.
     static constexpr const char* kHeldBasePrefix = "heldBase.";
     // Back-off of a read asked again: 1 s, doubled each time, at most this.
-    static constexpr float kMaxRetrySeconds = 30.0f;
+    static constexpr float kMaxRetrySeconds = 5.0f;
 
     // How a change made on the phone while the key's read was out joins the server's value.
     enum class Held { KeepLocal, Add, Larger };

@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "config/MallItemCfg.h"
 #include "framework/Utils.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Prefs.h"
-#include "config/MallItemCfg.h"
 #include "profile/ProfileWorld.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
@@ -361,8 +361,9 @@ TEST_F(UserManagerLoadTest, UserIdAfterTheWaitMakesTheLaterGetDataTheFirstRun) {
         world.Run(0.5);
         EXPECT_FALSE(world.hub->IsWaitingForUserId());
         EXPECT_FALSE(world.hub->isNewInstall);
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, "UserManager: no user id yet; the profile is read from the "
-                                                    "phone and the first run waits for the id"));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "UserManager: no user id yet; the profile is read from the "
+                                 "phone and the first run waits for the id"));
         ASSERT_TRUE(world.Settle());
         EXPECT_EQ(SingleValueReads(), 0u) << "nothing is fetched under an empty id";
         ExpectLoadDefaults(*world.hub);

@@ -210,6 +210,24 @@ TEST_F(UserManagerTest, LevelsAdvanceUpToTheLastOne) {
     connection.Disconnect();
 }
 
+// A race goes by the level it was planned for; advancing after it never lowers the stored level
+// (a returning player's level 14 that came in while level 1 was raced stays 14).
+TEST_F(UserManagerTest, AdvancingAfterARaceNeverLowersTheLevel) {
+    struct Case {
+        int raced, stored, after;
+    };
+    const Case cases[] = {{3, 3, 4}, {1, 14, 14}, {1, 7, 7}, {6, 6, 7}, {14, 14, 14}};
+    for (const Case& c : cases) {
+        hub->curLevelID = c.stored;
+        hub->curGameLevelID = c.raced;
+        EXPECT_EQ(hub->RaceLevelID(), c.raced);
+        hub->AddGameLevel();
+        EXPECT_EQ(hub->curLevelID, c.after) << c.raced << " raced, " << c.stored << " stored";
+        hub->Clear();
+        EXPECT_EQ(hub->RaceLevelID(), hub->curLevelID) << "outside a race the stored level";
+    }
+}
+
 TEST_F(UserManagerTest, ItemListsSaveWholeListsAndOnlyWatchedAdsRepeat) {
     hub->AddItemInServer(102);
     hub->AddItemInServer(102);
@@ -234,9 +252,9 @@ TEST_F(UserManagerTest, BuyItemSuccessSendsRoadAndSkinEventsRecordsAndRefreshes)
         item.id = id;
         hub->BuyItemSuccess(item);
     }
-    EXPECT_EQ(Analytics(),
-              (std::vector<Call>{{engine::Settings::Global().GetString("analytics.BuyRoad"), "BuyRoad", "ItemID", "3"},
-                                 {"tskin1", "BuySkin", "ItemID", "150"}}));
+    EXPECT_EQ(Analytics(), (std::vector<Call>{{engine::Settings::Global().GetString("analytics.BuyRoad"),
+                                               "BuyRoad", "ItemID", "3"},
+                                              {"tskin1", "BuySkin", "ItemID", "150"}}));
     EXPECT_EQ(bought, (std::vector<int>{3, 150, 250}));
     EXPECT_EQ(refreshes, 3);
     EXPECT_EQ(hub->haveMallItemIDList, (std::vector<int>{1, 101, 3, 150, 250}));

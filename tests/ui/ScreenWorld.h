@@ -48,8 +48,10 @@ inline std::string Reply(const std::string& value = "\"\"", const std::string& e
 class ScreenWorld {
 public:
     // webUrl: the web account server's base address. withBridge: the bridge (off debug mode) on the
-    // desktop native host, which records every native call.
-    ScreenWorld(const std::string& prefsPath, const std::string& webUrl, bool withBridge = false) {
+    // desktop native host, which records every native call. gameUrl: a game server (local mode
+    // without one).
+    ScreenWorld(const std::string& prefsPath, const std::string& webUrl, bool withBridge = false,
+                const std::string& gameUrl = "") {
         engine::Settings::Global().Set("webAccount.url", webUrl);
         engine::Settings::Global().Set("webAccount.testUrl", webUrl);
         engine::Device::Global().SetLocaleOverride("en_US.UTF-8");
@@ -64,7 +66,8 @@ public:
         cfg = managers->AddComponent<CfgMgr>();
         managers->AddComponent<PoolManager>();
         auto* server = managers->AddComponent<ServerDataMgr>();
-        server->IsUseLocal = true;
+        server->IsUseLocal = gameUrl.empty();
+        server->ipPort = gameUrl;
         server->InitUid("u1");
         managers->AddComponent<DataSaveManager>();
         hub = managers->AddComponent<UserManager>();
@@ -187,20 +190,22 @@ protected:
     // An ordinary start (not the first run) with these stored values.
     void Seed(const std::function<void(engine::Prefs&)>& seed = {}) {
         engine::Prefs prefs;
-        ASSERT_TRUE(prefs.Open(dir.File("prefs.db")));
+        ASSERT_TRUE(prefs.Open(dir.File(prefsName)));
         prefs.SetInt("isNewInstall", 1);
         if (seed) {
             seed(prefs);
         }
     }
     // Starts the app (again); the hub has loaded the profile when it returns.
-    void Start(bool withBridge = false) {
+    void Start(bool withBridge = false, const std::string& gameUrl = "") {
         world.reset();
-        world = std::make_unique<ScreenWorld>(dir.File("prefs.db"), web.BaseUrl(), withBridge);
+        world = std::make_unique<ScreenWorld>(dir.File(prefsName), web.BaseUrl(), withBridge, gameUrl);
         world->Run(0.3);
     }
 
     testsupport::TempDir dir;
+    // The store's file in dir: another name is another phone.
+    std::string prefsName = "prefs.db";
     int initStatus = 200;
     std::string initReply = Reply(R"("{\"ServerTime\":1766000000}")");
     std::string rankReply =

@@ -79,7 +79,11 @@ void Loading::Start() {
     if (ShowTableFailure()) {
         return;
     }
+    const engine::Settings& settings = engine::Settings::Global();
+    maxWaitSeconds = settings.GetFloat("loading.maxWaitSeconds", maxWaitSeconds);
+    firstRunWaitSeconds = settings.GetFloat("loading.firstRunWaitSeconds", firstRunWaitSeconds);
     countDown = 0.0f;
+    elapsed = 0.0f;
     Invoke("ChangeText", changeTextTime, [this] { ChangeText(); });
     ScreenAnalytics::Send("EnterLoading");
     if (UserManager::Ins != nullptr) {
@@ -102,6 +106,12 @@ void Loading::ChangeText() {
 }
 
 void Loading::Update() {
+    elapsed += engine::Time::DeltaTime();
+    if (barFull_) {
+        // The waits for the ranking and for a first run end on their own time too.
+        TryLeave();
+        return;
+    }
     if (countDown < 0.0f) {
         return;
     }
@@ -113,6 +123,7 @@ void Loading::Update() {
         return;
     }
     countDown = -1.0f;
+    barFull_ = true;
     if (engine::Slider* bar = progressBar.Get()) {
         bar->SetValue(1.0f);
     }
@@ -136,6 +147,10 @@ void Loading::Send(const std::string& path, void (Loading::*handler)(HttpCallBac
         [self, handler](HttpCallBackArgs& args) {
             if (Loading* screen = self.Get()) {
                 (screen->*handler)(args);
+            } else if (handler == &Loading::OnWebResponseRankList && UserManager::Ins != nullptr) {
+                // The screen left before the ranking came: the profile still takes it.
+                UserManager::Ins->SetRankList(UserManager::BuildRankList(args, false));
+                UserManager::Ins->RefreshRankInfo();
             }
         },
         true, false, std::move(dic));
@@ -172,11 +187,39 @@ void Loading::OnWebResponseRankList(HttpCallBackArgs& args) {
 void Loading::OnLoginEvent() {
     if (!IsRequstData) {
         engine::Log::Info("IsRequstData 为 false");
+    }
+    TryLeave();
+}
+
+bool Loading::Restoring() const {
+    const UserManager* hub = UserManager::Ins;
+    return hub != nullptr && hub->IsRestoringProfile();
+}
+
+void Loading::TryLeave() {
+    if (left_ || !barFull_) {
         return;
     }
-    if (countDown == -1.0f) {
-        EnterMainScene();
+    const bool restoring = Restoring();
+    if (engine::Text* text = restoringText.Get()) {
+        const bool show = restoring && elapsed < firstRunWaitSeconds;
+        if (show && !text->node().activeSelf() && UserManager::Ins != nullptr) {
+            text->SetText(UserManager::Ins->GetWordWithID(kRestoringWordId));
+        }
+        text->node().SetActive(show);
     }
+    const bool done = IsRequstData && !restoring;
+    const float limit = restoring ? firstRunWaitSeconds : maxWaitSeconds;
+    if (!done && elapsed < limit) {
+        return;
+    }
+    if (!done) {
+        engine::Log::Warning(restoring
+                                 ? "Loading: the profile is still being restored; the game goes on"
+                                 : "Loading: no ranking from the web account server yet; the game goes on");
+    }
+    left_ = true;
+    EnterMainScene();
 }
 
 void Loading::EnterMainScene() {

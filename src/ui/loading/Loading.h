@@ -4,10 +4,14 @@
 // country ranking ("/getRank"), hands the ranking to the profile and leaves: a player still on
 // level 1 goes straight into the race ("Game"), everybody else to "MainScene".
 //
-// It leaves only when the bar is full and the ranking has been handled, whichever comes last. An
-// "/init" that fails for good (or answers with an error, or with text that is not JSON) still goes
-// on to "/getRank" with a server time of 0, so the ranking is always handled; a failed "/getRank"
-// gives the default ranking (UserManager::BuildRankList).
+// It leaves when the bar is full and the ranking has been handled, whichever comes last — or, with
+// the bar full, maxWaitSeconds after it started whatever the web account server does (a server down
+// or hung); the requests go on behind and their results reach the profile when they come. While a
+// first run is restoring a returning player's profile (reads still out, or the user id still awaited)
+// it waits for that instead, showing restoringText under the bar, up to firstRunWaitSeconds, so a
+// returning player is not sent into the race on a starting level. An "/init" that fails for good
+// (or answers with an error, or with text that is not JSON) still goes on to "/getRank" with a
+// server time of 0; a failed "/getRank" gives the default ranking (UserManager::BuildRankList).
 //
 // When a configuration table failed to load, the screen shows which one on messageText and starts
 // nothing: no bar, no request, no way out. Nothing may run on half-loaded tables.
@@ -39,6 +43,15 @@ public:
     bool IsRequstData = false;
     // Where a table that failed to load is named (hidden otherwise).
     engine::Handle<engine::Text> messageText;
+    // "Restoring your progress…" under the bar while the screen waits for a first run (hidden otherwise).
+    engine::Handle<engine::Text> restoringText;
+    // From the settings "loading.maxWaitSeconds" and "loading.firstRunWaitSeconds".
+    float maxWaitSeconds = 10.0f;
+    float firstRunWaitSeconds = 15.0f;
+    // Seconds since the screen started.
+    float elapsed = 0.0f;
+
+    static constexpr int kRestoringWordId = 401;
 
     void Start() override;
     void Update() override;
@@ -56,9 +69,14 @@ public:
 
 private:
     void ChangeText();
+    // Leaves when everything it waits for is done, or its time is up.
+    void TryLeave();
+    bool Restoring() const;
     // Posts path with the loading screen's fields; the reply reaches handler only while the screen lives.
     void Send(const std::string& path, void (Loading::*handler)(HttpCallBackArgs&));
     bool ShowTableFailure();
 
     engine::Connection login_;
+    bool barFull_ = false;
+    bool left_ = false;
 };

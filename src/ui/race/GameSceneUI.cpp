@@ -145,7 +145,7 @@ void GameSceneUI::Start() {
     if (hub == nullptr) {
         return;
     }
-    const int level = hub->curLevelID;
+    const int level = hub->RaceLevelID();
     if (level == 1) {
         raceboxes::Send("EnterLevel1");
     } else if (level == 2) {
@@ -248,7 +248,7 @@ void GameSceneUI::OnTryBall() {
 void GameSceneUI::OnShieldAD() {
     raceboxes::Play(GameAudioMgr::BtnClick);
     if (UserManager::Ins != nullptr) {
-        raceboxes::SendWithParameter("TryShieldLevel", "Level", std::to_string(UserManager::Ins->curLevelID));
+        raceboxes::SendWithParameter("TryShieldLevel", "Level", std::to_string(UserManager::Ins->RaceLevelID()));
     }
     TryOut(&UserManager::ChangeShieldCnt, [](GameSceneUI& ui) {
         Hide(ui.shieldSkinBtn);
@@ -289,7 +289,7 @@ engine::Node* GameSceneUI::CreateBoxWithTemplate(const std::string& templatePath
 void GameSceneUI::OnShowRecoverBox() {
     UserManager& hub = *UserManager::Ins;
     ++hub.curGameRecoverCnt;
-    if (!hub.IsRecoverLimitless() && hub.curGameRecoverCnt > hub.recoverCntInGame && hub.curLevelID != 1) {
+    if (!hub.IsRecoverLimitless() && hub.curGameRecoverCnt > hub.recoverCntInGame && hub.RaceLevelID() != 1) {
         delays_.push_back(StartRoutine(FrameWork::Utils::DelayToInvokeDo(
             [] {
                 if (UserManager::Ins != nullptr) {
@@ -307,7 +307,7 @@ void GameSceneUI::OnShowFailBox() {
     hub.isPlaying = false;
     ++hub.failCnt;
     CreateBoxWithTemplate(failBoxTemplate);
-    if (hub.curLevelID != 1 && (hub.failCnt == 1 || hub.failCnt == 3 || hub.failCnt == 7)) {
+    if (hub.RaceLevelID() != 1 && (hub.failCnt == 1 || hub.failCnt == 3 || hub.failCnt == 7)) {
         GiftChannel(4, true);
     }
 }
@@ -316,7 +316,7 @@ void GameSceneUI::OnShowSuccessBox() {
     UserManager& hub = *UserManager::Ins;
     hub.isPlaying = false;
     // The level as raced (the box advances the profile's level when it opens).
-    const int level = hub.curLevelID;
+    const int level = hub.RaceLevelID();
     // The first level's win has a box of its own.
     CreateBoxWithTemplate(level == 1 ? firstSuccessBoxTemplate : successBoxTemplate);
     if (level == 6) {

@@ -26,7 +26,7 @@ void SendWithParameter(const std::string& readableName, const std::string& key, 
 
 void SendLevel(const std::string& readableName) {
     if (AllSdkManager::Ins != nullptr && UserManager::Ins != nullptr) {
-        AllSdkManager::Ins->SendLevelEvent(readableName, UserManager::Ins->curLevelID);
+        AllSdkManager::Ins->SendLevelEvent(readableName, UserManager::Ins->RaceLevelID());
     }
 }
 

@@ -18,7 +18,7 @@ void RecoverBox::Start() {
     if (hub == nullptr) {
         return;
     }
-    const int level = hub->curLevelID;
+    const int level = hub->RaceLevelID();
     raceboxes::SendLevel("RecoverLevel");
     if (level == 2) {
         raceboxes::Send("RecoverLevel2");
@@ -74,12 +74,12 @@ void RecoverBox::OnRecoverBtn() {
     if (closed_ || hub == nullptr) {
         return;
     }
-    if (hub->curLevelID == 2) {
+    if (hub->RaceLevelID() == 2) {
         raceboxes::Send("Recover2GameLevel2");
-    } else if (hub->curLevelID == 1) {
+    } else if (hub->RaceLevelID() == 1) {
         raceboxes::Send("Recover2GameLevel1");
     }
-    if (hub->curLevelID == 1) {
+    if (hub->RaceLevelID() == 1) {
         Recover();
         return;
     }
@@ -103,9 +103,9 @@ void RecoverBox::OnExitBtn() {
     if (closed_ || hub == nullptr) {
         return;
     }
-    if (hub->curLevelID == 3) {
+    if (hub->RaceLevelID() == 3) {
         raceboxes::Send("Recover2FailLevel2");
-    } else if (hub->curLevelID == 1) {
+    } else if (hub->RaceLevelID() == 1) {
         raceboxes::Send("Recover2FailLevel1");
     }
     Close();

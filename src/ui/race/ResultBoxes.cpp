@@ -73,14 +73,14 @@ void FailBoxPanel::Start() {
         return;
     }
     raceboxes::SendLevel("FailLevel");
-    SetText(levelText, std::to_string(hub->curLevelID));
+    SetText(levelText, std::to_string(hub->RaceLevelID()));
     SetText(canGetScoreText, std::to_string(hub->curGameGoldID));
     if (uikit::ProgressBar* bar = progressBar.Get()) {
         bar->SetValue(hub->curGameProgress);
     }
-    SetText(levelNameText, raceboxes::LevelName(hub->curLevelID));
+    SetText(levelNameText, raceboxes::LevelName(hub->RaceLevelID()));
     if (engine::Node* exit = exitBtn.Get()) {
-        exit->SetActive(hub->curLevelID != 1);
+        exit->SetActive(hub->RaceLevelID() != 1);
     }
 }
 
@@ -121,7 +121,7 @@ void SuccessBoxPanel::Start() {
     if (hub == nullptr) {
         return;
     }
-    const int level = hub->curLevelID;
+    const int level = hub->RaceLevelID();
     raceboxes::SendLevel("PassLevel");
     if (level == 2) {
         raceboxes::Send("SuccessLevel2");
@@ -142,7 +142,7 @@ void SuccessBoxPanel::Start() {
 
 void SuccessBoxPanel::OnNextLevelBtn() {
     raceboxes::Play(GameAudioMgr::BtnClick);
-    if (UserManager::Ins != nullptr && UserManager::Ins->curLevelID == 2) {
+    if (UserManager::Ins != nullptr && UserManager::Ins->RaceLevelID() == 2) {
         raceboxes::Send("EnterLevel3");
     }
     raceboxes::LeaveTo("Game");
@@ -199,10 +199,10 @@ void FirstSuccessBoxPanel::Start() {
     } else if (gold >= 10) {
         raceboxes::Send("ReachLevel1Gold2");
     }
-    raceboxes::SendWithParameter("SuccessPass", "Level", std::to_string(hub->curLevelID));
+    raceboxes::SendWithParameter("SuccessPass", "Level", std::to_string(hub->RaceLevelID()));
     raceboxes::Send("SuccessLevel1");
     SetText(rankText, Word(kRankWord) + "：" + std::to_string(hub->curGameRank));
-    SetText(levelNameText, raceboxes::LevelName(hub->curLevelID));
+    SetText(levelNameText, raceboxes::LevelName(hub->RaceLevelID()));
     SetText(goldText, std::to_string(gold));
     hub->AddGameLevel();
 }

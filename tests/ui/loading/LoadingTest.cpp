@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/GameServerFake.h"
 #include "ui/ScreenWorld.h"
 #include "ui/loading/Loading.h"
 
@@ -185,6 +186,58 @@ TEST_F(LoadingTest, ALoginOnlyRunsTheCheckAgain) {
     RunUntilLeft();
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "进入主界面"));
+}
+
+// A web account server that never answers the ranking: the screen leaves with the bar full at its
+// time limit, and the ranking still reaches the profile when it comes.
+TEST_F(LoadingTest, LeavesAtItsTimeLimitWhenTheRankingDoesNotComeAndTakesItLater) {
+    holdRank = true;
+    Boot();
+    const double shown = world->Now();
+    const double left = RunUntilLeft();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
+    EXPECT_NEAR(left - shown, 10.0, 0.05);
+    EXPECT_TRUE(world->hub->rankDataList.empty());
+    holdRank = false;
+    ASSERT_TRUE(world->RunUntil([&] { return !world->hub->rankDataList.empty(); }, 0.0005, 8000));
+    EXPECT_EQ(world->hub->rankDataList[0].countryID, 101);
+}
+
+// A returning player's first run on a new phone whose level read is not answered yet: the screen
+// waits (saying why) instead of sending them into the race on level 1, and goes to the main screen
+// once the level comes; when it never comes, it goes on after its longer limit.
+TEST_F(LoadingTest, WaitsForAReturningPlayersProfileBeforeChoosingTheRace) {
+    for (const bool heals : {true, false}) {
+        SCOPED_TRACE(heals ? "the server answers at 8 s" : "the server never answers");
+        testsupport::GameServerFake game;
+        game.SetInt("u1", "curLevelID", 14);
+        game.Fail("/getData", "curLevelID", -1, 503);
+        prefsName = heals ? "healing.db" : "never.db"; // a fresh install each time
+        Start(false, game.Url());
+        world->Load("Loading");
+        loading = engine::FindObjectOfType<Loading>();
+        ASSERT_NE(loading, nullptr);
+        const double shown = world->Now();
+        world->Run(6.0);
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loading");
+        ASSERT_NE(loading->restoringText.Get(), nullptr);
+        EXPECT_TRUE(loading->restoringText->node().activeInHierarchy());
+        EXPECT_EQ(loading->restoringText->text(), "Restoring your progress…");
+        if (heals) {
+            world->Run(2.0);
+            game.Heal();
+        }
+        const double left = RunUntilLeft();
+        if (heals) {
+            EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
+            EXPECT_EQ(world->hub->curLevelID, 14);
+            EXPECT_LT(left - shown, 15.0);
+        } else {
+            EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+            EXPECT_NEAR(left - shown, 15.0, 0.05);
+        }
+        world.reset();
+    }
 }
 
 } // namespace

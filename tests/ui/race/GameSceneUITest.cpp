@@ -210,6 +210,7 @@ TEST_F(GameSceneUITest, TheGiftChannelFollowsTheOccasion) {
         world->Load("Game");
         UserManager& hub = *world->hub;
         hub.curLevelID = c.level;
+        hub.curGameLevelID = c.level; // the race on screen is on that level
         hub.failCnt = c.failCnt;
         hub.curGameRecoverCnt = c.recoverCnt;
         hub.buyGiftChannel = 0;
