@@ -205,6 +205,8 @@ void UserManager::Load() {
     if (isNewInstall) {
         StartRoutine(FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
     }
+    // The counters are read: a refused vote can be given back on top of them.
+    ResendJournalledVotes();
 }
 
 // The marker reaches the disk only with a complete first run that the game server answered, in the

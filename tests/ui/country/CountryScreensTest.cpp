@@ -116,6 +116,7 @@ TEST_F(CountryScreensTest, ThePlaceShowsOneSkinBallForEveryPlaceBelowThirtySeven
 
 TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndIsSpentBySure) {
     OpenMain();
+    world->hub->serverTime = 1766000000; // as the loading screen's "/init" leaves it
     world->hub->contributionScore = 100;
     world->hub->ShowVoteBox(102);
     world->Frame();
