@@ -243,8 +243,8 @@ public:
             }
             Outcome outcome = Outcome::Done;
             {
-                Result r(c.Run("countVote", {seen.device, voteId, std::to_string(country), std::to_string(amount),
-                                             std::to_string(seen.at)}));
+                Result r(c.Run("countVote", {seen.device, voteId, std::to_string(country),
+                                             std::to_string(amount), std::to_string(seen.at)}));
                 if (!r.Ok()) {
                     outcome = Failed("keep a vote id in", r);
                 } else {
@@ -252,7 +252,8 @@ public:
                 }
             }
             if (outcome == Outcome::Done && !repeated) {
-                Result r(c.Run("add", {BoardName(Board::Integrals), std::to_string(country), std::to_string(amount)}));
+                Result r(c.Run(
+                    "add", {BoardName(Board::Integrals), std::to_string(country), std::to_string(amount)}));
                 if (!r.Ok()) {
                     outcome = Failed("add to a total in", r);
                 } else if (r.Rows() == 0) {

@@ -121,7 +121,8 @@ struct WebAccountServer::Impl {
         if (path == "/rank" && doc->contains("voteId")) {
             const auto& id = (*doc)["voteId"];
             if (!id.is_string() || id.get<std::string>().empty() ||
-                id.get<std::string>().size() > options.limits.maxIdBytes || !IsStorableText(id.get<std::string>())) {
+                id.get<std::string>().size() > options.limits.maxIdBytes ||
+                !IsStorableText(id.get<std::string>())) {
                 Refuse(res, path, "bad vote id", 1);
                 return;
             }

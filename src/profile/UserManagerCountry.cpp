@@ -138,7 +138,8 @@ std::vector<JournalledVote> UserManager::ReadVoteJournal() {
     }
     const std::optional<engine::Json> list = engine::ParseJson(text);
     if (!list || !list->is_array()) {
-        engine::Log::Error("UserManager: the vote journal is damaged and is not read: " + engine::Log::Excerpt(text));
+        engine::Log::Error("UserManager: the vote journal is damaged and is not read: " +
+                           engine::Log::Excerpt(text));
         return votes;
     }
     for (const engine::Json& entry : *list) {
@@ -223,8 +224,8 @@ void UserManager::PostVote(const JournalledVote& vote) {
     dic->Set("voteId", vote.voteId);
     // The request runs on this hub and stops with it, so the reply never finds it gone.
     Http->SendData(
-        Http->RealWebAccountUrl() + "/rank", [this, vote](HttpCallBackArgs& args) { OnVoteAnswered(vote, args); },
-        true, false, std::move(dic));
+        Http->RealWebAccountUrl() + "/rank",
+        [this, vote](HttpCallBackArgs& args) { OnVoteAnswered(vote, args); }, true, false, std::move(dic));
 }
 
 void UserManager::OnVoteAnswered(const JournalledVote& vote, HttpCallBackArgs& args) {
@@ -264,8 +265,8 @@ void UserManager::WithServerTime(std::function<void()> then) {
     dic->Set("ChannelId", 0);
     dic->Set("InnerVersion", 1001);
     Http->SendData(
-        Http->RealWebAccountUrl() + "/init", [this](HttpCallBackArgs& args) { OnServerTimeAnswered(args); }, true,
-        false, std::move(dic));
+        Http->RealWebAccountUrl() + "/init", [this](HttpCallBackArgs& args) { OnServerTimeAnswered(args); },
+        true, false, std::move(dic));
 }
 
 void UserManager::OnServerTimeAnswered(HttpCallBackArgs& args) {
@@ -281,7 +282,8 @@ void UserManager::OnServerTimeAnswered(HttpCallBackArgs& args) {
         }
         engine::Log::Info("serverTime ===" + std::to_string(time));
     } else {
-        engine::Log::Warning("UserManager: \"/init\" failed again; the votes are sent without the server time");
+        engine::Log::Warning(
+            "UserManager: \"/init\" failed again; the votes are sent without the server time");
     }
     // Sent whatever the answer: a refusal gives the score back, no answer keeps them journalled.
     std::vector<std::function<void()>> waiting = std::move(waitingForServerTime_);

@@ -153,8 +153,9 @@ void UserManager::Load() {
         }
         const int level = std::clamp(value, 1, std::max(1, hub->maxLevelID));
         if (level != value) {
-            engine::Log::Warning(fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read",
-                                             value, hub->maxLevelID, level));
+            engine::Log::Warning(
+                fmt::format("UserManager: the stored level {} is outside 1 to {}; level {} is read", value,
+                            hub->maxLevelID, level));
         }
         hub->curLevelID = level;
     });
@@ -203,7 +204,8 @@ void UserManager::Load() {
         PlayerPrefs::SetInt(kNewInstallKey, 1);
     }
     if (isNewInstall) {
-        StartRoutine(FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
+        StartRoutine(
+            FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
     }
     // The counters are read: a refused vote can be given back on top of them.
     ResendJournalledVotes();

@@ -21,8 +21,8 @@
 #include "ui/common/CountryLook.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
-#include "ui/main/MainScene.h"
 #include "ui/common/WordTips.h"
+#include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
 
 using namespace uiparts;
@@ -58,7 +58,8 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<MainAudioMgr>();
     // In the order of MainAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll", "Audio/WheelStop"};
+    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll",
+                         "Audio/WheelStop"};
     audio->normalBtnClip = "Audio/Click";
 }
 
@@ -108,8 +109,8 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     }
     // The player's country's flag ball, left of its place; a press opens the country choice.
     engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-262, 60});
-    flag->node().AddComponent<engine::Image>(countrylook::FlagBallPicture(
-        UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
+    flag->node().AddComponent<engine::Image>(
+        countrylook::FlagBallPicture(UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
     flag->node().AddComponent<BtnClickAudio>();
     flag->node().AddComponent<engine::Button>()->AddListener([] {
         if (UserManager::Ins != nullptr) {
@@ -163,9 +164,11 @@ void BuildWordTips(engine::Node& canvas) {
     auto* animator = rise->AddComponent<engine::Animator>();
     engine::AnimationClip up;
     up.name = "Up";
-    up.curves.push_back({"", engine::AnimationClip::Property::LocalPosition,
+    up.curves.push_back({"",
+                         engine::AnimationClip::Property::LocalPosition,
                          {{0.0f, glm::vec3(0.0f, -60.0f, 0.0f)}, {1.6f, glm::vec3(0.0f, 140.0f, 0.0f)}}});
-    up.curves.push_back({"Label", engine::AnimationClip::Property::Alpha,
+    up.curves.push_back({"Label",
+                         engine::AnimationClip::Property::Alpha,
                          {{0.0f, glm::vec3(1.0f)}, {1.2f, glm::vec3(1.0f)}, {1.6f, glm::vec3(0.0f)}}});
     animator->AddClip(std::move(up));
     rise->SetActive(false);

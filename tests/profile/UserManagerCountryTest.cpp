@@ -114,8 +114,8 @@ TEST_F(UserManagerCountryTest, TheRankingFromAReplyIsOrderedAndToppedUpFromTheTa
         std::vector<RankItemData> expected;
     };
     // The first ten countries of the table, with no votes: what a reply without a usable ranking gives.
-    const auto defaultTen =
-        Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}});
+    const auto defaultTen = Rows(
+        {{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}});
     const Case cases[] = {
         {"four countries, one of them none",
          Reply(
@@ -164,18 +164,14 @@ TEST_F(UserManagerCountryTest, TheRankingFromAReplyIsOrderedAndToppedUpFromTheTa
                {203, 0},
                {204, 0},
                {301, 0}})},
-        {"no Ranks member", Reply(R"({"HasError":false,"ErrorCode":0,"Value":""})"),
-         defaultTen},
+        {"no Ranks member", Reply(R"({"HasError":false,"ErrorCode":0,"Value":""})"), defaultTen},
         {"an error reply",
          Reply(R"({"HasError":true,"ErrorCode":3,"Ranks":[{"CountryType":101,"Integral":1}]})"),
          {}},
-        {"a failed request", Reply("connection refused", true),
-         defaultTen},
-        {"not JSON", Reply("<html>502</html>"),
-         defaultTen},
+        {"a failed request", Reply("connection refused", true), defaultTen},
+        {"not JSON", Reply("<html>502</html>"), defaultTen},
         {"Ranks that are not entries",
-         Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"),
-         defaultTen},
+         Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"), defaultTen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,12 +11,12 @@
 #include <sqlite3.h>
 
 #include "PostgresServer.h"
-#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Md5.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 using rollway::server::ServerStore;
@@ -266,7 +266,8 @@ TEST(SqliteStore, AFileOfTheFirstSchemaKeepsItsDataAndLearnsVoteIds) {
         const char* firstSchema =
             "CREATE TABLE profile_values(uid TEXT NOT NULL, key TEXT NOT NULL, str_value TEXT NOT NULL,"
             " int_value INTEGER NOT NULL, float_value REAL NOT NULL, PRIMARY KEY(uid, key)) WITHOUT ROWID;"
-            "CREATE TABLE country_totals(board TEXT NOT NULL, country INTEGER NOT NULL, total INTEGER NOT NULL,"
+            "CREATE TABLE country_totals(board TEXT NOT NULL, country INTEGER NOT NULL, total INTEGER NOT "
+            "NULL,"
             " PRIMARY KEY(board, country)) WITHOUT ROWID;"
             "CREATE TABLE devices(device TEXT PRIMARY KEY, model TEXT NOT NULL, first_seen INTEGER NOT NULL,"
             " last_seen INTEGER NOT NULL, votes INTEGER NOT NULL) WITHOUT ROWID;"

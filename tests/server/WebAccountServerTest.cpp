@@ -198,7 +198,8 @@ TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAdds
     EXPECT_EQ(store->Integrals().back(), (std::pair<int, int>{101, 3}));
 
     for (const engine::Json& id : {engine::Json(""), engine::Json(7), engine::Json(std::string(129, 'v'))}) {
-        EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}, {"voteId", id}}, Sent(), &status)["ErrorCode"],
+        EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}, {"voteId", id}}, Sent(),
+                       &status)["ErrorCode"],
                   1);
         EXPECT_EQ(status, 400);
     }
@@ -206,9 +207,10 @@ TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAdds
 
 TEST(WebAccountServerRestart, ARestartedServerStillKnowsTheVotesItCounted) {
     testsupport::TempDir dir;
-    const engine::Json vote = {{"Country", 312}, {"AddIntegral", 40}, {"voteId", "dev-1-7-1"},
-                               {"deviceIdentifier", "dev-1"}, {"t", kStart},
-                               {"sign", engine::Md5Hex(std::to_string(kStart) + ":dev-1", true)}};
+    const engine::Json vote = {
+        {"Country", 312},        {"AddIntegral", 40},
+        {"voteId", "dev-1-7-1"}, {"deviceIdentifier", "dev-1"},
+        {"t", kStart},           {"sign", engine::Md5Hex(std::to_string(kStart) + ":dev-1", true)}};
     for (int start = 0; start < 2; ++start) {
         auto store = rollway::server::OpenSqliteStore(dir.File("servers.sqlite"));
         ASSERT_TRUE(store);
