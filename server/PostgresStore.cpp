@@ -28,6 +28,8 @@ const char* const kMigrations[] = {
     "CREATE TABLE devices(device TEXT PRIMARY KEY, model TEXT NOT NULL, first_seen BIGINT NOT NULL,"
     " last_seen BIGINT NOT NULL, votes BIGINT NOT NULL);"
     "CREATE TABLE imports(source TEXT PRIMARY KEY, imported_at BIGINT NOT NULL);",
+    "CREATE TABLE counted_votes(device TEXT NOT NULL, vote_id TEXT NOT NULL, country INTEGER NOT NULL,"
+    " amount INTEGER NOT NULL, counted_at BIGINT NOT NULL, PRIMARY KEY(device, vote_id));",
 };
 
 struct Prepared {
@@ -59,6 +61,10 @@ const Prepared kStatements[] = {
     {"device", "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = $1"},
     {"imported", "INSERT INTO imports(source, imported_at) VALUES($1, EXTRACT(EPOCH FROM now())::BIGINT)"
                  " ON CONFLICT(source) DO NOTHING"},
+    // A second server inserting the same id waits for the first one's transaction, then adds nothing.
+    {"countVote", "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
+                  " VALUES($1, $2, $3, $4, $5) ON CONFLICT(device, vote_id) DO NOTHING"},
+    {"voteCounted", "SELECT 1 FROM counted_votes WHERE device = $1 AND vote_id = $2"},
 };
 
 const char* BoardName(ServerStore::Board board) {
@@ -225,6 +231,63 @@ public:
                 }
             }
             return outcome;
+        });
+    }
+
+    Outcome AddVote(const std::string& voteId, int country, int amount, const Seen& seen, int& total,
+                    bool& repeated) override {
+        repeated = false;
+        return WithConnection([&](Connection& c) {
+            if (!Command(c, "BEGIN")) {
+                return Outcome::Failed;
+            }
+            Outcome outcome = Outcome::Done;
+            {
+                Result r(c.Run("countVote", {seen.device, voteId, std::to_string(country),
+                                             std::to_string(amount), std::to_string(seen.at)}));
+                if (!r.Ok()) {
+                    outcome = Failed("keep a vote id in", r);
+                } else {
+                    repeated = !r.Changed();
+                }
+            }
+            if (outcome == Outcome::Done && !repeated) {
+                Result r(c.Run(
+                    "add", {BoardName(Board::Integrals), std::to_string(country), std::to_string(amount)}));
+                if (!r.Ok()) {
+                    outcome = Failed("add to a total in", r);
+                } else if (r.Rows() == 0) {
+                    outcome = Outcome::Refused;
+                } else {
+                    total = static_cast<int>(r.Int(0, 0));
+                }
+            }
+            if (outcome == Outcome::Done && !repeated) {
+                Result r(c.Run("touch",
+                               {seen.device, seen.model, std::to_string(seen.at), std::to_string(amount)}));
+                if (!r.Ok()) {
+                    outcome = Failed("write a device to", r);
+                }
+            }
+            if (outcome == Outcome::Done && !Command(c, "COMMIT")) {
+                outcome = Outcome::Failed;
+            }
+            if (outcome != Outcome::Done) {
+                Command(c, "ROLLBACK");
+                repeated = false;
+            }
+            return outcome;
+        });
+    }
+
+    Outcome IsVoteCounted(const std::string& device, const std::string& voteId, bool& counted) override {
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("voteCounted", {device, voteId}));
+            if (!r.Ok()) {
+                return Failed("read a vote id from", r);
+            }
+            counted = r.Rows() > 0;
+            return Outcome::Done;
         });
     }
 

@@ -4,7 +4,7 @@
 //   - per user id a value (text, 32-bit integer, finite 32-bit float) for each profile key;
 //   - two boards of country totals: the game server's tickets and the web account server's votes;
 //   - per device, the account record the web account server keeps (model, first and last seen, votes
-//     cast).
+//     cast), and the ids of the votes it has counted, so that a vote sent again is counted once.
 // Every write is one transaction: when a call returns Done, the write is on disk.
 //
 // Thread-safe: the servers answer on several threads at once.
@@ -63,6 +63,13 @@ public:
     // Adds amount to the country's total; total is the new one. With `seen`, the device's record is
     // touched and its votes raised by amount in the same transaction.
     virtual Outcome Add(Board board, int country, int amount, int& total, const Seen* seen = nullptr) = 0;
+    // A vote the device marked with its own id, counted once: when the device's id was counted
+    // before, nothing changes and repeated is true (total is left alone). Otherwise as Add on the
+    // votes' board with `seen`, and the id is kept in the same transaction.
+    virtual Outcome AddVote(const std::string& voteId, int country, int amount, const Seen& seen, int& total,
+                            bool& repeated) = 0;
+    // Whether the device's vote id has been counted.
+    virtual Outcome IsVoteCounted(const std::string& device, const std::string& voteId, bool& counted) = 0;
     // (country, total), highest first; equal totals by country id.
     virtual Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) = 0;
 

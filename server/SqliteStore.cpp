@@ -22,6 +22,8 @@ const char* const kMigrations[] = {
     "CREATE TABLE devices(device TEXT PRIMARY KEY, model TEXT NOT NULL, first_seen INTEGER NOT NULL,"
     " last_seen INTEGER NOT NULL, votes INTEGER NOT NULL) WITHOUT ROWID;"
     "CREATE TABLE imports(source TEXT PRIMARY KEY, imported_at INTEGER NOT NULL) WITHOUT ROWID;",
+    "CREATE TABLE counted_votes(device TEXT NOT NULL, vote_id TEXT NOT NULL, country INTEGER NOT NULL,"
+    " amount INTEGER NOT NULL, counted_at INTEGER NOT NULL, PRIMARY KEY(device, vote_id)) WITHOUT ROWID;",
 };
 
 const char* BoardName(ServerStore::Board board) {
@@ -127,7 +129,10 @@ public:
             s.device.Prepare(db_,
                              "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = ?1") &&
             s.imported.Prepare(db_, "INSERT INTO imports(source, imported_at) VALUES(?1, unixepoch())"
-                                    " ON CONFLICT(source) DO NOTHING");
+                                    " ON CONFLICT(source) DO NOTHING") &&
+            s.countVote.Prepare(db_, "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
+                                     " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(device, vote_id) DO NOTHING") &&
+            s.voteCounted.Prepare(db_, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2");
         if (!prepared) {
             return Fail("cannot prepare a statement in");
         }
@@ -173,6 +178,50 @@ public:
             return outcome == Outcome::Done ? Failed("commit a vote in") : outcome;
         }
         return outcome;
+    }
+
+    Outcome AddVote(const std::string& voteId, int country, int amount, const Seen& seen, int& total,
+                    bool& repeated) override {
+        std::lock_guard guard(lock_);
+        Statements& st = *statements_;
+        repeated = false;
+        if (!Run(st.begin)) {
+            return Failed("begin a vote in");
+        }
+        Outcome outcome = Outcome::Done;
+        {
+            Use q(st.countVote);
+            q.Text(seen.device).Text(voteId).Int(country).Int(amount).Int(seen.at);
+            if (q.Step() != SQLITE_DONE) {
+                outcome = Failed("keep a vote id in");
+            } else {
+                repeated = sqlite3_changes(db_) == 0;
+            }
+        }
+        if (outcome == Outcome::Done && !repeated) {
+            outcome = AddLocked(Board::Integrals, country, amount, total);
+            if (outcome == Outcome::Done && !TouchLocked(seen, amount)) {
+                outcome = Failed("write a device to");
+            }
+        }
+        if (outcome != Outcome::Done || !Run(st.commit)) {
+            Run(st.rollback);
+            repeated = false;
+            return outcome == Outcome::Done ? Failed("commit a vote in") : outcome;
+        }
+        return outcome;
+    }
+
+    Outcome IsVoteCounted(const std::string& device, const std::string& voteId, bool& counted) override {
+        std::lock_guard guard(lock_);
+        Use q(statements_->voteCounted);
+        q.Text(device).Text(voteId);
+        const int rc = q.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return Failed("read a vote id from");
+        }
+        counted = rc == SQLITE_ROW;
+        return Outcome::Done;
     }
 
     Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) override {
@@ -248,7 +297,8 @@ public:
 
 private:
     struct Statements {
-        Statement begin, commit, rollback, get, put, putNew, add, addNew, ranking, touch, device, imported;
+        Statement begin, commit, rollback, get, put, putNew, add, addNew, ranking, touch, device, imported,
+            countVote, voteCounted;
     };
 
     Outcome AddLocked(Board board, int country, int amount, int& total) {

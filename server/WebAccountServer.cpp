@@ -115,6 +115,29 @@ struct WebAccountServer::Impl {
             Refuse(res, path, "bad signature", 2);
             return;
         }
+        // A vote sent again answers as its first attempt did, before any limit that could refuse
+        // it now: a client that heard a refusal would give back a vote that was counted.
+        std::optional<std::string> voteId;
+        if (path == "/rank" && doc->contains("voteId")) {
+            const auto& id = (*doc)["voteId"];
+            if (!id.is_string() || id.get<std::string>().empty() ||
+                id.get<std::string>().size() > options.limits.maxIdBytes ||
+                !IsStorableText(id.get<std::string>())) {
+                Refuse(res, path, "bad vote id", 1);
+                return;
+            }
+            voteId = id.get<std::string>();
+            bool counted = false;
+            if (store.IsVoteCounted(deviceId, *voteId, counted) != ServerStore::Outcome::Done) {
+                Refuse(res, path, "store unavailable", 5);
+                return;
+            }
+            if (counted) {
+                engine::Log::Info(kName + ": vote " + *voteId + " was counted before; nothing added");
+                Reply(res, Frame(false, 0));
+                return;
+            }
+        }
         if (!requests.Allow(deviceId)) {
             Refuse(res, path, "rate limit", 4);
             return;
@@ -159,7 +182,10 @@ struct WebAccountServer::Impl {
                 return;
             }
             int total = 0;
-            const Outcome added = store.Add(ServerStore::Board::Integrals, *country, *add, total, &seen);
+            bool repeated = false;
+            const Outcome added =
+                voteId ? store.AddVote(*voteId, *country, *add, seen, total, repeated)
+                       : store.Add(ServerStore::Board::Integrals, *country, *add, total, &seen);
             if (added != Outcome::Done) {
                 added == Outcome::Refused ? Refuse(res, path, "total out of range", 1)
                                           : Refuse(res, path, "store unavailable", 5);

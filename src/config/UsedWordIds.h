@@ -32,5 +32,6 @@ inline constexpr std::array kUsedWordIds = {
     308, // reward panel: revives
     309, // reward panel: shields
     315, // hours, after a count
+    320, // voting is not available right now (a refused vote)
     401, // restoring your progress (loading screen)
 };

@@ -13,6 +13,10 @@ struct HttpCallBackArgs {
     std::string Value;
     // The raw reply body.
     std::vector<uint8_t> Data;
+    // After the last retry failed: the HTTP status of its reply (0 when no reply came) and that
+    // reply's body. A caller tells a server's refusal from a lost request by these.
+    long Status = 0;
+    std::string ErrorBody;
 };
 
 using HttpSendDataCallBack = std::function<void(HttpCallBackArgs&)>;

@@ -95,17 +95,20 @@ engine::Routine HttpRoutine::Run() {
         co_return;
     }
     isBusy_ = false;
-    Deliver(true, result.error, {});
+    Deliver(true, result.error, {}, result.status, result.isHttpError ? result.text : std::string());
     CleanUp();
 }
 
-void HttpRoutine::Deliver(bool hasError, std::string value, const std::string& body) {
+void HttpRoutine::Deliver(bool hasError, std::string value, const std::string& body, long status,
+                          std::string errorBody) {
     if (!m_CallBack) {
         return;
     }
     m_CallBackArgs.HasError = hasError;
     m_CallBackArgs.Value = std::move(value);
     m_CallBackArgs.Data.assign(body.begin(), body.end());
+    m_CallBackArgs.Status = status;
+    m_CallBackArgs.ErrorBody = std::move(errorBody);
     try {
         m_CallBack(m_CallBackArgs);
     } catch (const std::exception& e) {
@@ -124,6 +127,7 @@ void HttpRoutine::CleanUp() {
     }
     m_Dic.reset();
     m_CallBackArgs.Data.clear();
+    m_CallBackArgs.ErrorBody.clear();
     // Last: from here on the routine belongs to the pool.
     if (HttpManager* manager = manager_) {
         manager->Finish(*this);

@@ -47,7 +47,8 @@ private:
     friend class HttpManager;
 
     engine::Routine Run();
-    void Deliver(bool hasError, std::string value, const std::string& body);
+    void Deliver(bool hasError, std::string value, const std::string& body, long status = 0,
+                 std::string errorBody = {});
     void CleanUp();
 
     HttpManager* manager_ = nullptr;

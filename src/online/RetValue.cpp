@@ -1,5 +1,6 @@
 #include "online/RetValue.h"
 
+#include <charconv>
 #include <limits>
 
 std::optional<RetValue> RetValue::Parse(std::string_view text, std::string* error) {
@@ -41,4 +42,27 @@ std::optional<RetValue> RetValue::Parse(std::string_view text, std::string* erro
         ret.Value = *found;
     }
     return ret;
+}
+
+int64_t RetValue::ServerTimeOf(const engine::Json& value) {
+    std::optional<engine::Json> body;
+    if (value.is_string()) {
+        body = engine::ParseJson(value.get<std::string>());
+    } else {
+        body = value;
+    }
+    if (!body || !body->is_object()) {
+        return 0;
+    }
+    const auto it = body->find("ServerTime");
+    if (it == body->end()) {
+        return 0;
+    }
+    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+    int64_t time = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), time);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return 0;
+    }
+    return time;
 }

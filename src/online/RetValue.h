@@ -17,4 +17,7 @@ struct RetValue {
     // Members by exact name, missing ones keep the values above. Nothing, with the reason in
     // *error, when the text is not a JSON object or a member has the wrong type.
     static std::optional<RetValue> Parse(std::string_view text, std::string* error = nullptr);
+    // "ServerTime" of an "/init" reply's Value (a JSON text, or the object itself); 0 when it is
+    // missing or not a whole number.
+    static int64_t ServerTimeOf(const engine::Json& value);
 };

@@ -171,6 +171,7 @@ void UserManager::ChangeHaveVoteCnt(int value) {
     if (const auto result = Add32(haveVoteCnt, value)) {
         haveVoteCnt = *result;
         SaveInt("haveVoteCnt", haveVoteCnt);
+        OnChangeHaveVoteCntEvent(value);
     }
 }
 

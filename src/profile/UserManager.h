@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,8 @@ public:
     engine::Event<> OnShowContributionPanelEvent;
     // The change.
     engine::Event<int> OnChangeContributionScoreEvent;
+    // The change of haveVoteCnt, raised after it is stored.
+    engine::Event<int> OnChangeHaveVoteCntEvent;
     engine::Event<int> OnShowJoinCountryBoxEvent;
     engine::Event<> OnRefreshRankInfoEvent;
     engine::Event<int> OnShowVoteBoxEvent;
@@ -208,6 +211,7 @@ public:
     bool ChangeContributionScore(int changeValue);
     // No floor.
     void ChangeNoInterstitialADCnt(int cnt);
+    // No floor; raises OnChangeHaveVoteCntEvent(value).
     void ChangeHaveVoteCnt(int value);
 
     // ---- Time-limited privileges ----
@@ -284,10 +288,26 @@ public:
     std::vector<RankItemData> rankDataList;
     // Joins the country: saves "myCountryID", then ShowJoinCountryBox(flagId).
     void SelectedCountry(int flagId);
-    // Casts vote votes for country id: nothing when the score is short; else the vote count goes up,
-    // the score down, and "/rank" is sent. A request that fails after all retries gives both back.
+    // Casts vote votes for country id: nothing when the score is short; else the vote gets its id, is
+    // journalled, the vote count goes up and the score down (one flush), and "/rank" is sent with the
+    // id. Only the server's refusal gives the score back (with a hint telling the player); a reply
+    // that never came leaves the vote journalled for the next start (docs/profile.md, "Votes").
     // callback is never called: the outcome arrives as OnRefreshRankInfoEvent.
     void VoteCountry(int id, int vote, const std::function<void(const CountryRankInfo&)>& callback = {});
+    // Sends every journalled vote again (once a run, after the profile is loaded).
+    void ResendJournalledVotes();
+    struct JournalledVote {
+        std::string voteId;
+        int country = 0;
+        int amount = 0;
+        bool operator==(const JournalledVote&) const = default;
+    };
+    // The votes sent and not yet answered, oldest first, as the store holds them.
+    static std::vector<JournalledVote> ReadVoteJournal();
+    static constexpr const char* kVoteJournalKey = "voteJournal";
+    static constexpr const char* kVoteIdCounterKey = "voteIdCounter";
+    static constexpr const char* kVoteIdSeriesKey = "voteIdSeries";
+    static constexpr int kVoteUnavailableWordId = 320;
     // "/getRank"; the reply goes to OnWebResponseRankList.
     void RequestRankDataList();
     // Builds the ranking from the reply, SetRankList, then OnRefreshRankInfoEvent.
@@ -329,12 +349,25 @@ private:
     void Load();
     void SetHeldRules(DataSaveManager& store);
     void FirstRunComplete(bool answered);
+    // Votes (UserManagerCountry.cpp).
+    std::string NextVoteId();
+    void SendVote(const JournalledVote& vote);
+    void PostVote(const JournalledVote& vote);
+    void OnVoteAnswered(const JournalledVote& vote, HttpCallBackArgs& args);
+    // Runs then at once when the server time is known, else after asking "/init" for it again.
+    void WithServerTime(std::function<void()> then);
+    void OnServerTimeAnswered(HttpCallBackArgs& args);
 
     int myCountryID_ = 101;
     bool waitingForUid_ = false;
     // A first-run load has been made in this run (the marker may still be 0 on disk).
     bool firstRunStarted_ = false;
     engine::RoutineHandle waitRoutine_;
+    // Votes sent in this run and not yet answered: a resend at start leaves them be.
+    std::set<std::string> votesInFlight_;
+    bool journalResent_ = false;
+    // Sends waiting for an "/init" asked because the server time was unknown.
+    std::vector<std::function<void()>> waitingForServerTime_;
     AnalyticsRecorder recorder_;
     AnalyticsSender* analytics_ = &recorder_;
 };

@@ -211,6 +211,8 @@ void UserManager::Load() {
         StartRoutine(
             FrameWork::Utils::DelayToInvokeDo([this] { isNewInstall = false; }, kFirstRunWindowSeconds));
     }
+    // The counters are read: a refused vote can be given back on top of them.
+    ResendJournalledVotes();
 }
 
 // How a change the player makes while a first-run read is out joins the server's value: counters add

@@ -6,6 +6,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/AnimationClip.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +21,7 @@
 #include "ui/common/CountryLook.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
+#include "ui/common/WordTips.h"
 #include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
 
@@ -55,7 +58,8 @@ void BuildAudio(engine::Scene& scene) {
     engine::Node::Create("Effects", root)->AddComponent<engine::AudioSource>(engine::AudioChannel::Effects);
     auto* audio = root->AddComponent<MainAudioMgr>();
     // In the order of MainAudioMgr::AudioIndex.
-    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll", "Audio/WheelStop"};
+    audio->audioClips = {"Audio/Whoosh", "Audio/Click", "Audio/GetItem", "Audio/WheelRoll",
+                         "Audio/WheelStop"};
     audio->normalBtnClip = "Audio/Click";
 }
 
@@ -105,8 +109,8 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     }
     // The player's country's flag ball, left of its place; a press opens the country choice.
     engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-262, 60});
-    flag->node().AddComponent<engine::Image>(countrylook::FlagBallPicture(
-        UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
+    flag->node().AddComponent<engine::Image>(
+        countrylook::FlagBallPicture(UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
     flag->node().AddComponent<BtnClickAudio>();
     flag->node().AddComponent<engine::Button>()->AddListener([] {
         if (UserManager::Ins != nullptr) {
@@ -152,6 +156,26 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     return screen;
 }
 
+// The floating tip over every pop-up: the profile's hints rise from mid-screen and fade.
+void BuildWordTips(engine::Node& canvas) {
+    engine::Node* tipsNode = &Fill(canvas, "WordTips")->node();
+    engine::Node* rise = &uiparts::Rect(*tipsNode, "Anim", {0.5f, 0.5f}, {0, 0}, {960, 160})->node();
+    engine::Text* label = uiparts::Label(*rise, "", 48, engine::Color::White());
+    auto* animator = rise->AddComponent<engine::Animator>();
+    engine::AnimationClip up;
+    up.name = "Up";
+    up.curves.push_back({"",
+                         engine::AnimationClip::Property::LocalPosition,
+                         {{0.0f, glm::vec3(0.0f, -60.0f, 0.0f)}, {1.6f, glm::vec3(0.0f, 140.0f, 0.0f)}}});
+    up.curves.push_back({"Label",
+                         engine::AnimationClip::Property::Alpha,
+                         {{0.0f, glm::vec3(1.0f)}, {1.2f, glm::vec3(1.0f)}, {1.6f, glm::vec3(0.0f)}}});
+    animator->AddClip(std::move(up));
+    rise->SetActive(false);
+    auto* tips = tipsNode->AddComponent<WordTips>();
+    tips->contentText = label;
+}
+
 HintPanel* BuildPopupLayer(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "PopupCanvas", 10);
     engine::Node* hostNode = &Fill(*canvas, "HintPanel")->node();
@@ -167,6 +191,7 @@ HintPanel* BuildPopupLayer(engine::Scene& scene) {
     bg->SetActive(false);
     host->bg = bg;
     host->selectCountryParent = &Fill(*hostNode, "SelectCountryParent")->node();
+    BuildWordTips(*canvas);
     return host;
 }
 

@@ -7,6 +7,7 @@
 
 #include "config/CfgMgr.h"
 #include "online/HttpCallBackArgs.h"
+#include "platform/Device.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -54,7 +55,11 @@ protected:
         });
         web.On("/rank", [this](const httplib::Request&, httplib::Response& res) {
             res.status = rankStatus;
-            res.set_content(R"({"HasError":false,"ErrorCode":0,"Value":""})", "application/json");
+            res.set_content(rankBody, "application/json");
+        });
+        web.On("/init", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"HasError":false,"ErrorCode":0,"Value":"{\"ServerTime\":1766000000}"})",
+                            "application/json");
         });
         Boot();
     }
@@ -73,6 +78,8 @@ protected:
         }
         hub = world->hub;
         hub->Http->m_WebAccountUrl = web.BaseUrl();
+        // As the loading screen's "/init" leaves it.
+        hub->serverTime = serverTimeAtStart;
         world->Boot();
     }
 
@@ -91,6 +98,8 @@ protected:
     LocalHttpServer web;
     std::string rankReply = R"({"HasError":false,"ErrorCode":0,"Value":"","Ranks":[]})";
     int rankStatus = 200;
+    std::string rankBody = R"({"HasError":false,"ErrorCode":0,"Value":""})";
+    int64_t serverTimeAtStart = 1766000000;
     std::unique_ptr<ProfileWorld> world;
     CfgMgr* cfg = nullptr;
     UserManager* hub = nullptr;
@@ -105,8 +114,8 @@ TEST_F(UserManagerCountryTest, TheRankingFromAReplyIsOrderedAndToppedUpFromTheTa
         std::vector<RankItemData> expected;
     };
     // The first ten countries of the table, with no votes: what a reply without a usable ranking gives.
-    const auto defaultTen =
-        Rows({{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}});
+    const auto defaultTen = Rows(
+        {{101, 0}, {102, 0}, {103, 0}, {104, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {301, 0}, {302, 0}});
     const Case cases[] = {
         {"four countries, one of them none",
          Reply(
@@ -155,18 +164,14 @@ TEST_F(UserManagerCountryTest, TheRankingFromAReplyIsOrderedAndToppedUpFromTheTa
                {203, 0},
                {204, 0},
                {301, 0}})},
-        {"no Ranks member", Reply(R"({"HasError":false,"ErrorCode":0,"Value":""})"),
-         defaultTen},
+        {"no Ranks member", Reply(R"({"HasError":false,"ErrorCode":0,"Value":""})"), defaultTen},
         {"an error reply",
          Reply(R"({"HasError":true,"ErrorCode":3,"Ranks":[{"CountryType":101,"Integral":1}]})"),
          {}},
-        {"a failed request", Reply("connection refused", true),
-         defaultTen},
-        {"not JSON", Reply("<html>502</html>"),
-         defaultTen},
+        {"a failed request", Reply("connection refused", true), defaultTen},
+        {"not JSON", Reply("<html>502</html>"), defaultTen},
         {"Ranks that are not entries",
-         Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"),
-         defaultTen},
+         Reply(R"({"HasError":false,"Ranks":[{"CountryType":"101","Integral":1}]})"), defaultTen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +222,13 @@ TEST_F(UserManagerCountryTest, AVoteSpendsTheScoreFirstThenAsksAndRefreshesTheRa
     EXPECT_EQ(hub->haveVoteCnt, 40);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("contributionScore"), 60);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("haveVoteCnt"), 40);
+    // Journalled and on disk before the first attempt.
+    const auto journal = UserManager::ReadVoteJournal();
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].country, 205);
+    EXPECT_EQ(journal[0].amount, 40);
+    EXPECT_TRUE(journal[0].voteId.starts_with(engine::Device::Global().UniqueDeviceId() + "-"));
+    EXPECT_FALSE(engine::PlayerPrefs::Installed()->HasPendingChanges());
     ASSERT_TRUE(world->Settle());
 
     EXPECT_EQ(order, (std::vector<std::string>{"score -40 with votes 40", "ranking"}));
@@ -226,7 +238,10 @@ TEST_F(UserManagerCountryTest, AVoteSpendsTheScoreFirstThenAsksAndRefreshesTheRa
     ASSERT_TRUE(posted);
     EXPECT_EQ((*posted)["Country"], 205);
     EXPECT_EQ((*posted)["AddIntegral"], 40);
+    EXPECT_EQ((*posted)["voteId"], journal[0].voteId);
     EXPECT_EQ(posted->begin().key(), "Country");
+    EXPECT_EQ(std::next(posted->begin(), 2).key(), "voteId");
+    EXPECT_TRUE(UserManager::ReadVoteJournal().empty()) << "answered, so out of the journal";
     EXPECT_TRUE(log.Contains(LogLevel::Error, "5555555555555555"));
     const auto getRank = Seen("/getRank");
     ASSERT_EQ(getRank.size(), 1u);
@@ -252,23 +267,111 @@ TEST_F(UserManagerCountryTest, AVoteLargerThanTheScoreOrBelowZeroDoesNothing) {
     EXPECT_EQ(hub->contributionScore, 0);
 }
 
-TEST_F(UserManagerCountryTest, AVoteWhoseRequestFailsForGoodGivesTheScoreAndTheVotesBack) {
-    rankStatus = 500;
-    std::vector<int> changes;
-    engine::ScopedConnection connection =
-        hub->OnChangeContributionScoreEvent.Connect([&](int change) { changes.push_back(change); });
+// Only the server's refusal gives a vote back; a reply that says nothing about it keeps it journalled.
+TEST_F(UserManagerCountryTest, OnlyARefusalGivesTheVoteBackAndTellsThePlayerWhy) {
+    auto word = std::make_shared<UIWordCfg>();
+    word->id = UserManager::kVoteUnavailableWordId;
+    word->Word = "Voting is not available right now";
+    cfg->uiWordCfgDic.Add(word->id, word);
+    struct Case {
+        const char* name;
+        int status;
+        const char* body;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"out of the clock window", 403, R"({"HasError":true,"ErrorCode":3,"Value":""})", true},
+        {"a refusal on a success status", 200, R"({"HasError":true,"ErrorCode":1,"Value":""})", true},
+        {"a gateway's page, not the server's answer", 502, "<html>bad gateway</html>", false},
+        {"the server could not reach its store", 503, R"({"HasError":true,"ErrorCode":5,"Value":""})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::DeleteKey(UserManager::kVoteJournalKey);
+        hub->ChangeContributionScore(100 - hub->contributionScore);
+        hub->ChangeHaveVoteCnt(-hub->haveVoteCnt);
+        rankStatus = c.status;
+        rankBody = c.body;
+        std::vector<std::string> seen;
+        engine::ScopedConnection score = hub->OnChangeContributionScoreEvent.Connect(
+            [&](int change) { seen.push_back("score " + std::to_string(change)); });
+        engine::ScopedConnection votes = hub->OnChangeHaveVoteCntEvent.Connect(
+            [&](int change) { seen.push_back("votes " + std::to_string(change)); });
+        engine::ScopedConnection hint =
+            hub->OnHintEvent.Connect([&](const std::string& text) { seen.push_back("hint " + text); });
+
+        hub->VoteCountry(205, 40);
+        world->Run(12.0); // every retry
+        ASSERT_TRUE(world->Settle());
+        if (c.refused) {
+            EXPECT_EQ(seen, (std::vector<std::string>{"votes 40", "score -40", "score 40", "votes -40",
+                                                      "hint Voting is not available right now"}));
+            EXPECT_EQ(engine::PlayerPrefs::GetInt("contributionScore"), 100);
+            EXPECT_EQ(engine::PlayerPrefs::GetInt("haveVoteCnt"), 0);
+            EXPECT_TRUE(UserManager::ReadVoteJournal().empty());
+        } else {
+            EXPECT_EQ(seen, (std::vector<std::string>{"votes 40", "score -40"}));
+            EXPECT_EQ(hub->contributionScore, 60);
+            EXPECT_EQ(UserManager::ReadVoteJournal().size(), 1u);
+        }
+        EXPECT_FALSE(engine::PlayerPrefs::Installed()->HasPendingChanges());
+    }
+    EXPECT_TRUE(Seen("/getRank").empty());
+}
+
+TEST_F(UserManagerCountryTest, AJournalledVoteIsSentAgainWithItsIdAtTheNextStart) {
+    rankStatus = 502;
+    rankBody = "lost";
     hub->VoteCountry(205, 40);
-    EXPECT_EQ(hub->contributionScore, 60);
-    world->Run(12.0); // four attempts, three seconds apart
+    world->Run(1.0); // a quit between the retries
+    const std::string id = UserManager::ReadVoteJournal().at(0).voteId;
+    rankStatus = 200;
+    rankBody = R"({"HasError":false,"ErrorCode":0,"Value":""})";
+    Boot();
     ASSERT_TRUE(world->Settle());
-    EXPECT_EQ(Seen("/rank").size(), 4u);
+    const auto rank = Seen("/rank");
+    ASSERT_GE(rank.size(), 3u);
+    EXPECT_EQ((*engine::ParseJson(rank.back().jsonField))["voteId"], id);
+    EXPECT_TRUE(UserManager::ReadVoteJournal().empty());
+    EXPECT_EQ(hub->contributionScore, 60);
+    EXPECT_EQ(hub->haveVoteCnt, 40);
+
+    // A refusal at a later start gives the score back; the next vote has a new id.
+    hub->VoteCountry(101, 10);
+    const std::string next = UserManager::ReadVoteJournal().back().voteId;
+    EXPECT_NE(next, id);
+}
+
+TEST_F(UserManagerCountryTest, AJournalledVoteRefusedAtTheNextStartIsGivenBack) {
+    rankStatus = 502;
+    hub->VoteCountry(205, 40);
+    world.reset(); // killed before any answer
+    rankStatus = 403;
+    rankBody = R"({"HasError":true,"ErrorCode":2,"Value":""})";
+    Boot();
+    world->Run(12.0);
+    ASSERT_TRUE(world->Settle());
     EXPECT_EQ(hub->contributionScore, 100);
     EXPECT_EQ(hub->haveVoteCnt, 0);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("contributionScore"), 100);
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("haveVoteCnt"), 0);
-    EXPECT_EQ(changes, (std::vector<int>{-40, 40}));
-    EXPECT_TRUE(Seen("/getRank").empty());
-    EXPECT_FALSE(log.Contains(LogLevel::Error, "5555555555555555"));
+    EXPECT_TRUE(UserManager::ReadVoteJournal().empty());
+}
+
+TEST_F(UserManagerCountryTest, WithoutTheServerTimeAVoteAsksInitFirstAndIsSignedWithItsTime) {
+    serverTimeAtStart = 0;
+    Boot();
+    hub->VoteCountry(205, 40);
+    ASSERT_TRUE(world->Settle());
+    world->Run(0.1);
+    ASSERT_TRUE(world->Settle());
+    std::vector<std::string> paths;
+    for (const auto& request : web.Seen()) {
+        paths.push_back(request.path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"/init", "/rank", "/getRank"}));
+    const auto rank = Seen("/rank");
+    ASSERT_EQ(rank.size(), 1u);
+    EXPECT_GE((*engine::ParseJson(rank[0].jsonField))["t"].get<int64_t>(), 1766000000);
+    EXPECT_EQ(hub->serverTime, 1766000000);
 }
 
 TEST_F(UserManagerCountryTest, AJoinedCountryIsAnnouncedAndSurvivesARestart) {

@@ -252,6 +252,8 @@ public:
     Outcome Get(const std::string&, const std::string&, std::optional<Value>&) override { Throw(); }
     Outcome Put(const std::string&, const std::string&, const Value&) override { Throw(); }
     Outcome Add(Board, int, int, int&, const Seen*) override { Throw(); }
+    Outcome AddVote(const std::string&, int, int, const Seen&, int&, bool&) override { Throw(); }
+    Outcome IsVoteCounted(const std::string&, const std::string&, bool&) override { Throw(); }
     Outcome Ranking(Board, std::vector<std::pair<int, int>>&) override { Throw(); }
     Outcome TouchDevice(const Seen&) override { Throw(); }
     Outcome GetDevice(const std::string&, std::optional<Device>&) override { Throw(); }

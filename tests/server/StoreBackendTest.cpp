@@ -8,13 +8,15 @@
 #include <limits>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "PostgresServer.h"
-#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Md5.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 using rollway::server::ServerStore;
@@ -211,4 +213,76 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
     store->GetDevice("dev-3", device);
     ASSERT_TRUE(device);
     EXPECT_EQ(device->votes, kVotes * 2);
+}
+
+TEST_P(StoreBackend, AVoteIdIsCountedOnceThroughRepeatsAtOnceAndAcrossARestart) {
+    const ServerStore::Seen seen{"dev-1", "desktop", 1000};
+    int total = 0;
+    bool repeated = true;
+    ASSERT_EQ(store->AddVote("dev-1-7-1", 312, 40, seen, total, repeated), Outcome::Done);
+    EXPECT_FALSE(repeated);
+    EXPECT_EQ(total, 40);
+
+    // Eight attempts of one new vote at once: one counts.
+    constexpr int kThreads = 8;
+    std::atomic<int> counted{0};
+    std::vector<std::thread> attempts;
+    for (int t = 0; t < kThreads; ++t) {
+        attempts.emplace_back([&] {
+            int sum = 0;
+            bool again = false;
+            EXPECT_EQ(store->AddVote("dev-1-7-2", 312, 5, seen, sum, again), Outcome::Done);
+            counted += again ? 0 : 1;
+        });
+    }
+    for (auto& a : attempts) {
+        a.join();
+    }
+    EXPECT_EQ(counted, 1);
+
+    store.reset();
+    auto again = Open();
+    ASSERT_TRUE(again);
+    bool known = false;
+    EXPECT_EQ(again->IsVoteCounted("dev-1", "dev-1-7-1", known), Outcome::Done);
+    EXPECT_TRUE(known);
+    // The id belongs to the device that sent it.
+    EXPECT_EQ(again->IsVoteCounted("dev-2", "dev-1-7-1", known), Outcome::Done);
+    EXPECT_FALSE(known);
+    EXPECT_EQ(again->AddVote("dev-1-7-1", 312, 40, seen, total, repeated), Outcome::Done);
+    EXPECT_TRUE(repeated);
+    EXPECT_EQ(again->Integrals(), (std::vector<std::pair<int, int>>{{312, 45}}));
+    std::optional<ServerStore::Device> device;
+    EXPECT_EQ(again->GetDevice("dev-1", device), Outcome::Done);
+    EXPECT_EQ(device->votes, 45);
+}
+
+TEST(SqliteStore, AFileOfTheFirstSchemaKeepsItsDataAndLearnsVoteIds) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("servers.sqlite");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* firstSchema =
+            "CREATE TABLE profile_values(uid TEXT NOT NULL, key TEXT NOT NULL, str_value TEXT NOT NULL,"
+            " int_value INTEGER NOT NULL, float_value REAL NOT NULL, PRIMARY KEY(uid, key)) WITHOUT ROWID;"
+            "CREATE TABLE country_totals(board TEXT NOT NULL, country INTEGER NOT NULL, total INTEGER NOT "
+            "NULL,"
+            " PRIMARY KEY(board, country)) WITHOUT ROWID;"
+            "CREATE TABLE devices(device TEXT PRIMARY KEY, model TEXT NOT NULL, first_seen INTEGER NOT NULL,"
+            " last_seen INTEGER NOT NULL, votes INTEGER NOT NULL) WITHOUT ROWID;"
+            "CREATE TABLE imports(source TEXT PRIMARY KEY, imported_at INTEGER NOT NULL) WITHOUT ROWID;"
+            "INSERT INTO country_totals VALUES('integrals', 312, 70);"
+            "INSERT INTO profile_values VALUES('u1', 'goldCnt', '', 250, 0);"
+            "PRAGMA user_version=1;";
+        ASSERT_EQ(sqlite3_exec(db, firstSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto store = rollway::server::OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 250);
+    int total = 0;
+    bool repeated = false;
+    EXPECT_EQ(store->AddVote("dev-1-7-1", 312, 5, {"dev-1", "desktop", 1}, total, repeated), Outcome::Done);
+    EXPECT_EQ(total, 75);
 }

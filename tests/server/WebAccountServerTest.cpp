@@ -9,6 +9,7 @@
 #include "platform/Json.h"
 #include "platform/Md5.h"
 #include "server/ServerStore.h"
+#include "support/TempDir.h"
 
 using rollway::server::ServerStore;
 using rollway::server::WebAccountServer;
@@ -172,4 +173,55 @@ TEST_F(WebAccountServerTest, VotesBeyondTheDevicesRateAreRefusedUntilItRefills) 
     EXPECT_EQ(Post("/rank", vote)["HasError"], false);
     EXPECT_EQ(Post("/rank", vote)["ErrorCode"], 4);
     EXPECT_EQ(store->Integrals().front().second, 7);
+}
+
+TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAddsNothing) {
+    const engine::Json vote = {{"Country", 312}, {"AddIntegral", 40}, {"voteId", "dev-1-7-1"}};
+    int status = 0;
+    EXPECT_EQ(Post("/rank", vote, Sent(), &status)["HasError"], false);
+    // The retries of a vote whose reply was lost: later than the clock window, past the vote rate.
+    for (int i = 0; i < 8; ++i) {
+        const engine::Json reply = Post("/rank", vote, AtT(kStart + 400 + i), &status);
+        EXPECT_EQ(reply["HasError"], false) << i;
+        EXPECT_EQ(status, 200);
+    }
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}}));
+    // Another device's vote of the same id is its own; a vote without an id counts every time.
+    Post("/rank", vote, FromDevice("dev-2"));
+    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
+    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
+    EXPECT_EQ(store->Integrals().front().second, 82);
+    // A refused vote is not remembered: sent again in time, it counts.
+    const engine::Json late = {{"Country", 101}, {"AddIntegral", 3}, {"voteId", "dev-1-7-2"}};
+    EXPECT_EQ(Post("/rank", late, AtT(12))["ErrorCode"], 3);
+    EXPECT_EQ(Post("/rank", late)["HasError"], false);
+    EXPECT_EQ(store->Integrals().back(), (std::pair<int, int>{101, 3}));
+
+    for (const engine::Json& id : {engine::Json(""), engine::Json(7), engine::Json(std::string(129, 'v'))}) {
+        EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}, {"voteId", id}}, Sent(),
+                       &status)["ErrorCode"],
+                  1);
+        EXPECT_EQ(status, 400);
+    }
+}
+
+TEST(WebAccountServerRestart, ARestartedServerStillKnowsTheVotesItCounted) {
+    testsupport::TempDir dir;
+    const engine::Json vote = {
+        {"Country", 312},        {"AddIntegral", 40},
+        {"voteId", "dev-1-7-1"}, {"deviceIdentifier", "dev-1"},
+        {"t", kStart},           {"sign", engine::Md5Hex(std::to_string(kStart) + ":dev-1", true)}};
+    for (int start = 0; start < 2; ++start) {
+        auto store = rollway::server::OpenSqliteStore(dir.File("servers.sqlite"));
+        ASSERT_TRUE(store);
+        WebAccountServer::Options options;
+        options.clock = [] { return kStart; };
+        WebAccountServer server(*store, options);
+        ASSERT_TRUE(server.Start());
+        httplib::Client client("127.0.0.1", server.port());
+        const auto res = client.Post("/rank", httplib::Params{{"json", vote.dump()}});
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200) << start;
+        EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}})) << start;
+    }
 }

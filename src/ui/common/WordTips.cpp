@@ -4,6 +4,7 @@
 #include "platform/core/Node.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Text.h"
+#include "profile/UserManager.h"
 
 WordTips* WordTips::Instance = nullptr;
 
@@ -12,6 +13,16 @@ void WordTips::Awake() {
     if (engine::Node* child = node().GetChild(0)) {
         animator = child->GetComponent<engine::Animator>();
     }
+}
+
+void WordTips::OnEnable() {
+    if (UserManager* hub = UserManager::Ins) {
+        hint_ = hub->OnHintEvent.Connect([this](const std::string& hint) { Show(hint); });
+    }
+}
+
+void WordTips::OnDisable() {
+    hint_.Disconnect();
 }
 
 void WordTips::OnDestroy() {

@@ -1,9 +1,11 @@
 #pragma once
 // WordTips — the floating tip text: puts a text on its label and plays the rising animation of its
-// first child. Reached from UI events and animations bound on the screens.
+// first child. Reached from UI events and animations bound on the screens, and shows every hint the
+// profile hub raises (UserManager::ShowHint) while it is enabled.
 
 #include <string>
 
+#include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
 
@@ -22,9 +24,14 @@ public:
     engine::Handle<engine::Animator> animator;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void Show(const std::string& content);
     // The word with line breaks, as CommonFunc::UIWord gives it.
     void Show(int wordId);
+
+private:
+    engine::Connection hint_;
 };

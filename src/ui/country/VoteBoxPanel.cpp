@@ -22,6 +22,23 @@ void VoteBoxPanel::Start() {
     node().SetLocalScale({1.0f, 1.0f, 0.0f});
 }
 
+void VoteBoxPanel::OnEnable() {
+    if (UserManager* hub = UserManager::Ins) {
+        // The amount on offer never stays above the score.
+        auto refresh = [this](int) {
+            curVote = std::min(curVote, std::max(Score(), 0));
+            RefreshScoreInfo();
+        };
+        score_ = hub->OnChangeContributionScoreEvent.Connect(refresh);
+        votes_ = hub->OnChangeHaveVoteCntEvent.Connect(refresh);
+    }
+}
+
+void VoteBoxPanel::OnDisable() {
+    score_.Disconnect();
+    votes_.Disconnect();
+}
+
 void VoteBoxPanel::InitInfo(int id) {
     if (Score() < kVoteStep) {
         curVote = Score();

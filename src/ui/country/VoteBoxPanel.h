@@ -1,8 +1,10 @@
 #pragma once
 // VoteBoxPanel — voting for a country: its flag ball and name, its vote total, the player's
 // contribution score and the amount to vote, which moves in steps of 40 between 0 and the score.
-// Sure votes and stays open for another vote; with no score left it closes.
+// Sure votes and stays open for another vote; with no score left it closes. The numbers follow the
+// profile while the box is open: a vote given back redraws them at once.
 
+#include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
 #include "ui/panels/PanelInit.h"
@@ -28,6 +30,8 @@ public:
     int countryID = 0;
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void InitInfo(int id) override;
     void RefreshScoreInfo();
     // dir is −1 (minus) or +1 (plus).
@@ -37,4 +41,6 @@ public:
 
 private:
     void ShowVote();
+
+    engine::Connection score_, votes_;
 };

@@ -1,6 +1,5 @@
 #include "ui/loading/Loading.h"
 
-#include <charconv>
 #include <optional>
 
 #include "bridge/AllSdkManager.h"
@@ -18,34 +17,6 @@
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/ScreenAnalytics.h"
-
-namespace {
-
-// "ServerTime" of the "/init" reply's Value; 0 when it is missing or not a whole number.
-int64_t ServerTimeOf(const engine::Json& value) {
-    std::optional<engine::Json> body;
-    if (value.is_string()) {
-        body = engine::ParseJson(value.get<std::string>());
-    } else {
-        body = value;
-    }
-    if (!body || !body->is_object()) {
-        return 0;
-    }
-    const auto it = body->find("ServerTime");
-    if (it == body->end()) {
-        return 0;
-    }
-    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
-    int64_t time = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), time);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return 0;
-    }
-    return time;
-}
-
-} // namespace
 
 std::string Loading::TableFailureMessage(const std::string& path, const std::string& reason) {
     std::string message = "The table " + path + " could not be loaded";
@@ -166,7 +137,7 @@ void Loading::OnWebAccountInit(HttpCallBackArgs& args) {
     if (!reply || reply->HasError) {
         engine::Log::Warning("Loading: \"/init\" failed; the server time stays 0");
     } else {
-        const int64_t time = ServerTimeOf(reply->Value);
+        const int64_t time = RetValue::ServerTimeOf(reply->Value);
         if (UserManager::Ins != nullptr) {
             UserManager::Ins->serverTime = time;
         }

@@ -28,11 +28,14 @@ void MainScene::OnEnable() {
         AllSdkManager::Ins->ShowBannerAD();
     }
     if (UserManager* hub = UserManager::Ins) {
-        score_ = hub->OnChangeContributionScoreEvent.Connect([this](int) {
+        // The votes cast follow both counters: a refund changes the score before the vote count.
+        auto showVotes = [this](int) {
             if (engine::Text* text = voteText.Get(); text != nullptr && UserManager::Ins != nullptr) {
                 text->SetText(std::to_string(UserManager::Ins->haveVoteCnt));
             }
-        });
+        };
+        score_ = hub->OnChangeContributionScoreEvent.Connect(showVotes);
+        votes_ = hub->OnChangeHaveVoteCntEvent.Connect(showVotes);
         rank_ = hub->OnRefreshRankInfoEvent.Connect([this] { RefreshRankInfo(); });
     }
     words_ = EventClass::OnFinishLoadCfgs.Connect([this] { OnUpdateShowWordItems(); });
@@ -40,6 +43,7 @@ void MainScene::OnEnable() {
 
 void MainScene::OnDisable() {
     score_.Disconnect();
+    votes_.Disconnect();
     rank_.Disconnect();
     words_.Disconnect();
 }
@@ -47,7 +51,7 @@ void MainScene::OnDisable() {
 void MainScene::Start() {
     TakeSlotPositions();
     OnUpdateShowWordItems();
-    // The vote count as it stands; later changes arrive with the score's event.
+    // The vote count as it stands; later changes arrive with the counters' events.
     if (engine::Text* text = voteText.Get(); text != nullptr && UserManager::Ins != nullptr) {
         text->SetText(std::to_string(UserManager::Ins->haveVoteCnt));
     }

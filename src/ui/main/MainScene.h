@@ -65,5 +65,5 @@ private:
 
     std::array<glm::vec2, 3> slotPos_{};
     bool slotsTaken_ = false;
-    engine::Connection score_, rank_, words_;
+    engine::Connection score_, votes_, rank_, words_;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/FlagBall.h"
+#include "ui/common/WordTips.h"
 #include "ui/country/CountryGroup.h"
 #include "ui/country/CountryItem.h"
 #include "ui/country/JoinCountryBoxPanel.h"
@@ -31,6 +32,11 @@ protected:
         web.On("/rank", [this](const httplib::Request& req, httplib::Response& res) {
             lastVote = VoteIn(req.get_param_value("json"));
             ++votes;
+            if (refuseVotes) {
+                res.status = 403;
+                res.set_content(R"({"HasError":true,"ErrorCode":3,"Value":""})", "application/json");
+                return;
+            }
             res.set_content(screentest::Reply(), "application/json");
         });
     }
@@ -54,6 +60,7 @@ protected:
     }
     std::atomic<int> votes{0};
     std::atomic<int> lastVote{-1};
+    std::atomic<bool> refuseVotes{false};
 };
 
 TEST_F(CountryScreensTest, ALargeContinentAlternatesItsTwoPagesEveryFiveSecondsASmallOneKeepsOne) {
@@ -97,6 +104,31 @@ TEST_F(CountryScreensTest, ALargeContinentAlternatesItsTwoPagesEveryFiveSecondsA
     EXPECT_FALSE(group->IsInvoking("RefreshOtherBalls"));
 }
 
+TEST_F(CountryScreensTest, ARefusedVoteRedrawsTheMainScreenAndTheVoteBoxAndSaysWhy) {
+    OpenMain();
+    refuseVotes = true;
+    world->hub->serverTime = 1766000000;
+    world->hub->ChangeContributionScore(100);
+    world->hub->ShowVoteBox(102);
+    world->Frame();
+    auto* box = engine::FindObjectOfType<VoteBoxPanel>();
+    auto* main = engine::FindObjectOfType<MainScene>();
+    auto* tips = engine::FindObjectOfType<WordTips>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(tips, nullptr);
+    box->OnSureBtn();
+    EXPECT_EQ(TextOf(main->voteText), "40");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：40");
+    world->Run(12.0); // the retries, then the refusal
+    world->Settle();
+    EXPECT_EQ(world->hub->contributionScore, 100);
+    EXPECT_EQ(TextOf(main->voteText), "0");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：0");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points：100");
+    EXPECT_EQ(TextOf(tips->contentText), "Voting is not available right now");
+}
+
 TEST_F(CountryScreensTest, ThePlaceShowsOneSkinBallForEveryPlaceBelowThirtySeven) {
     OpenMain();
     for (const auto& [rank, balls] : {std::pair{1, 36}, std::pair{30, 7}, std::pair{40, 0}}) {
@@ -116,6 +148,7 @@ TEST_F(CountryScreensTest, ThePlaceShowsOneSkinBallForEveryPlaceBelowThirtySeven
 
 TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndIsSpentBySure) {
     OpenMain();
+    world->hub->serverTime = 1766000000; // as the loading screen's "/init" leaves it
     world->hub->contributionScore = 100;
     world->hub->ShowVoteBox(102);
     world->Frame();
