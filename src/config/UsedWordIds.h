@@ -32,4 +32,7 @@ inline constexpr std::array kUsedWordIds = {
     308, // reward panel: revives
     309, // reward panel: shields
     315, // hours, after a count
+    316, // save tip: the device is full
+    317, // save tip: another program holds the game's data
+    318, // save tip: the data cannot be written otherwise
 };
