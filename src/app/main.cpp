@@ -6,15 +6,18 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    const auto startup = engine::StartApp(argc, argv);
+    const auto startup = engine::StartApp(argc, argv, {.onePerDataFolder = true});
     if (!startup) {
         return 2;
+    }
+    if (startup->alreadyRunning) {
+        return engine::kAlreadyRunningExitCode;
     }
     std::string error;
     const auto options = GameAppOptions::Parse(startup->rest, &error);
     if (!options) {
-        std::fprintf(stderr, "%s\nusage: rollway [options]\n%s\n%s\n", error.c_str(), engine::CommandLine::Usage(),
-                     GameAppOptions::Usage());
+        std::fprintf(stderr, "%s\nusage: rollway [options]\n%s\n%s\n", error.c_str(),
+                     engine::CommandLine::Usage(), GameAppOptions::Usage());
         engine::ShutdownApp();
         return 2;
     }

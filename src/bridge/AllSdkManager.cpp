@@ -78,6 +78,19 @@ void AllSdkManager::OnDestroy() {
     }
 }
 
+namespace {
+
+// A bought no-ads period keeps every advert the player did not ask for off the screen.
+bool RefusedForNoAds(const char* advert) {
+    if (UserManager::Ins == nullptr || !UserManager::Ins->IsNoAD()) {
+        return false;
+    }
+    engine::Log::Info(fmt::format("AllSdkManager: no {} advert in a bought no-ads period", advert));
+    return true;
+}
+
+} // namespace
+
 void AllSdkManager::OnApplicationPause(bool paused) {
     if (paused) {
         engine::Log::Info("切到后台");
@@ -89,7 +102,7 @@ void AllSdkManager::OnApplicationPause(bool paused) {
         return;
     }
     const bool racing = UserManager::Ins != nullptr && UserManager::Ins->isPlaying;
-    if (isDebug || isInAppOpenAD || racing) {
+    if (isDebug || isInAppOpenAD || racing || RefusedForNoAds("app-open")) {
         return;
     }
     appOpenADJO.CallStatic(native::kShowAdIfReady);
@@ -111,7 +124,7 @@ void AllSdkManager::ShowRewardAD(Action success, Action fail) {
 
 void AllSdkManager::ShowInterstitialAD() {
     engine::Log::Info("==========ShowInterstitialAD=========");
-    if (!isDebug) {
+    if (!isDebug && !RefusedForNoAds("interstitial")) {
         interstitialADJO.CallStatic(native::kShowAD);
     }
 }
@@ -124,7 +137,7 @@ void AllSdkManager::CancleInterstitialAD() {
 
 void AllSdkManager::ShowBannerAD() {
     engine::Log::Info("==========ShowBannerAD=========");
-    if (!isDebug) {
+    if (!isDebug && !RefusedForNoAds("banner")) {
         bannerADJO.CallStatic(native::kShowAD);
     }
 }

@@ -32,6 +32,9 @@ inline constexpr std::array kUsedWordIds = {
     308, // reward panel: revives
     309, // reward panel: shields
     315, // hours, after a count
+    316, // save tip: the device is full
+    317, // save tip: another program holds the game's data
+    318, // save tip: the data cannot be written otherwise
     320, // voting is not available right now (a refused vote)
     401, // restoring your progress (loading screen)
 };

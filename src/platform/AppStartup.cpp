@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CommandLine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -12,8 +13,18 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fmt/format.h>
 
 namespace engine {
+
+namespace {
+
+DataFolderLock& FolderLock() {
+    static DataFolderLock lock;
+    return lock;
+}
+
+} // namespace
 
 std::optional<Startup> StartApp(int argc, const char* const* argv, const StartupOptions& options) {
     std::string error;
@@ -39,9 +50,16 @@ std::optional<Startup> StartApp(int argc, const char* const* argv, const Startup
 
     Resources::Global().SetRoot(settings.GetString("assets.path"));
     Device::Global().SetDataFolder(settings.GetString("prefs.path"));
+    if (options.onePerDataFolder &&
+        FolderLock().Acquire(settings.GetString("prefs.path")) == DataFolderLock::Result::HeldElsewhere) {
+        Log::Error(fmt::format("Rollway is already running (its data folder {} is in use)",
+                               settings.GetString("prefs.path")));
+        startup.alreadyRunning = true;
+        return startup;
+    }
     if (options.openLogFile) {
         Log::OpenFile(settings.LogFilePath(),
-                     static_cast<size_t>(std::max(settings.GetInt("log.maxFileBytes"), 0)));
+                      static_cast<size_t>(std::max(settings.GetInt("log.maxFileBytes"), 0)));
     }
     if (options.openStore) {
         PlayerPrefs::Open(settings.StoreFilePath());
@@ -52,6 +70,8 @@ std::optional<Startup> StartApp(int argc, const char* const* argv, const Startup
 void ShutdownApp() {
     PlayerPrefs::Close();
     Log::CloseFile();
+    // Last: a game that starts now finds the store closed.
+    FolderLock().Release();
 }
 
 } // namespace engine

@@ -16,12 +16,20 @@ struct StartupOptions {
     bool openStore = true;
     // The seed when none is given: tools use a fixed one, the game the wall clock.
     std::optional<uint64_t> defaultSeed;
+    // The game holds its data folder (DataFolderLock.h) before it opens the log file or the store:
+    // a second game on the same folder is told so and goes no further.
+    bool onePerDataFolder = false;
 };
 
 struct Startup {
     std::vector<std::string> rest; // the binary's own arguments
     uint64_t seed = 0;
+    // With onePerDataFolder: another game holds the folder; nothing was opened.
+    bool alreadyRunning = false;
 };
+
+// The exit status of a game that found another one on its data folder.
+inline constexpr int kAlreadyRunningExitCode = 3;
 
 // Nothing, after writing the reason and the usage to stderr, when the options are malformed.
 std::optional<Startup> StartApp(int argc, const char* const* argv, const StartupOptions& options = {});

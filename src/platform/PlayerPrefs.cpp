@@ -100,5 +100,9 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Flush() {
     return Store().Flush();
 }
+PrefsFault PlayerPrefs::Fault() {
+    const auto& state = State();
+    return state.installed != nullptr ? state.installed->Fault() : PrefsFault::None;
+}
 
 } // namespace engine

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Prefs;
+enum class PrefsFault;
 
 class PlayerPrefs {
 public:
@@ -33,6 +34,8 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     static bool Flush();
+    // Why the installed store cannot write just now (PrefsFault::None when it can).
+    static PrefsFault Fault();
 };
 
 } // namespace engine

@@ -14,7 +14,10 @@
 //   its -wal and -shm files), logged, and replaced by an empty store;
 // - a flush that cannot write (disk full, read-only, locked) logs an error, keeps every pending change
 //   in memory and returns false; the next flush tries again;
-// - a file that cannot be opened at all leaves the store working in memory; each flush tries again.
+// - a file that cannot be opened at all leaves the store working in memory; each flush tries again;
+// - a file another program holds is waited for at Open (3 s); its main file is never read without
+//   a write-ahead log that may hold newer values.
+// Fault() tells why writes fail, so the game can tell the player.
 //
 // A store that was never opened keeps its values in memory only and its flushes have nothing to do.
 // One thread uses a store at a time (the game's main thread).
@@ -26,13 +29,25 @@
 
 namespace engine {
 
+// Why the store's file could not be written: the disk (or a limit on the file) is full, another
+// program holds the file's lock, or anything else (a read-only disk, an I/O error).
+enum class PrefsFault { None, Full, Locked, Unwritable };
+
 class Prefs {
 public:
     // Wall-clock time for the name of a moved-aside file; tests pass a fixed one.
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
+    // How long Open waits for another program's lock on the file, and how long Close keeps trying to
+    // write before it keeps the changes in the journal.
+    struct Waits {
+        std::chrono::milliseconds open{3000};
+        std::chrono::milliseconds close{2000};
+    };
+
     Prefs();
     explicit Prefs(WallClock clock);
+    Prefs(WallClock clock, Waits waits);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -62,8 +77,14 @@ public:
     // Writes every pending change in one transaction. True when nothing is left pending.
     bool Flush();
     [[nodiscard]] bool HasPendingChanges() const;
+    // Why the changes cannot be written just now; None while everything is written (or the store
+    // lives in memory only).
+    [[nodiscard]] PrefsFault Fault() const;
 
 private:
+    // Writes the pending changes into the journal (or says they are lost when it cannot).
+    void KeepForNextStart();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

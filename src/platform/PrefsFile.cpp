@@ -30,6 +30,26 @@ bool IsDamaged(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+PrefsFault FaultOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return PrefsFault::Full;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return PrefsFault::Locked;
+    default:
+        return PrefsFault::Unwritable;
+    }
+}
+
+// A write-ahead log or rollback journal with something in it: the main file alone may be older than
+// the store.
+bool MayHoldNewerValues(const std::string& path) {
+    std::error_code ec;
+    const auto wal = fs::file_size(path + "-wal", ec);
+    return (!ec && wal > 0) || fs::exists(path + "-journal", ec);
+}
+
 // An empty or missing file is a new store; anything else must start with SQLite's header.
 bool HasDatabaseHeader(const std::string& path) {
     static constexpr char kHeader[] = "SQLite format 3"; // with its terminating zero: 16 bytes
@@ -97,6 +117,7 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     }
 
     std::string reason;
+    fault_ = PrefsFault::None;
     Connect result = TryConnect(path, rows, reason);
     if (result == Connect::NotAStore) {
         Close();
@@ -109,9 +130,10 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     if (result != Connect::Ok) {
         Close();
         rows.clear();
+        fault_ = FaultOf(failedCode_);
         // A store that cannot be written (a full or read-only disk) is still the player's: its values
         // are read, so the game shows them and builds on them, and every flush tries the file again.
-        if (result == Connect::Failed && ReadOnly(path, rows)) {
+        if (result == Connect::Failed && ReadOnly(path, fault_ == PrefsFault::Locked, rows)) {
             Log::Error(fmt::format("Prefs: cannot open {} for writing ({}); read its {} value(s), keeping "
                                    "changes in memory",
                                    path, reason, rows.size()));
@@ -124,12 +146,15 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
     return true;
 }
 
-bool PrefsFile::ReadOnly(const std::string& path, PrefsRows& rows) {
+bool PrefsFile::ReadOnly(const std::string& path, bool locked, PrefsRows& rows) {
     if (!HasDatabaseHeader(path)) {
         return false;
     }
     // First as it is (its write-ahead log included, when SQLite can read it), then the main file
     // alone ("immutable": no locks and no log files, which a read-only or full disk cannot hold).
+    // The main file alone is read only when it is the whole store: not while another program holds
+    // the lock and a log beside it may carry newer values, which reading around would take back.
+    const bool mainFileAlone = !locked || !MayHoldNewerValues(path);
     std::string uri = "file:";
     for (const char c : path) {
         if (c == '?' || c == '#' || c == '%') {
@@ -139,6 +164,12 @@ bool PrefsFile::ReadOnly(const std::string& path, PrefsRows& rows) {
         }
     }
     for (const std::string& name : {uri, uri + "?immutable=1"}) {
+        if (name != uri && !mainFileAlone) {
+            Log::Error(fmt::format("Prefs: {} is still held by another program and its log may hold newer "
+                                   "values; not reading the main file alone",
+                                   path));
+            break;
+        }
         if (sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK) {
             std::string reason;
@@ -165,20 +196,25 @@ PrefsFile::Connect PrefsFile::TryConnect(const std::string& path, PrefsRows& row
     const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        failedCode_ = rc;
         Close();
         return Connect::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    const Connect setup = Setup(reason);
-    if (setup != Connect::Ok) {
-        Close();
-        return setup;
+    // Another program that holds the file (a tool, or a game that is closing) is waited for at
+    // start; later writes never wait.
+    sqlite3_busy_timeout(db_, openWaitMs_);
+    Connect result = Setup(reason);
+    if (result == Connect::Ok) {
+        result = LoadRows(rows, reason);
     }
-    const Connect load = LoadRows(rows, reason);
-    if (load != Connect::Ok) {
+    if (result != Connect::Ok) {
+        failedCode_ = sqlite3_extended_errcode(db_);
         Close();
+        return result;
     }
-    return load;
+    sqlite3_busy_timeout(db_, 0);
+    return Connect::Ok;
 }
 
 PrefsFile::Connect PrefsFile::Setup(std::string& reason) {
@@ -311,10 +347,12 @@ void PrefsFile::Rollback() {
 
 bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     if (db_ == nullptr) {
+        fault_ = PrefsFault::Unwritable;
         return false;
     }
     std::string error;
     auto fail = [&](int rc) {
+        fault_ = FaultOf(rc);
         Rollback();
         Log::Error(fmt::format("Prefs: cannot write {} change(s) to {} ({}: {}); they stay in memory and the "
                                "next flush tries again",
@@ -350,6 +388,7 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     if ((rc = StepOnce(db_, commit_, &error)) != SQLITE_DONE) {
         return fail(rc);
     }
+    fault_ = PrefsFault::None;
     return true;
 }
 

@@ -8,6 +8,8 @@
 // The browser build has no SQLite: its backend (web/PrefsFileFlat.cpp) keeps this same contract in
 // one flat file, rewritten whole and atomically at each write, with its own record behind the handle.
 
+#include "platform/Prefs.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -45,6 +47,10 @@ public:
     // How long a write waits for another connection's lock; 0 (the default) fails at once so a
     // flush never stalls a frame.
     void SetBusyTimeout(int milliseconds);
+    // How long Open waits for another program that holds the file's lock (3 s unless told).
+    void SetOpenWait(int milliseconds) { openWaitMs_ = milliseconds; }
+    // Why the last Open or Write failed; None after one that succeeded.
+    [[nodiscard]] PrefsFault LastFault() const { return fault_; }
 
     // One transaction: every row removed first when wipeAll is set, then each change. False, logged
     // and rolled back, when anything fails.
@@ -60,7 +66,8 @@ private:
     Connect Setup(std::string& reason);
     Connect LoadRows(PrefsRows& rows, std::string& reason);
     // Reads the rows of a store that cannot be opened for writing; false when it cannot be read either.
-    bool ReadOnly(const std::string& path, PrefsRows& rows);
+    // locked: another program still holds the file after the wait.
+    bool ReadOnly(const std::string& path, bool locked, PrefsRows& rows);
     bool MoveAside(const std::string& path, std::string& movedTo);
     // Moves a file that is not a store aside for a new one, logging either way; false when it stays.
     bool SetAside(const std::string& path, const std::string& reason);
@@ -68,6 +75,9 @@ private:
 
     WallClock clock_;
     std::string path_;
+    int openWaitMs_ = 3000;
+    PrefsFault fault_ = PrefsFault::None;
+    int failedCode_ = 0; // SQLite's code for the last connection that failed
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -12,10 +12,12 @@
 #include "platform/ui/Text.h"
 #include "scenes/UiParts.h"
 #include "ui/common/Gallery.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/common/UiKit.h"
 #include "ui/loading/Loading.h"
 #include "ui/panels/tips/NetworkTipsPanel.h"
 #include "ui/panels/tips/NoADSTipsPanel.h"
+#include "ui/panels/tips/SaveTipsPanel.h"
 
 using namespace uiparts;
 
@@ -61,6 +63,15 @@ void BuildTipsCanvas(engine::Scene& scene) {
     engine::Button* close = nullptr;
     noAds->root = TipCard(*canvas, "NoADSTips", 39, 36, &close);
     BindClose(close, noAds);
+
+    auto* save = canvas->AddComponent<SaveTipsPanel>();
+    engine::Button* ok = nullptr;
+    engine::Node* saveTip = TipCard(*canvas, "SaveTips", SaveTipsPanel::kFullWordId, 36, &ok);
+    save->root = saveTip;
+    if (engine::Node* words = saveTip->Find("Card/Words")) {
+        save->words = words->GetComponentInChildren<UIWordItem>(true);
+    }
+    BindClose(ok, save);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/Prefs.h"
 #include "platform/Log.h"
 #include "platform/PrefsFile.h"
+#include "platform/PrefsJournal.h"
+#include "support/FullDisk.h"
 #include "support/KilledChild.h"
 #include "support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <limits>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using engine::LogCapture;
@@ -439,4 +442,265 @@ TEST(PrefsUnwritable, AStoreThatCannotBeWrittenIsReadAndWrittenLater) {
     ASSERT_TRUE(reread.Open(path));
     EXPECT_EQ(reread.GetInt("goldCnt"), 4326);
     EXPECT_EQ(reread.GetString("UserName"), "Ann");
+}
+
+// ---- Changes that cannot reach the disk ----
+
+namespace {
+
+struct PrefsUnsaved : Fixture {
+    // Close gives up at once unless a test waits on purpose.
+    Prefs::Waits quick{milliseconds(200), milliseconds(0)};
+
+    PrefsUnsaved() {
+        fs::create_directories(dir.File("tmp"));
+        setenv("TMPDIR", dir.File("tmp").c_str(), 1);
+    }
+    ~PrefsUnsaved() override { unsetenv("TMPDIR"); }
+
+    void Seed() {
+        Prefs seed;
+        ASSERT_TRUE(seed.Open(path));
+        seed.SetInt("goldCnt", 100);
+        seed.SetString("UserName", "Ann");
+        seed.SetInt("curLevelID", 4);
+        ASSERT_TRUE(seed.Flush());
+    }
+    // The changes a run makes on top of Seed's values: every kind, a removal.
+    static void Play(Prefs& prefs) {
+        prefs.SetInt("goldCnt", prefs.GetInt("goldCnt") + 7);
+        prefs.SetFloat("SoundVolume", 0.25f);
+        prefs.SetString("UserName", "Bea");
+        prefs.DeleteKey("curLevelID");
+    }
+    static void ExpectPlayed(const Prefs& prefs) {
+        EXPECT_EQ(prefs.GetInt("goldCnt"), 107);
+        EXPECT_EQ(prefs.GetFloat("SoundVolume"), 0.25f);
+        EXPECT_EQ(prefs.GetString("UserName"), "Bea");
+        EXPECT_FALSE(prefs.HasKey("curLevelID"));
+    }
+    std::string Beside() const { return engine::PrefsJournal::PathBeside(path); }
+    std::string InTemp() const { return engine::PrefsJournal::PathInTemp(path); }
+};
+
+// Another connection that holds the write lock until Release.
+struct WriteLock {
+    explicit WriteLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (db != nullptr) {
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
+TEST_F(PrefsUnsaved, AFullDiskKeepsTheChangesInAJournalThatTheNextStartWritesIntoTheStore) {
+    Seed();
+    {
+        testsupport::FullDisk disk;
+        Prefs prefs(FixedNow, quick);
+        ASSERT_TRUE(prefs.Open(path));
+        EXPECT_EQ(prefs.Fault(), engine::PrefsFault::None);
+        disk.Fill(true);
+        Play(prefs);
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_EQ(prefs.Fault(), engine::PrefsFault::Full);
+        prefs.Close();
+        EXPECT_TRUE(HasErrorNaming(capture, {"4 unwritten change(s)", Beside()}));
+    }
+    ASSERT_TRUE(fs::exists(Beside()));
+    EXPECT_FALSE(fs::exists(Beside() + ".tmp"));
+    {
+        Prefs next;
+        ASSERT_TRUE(next.Open(path));
+        ExpectPlayed(next);
+        EXPECT_FALSE(next.HasPendingChanges()); // already in the store
+    }
+    EXPECT_FALSE(fs::exists(Beside()));
+    Prefs disk;
+    ASSERT_TRUE(disk.Open(path));
+    ExpectPlayed(disk);
+}
+
+TEST_F(PrefsUnsaved, ALockHeldThroughTheCloseWaitEndsInTheJournalAndOneReleasedMeanwhileDoesNot) {
+    Seed();
+    {
+        Prefs prefs(FixedNow, {milliseconds(200), milliseconds(300)});
+        ASSERT_TRUE(prefs.Open(path));
+        WriteLock lock(path);
+        Play(prefs);
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_EQ(prefs.Fault(), engine::PrefsFault::Locked);
+        prefs.Close();
+    }
+    EXPECT_TRUE(fs::exists(Beside()));
+    {
+        Prefs prefs(FixedNow, {milliseconds(200), milliseconds(5000)});
+        ASSERT_TRUE(prefs.Open(path)); // writes the journal in
+        EXPECT_FALSE(fs::exists(Beside()));
+        ExpectPlayed(prefs);
+        WriteLock lock(path);
+        prefs.SetInt("goldCnt", 200);
+        EXPECT_FALSE(prefs.Flush());
+        std::thread release([&] {
+            std::this_thread::sleep_for(milliseconds(150));
+            lock.Release();
+        });
+        prefs.Close(); // waits for the lock and writes
+        release.join();
+    }
+    EXPECT_FALSE(fs::exists(Beside()));
+    Prefs disk;
+    ASSERT_TRUE(disk.Open(path));
+    EXPECT_EQ(disk.GetInt("goldCnt"), 200);
+}
+
+// The store's folder takes no journal (here a folder stands where its file is written): the
+// temporary folder takes it, and a start that still cannot write keeps it, adding its own changes.
+TEST_F(PrefsUnsaved, AJournalThatCannotBeBesideTheStoreGoesToTheTemporaryFolderAndSurvivesAFullStart) {
+    Seed();
+    testsupport::FullDisk disk;
+    fs::create_directory(Beside() + ".tmp");
+    {
+        Prefs prefs(FixedNow, quick);
+        ASSERT_TRUE(prefs.Open(path));
+        disk.Fill(true);
+        Play(prefs);
+        prefs.Close();
+    }
+    EXPECT_FALSE(fs::exists(Beside()));
+    ASSERT_TRUE(fs::exists(InTemp()));
+    EXPECT_EQ(fs::path(InTemp()).parent_path(), dir.Path() / "tmp");
+    fs::remove(Beside() + ".tmp");
+    {
+        Prefs still(FixedNow, quick); // the disk is still full at the next start
+        still.Open(path);
+        ExpectPlayed(still);
+        EXPECT_EQ(still.Fault(), engine::PrefsFault::Full);
+        still.SetInt("goldCnt", still.GetInt("goldCnt") + 1);
+        still.Close();
+    }
+    EXPECT_TRUE(fs::exists(Beside()));
+    EXPECT_FALSE(fs::exists(InTemp())); // the newer journal holds all of it
+    disk.Fill(false);
+    {
+        Prefs next;
+        ASSERT_TRUE(next.Open(path));
+        EXPECT_EQ(next.GetInt("goldCnt"), 108);
+        EXPECT_EQ(next.GetString("UserName"), "Bea");
+    }
+    EXPECT_FALSE(fs::exists(Beside()));
+    Prefs reread;
+    ASSERT_TRUE(reread.Open(path));
+    EXPECT_EQ(reread.GetInt("goldCnt"), 108);
+    EXPECT_FALSE(reread.HasKey("curLevelID"));
+}
+
+TEST_F(PrefsUnsaved, AWipeInTheJournalRemovesTheStoredRowsBeforeItsChanges) {
+    Seed();
+    testsupport::FullDisk disk;
+    {
+        Prefs prefs(FixedNow, quick);
+        ASSERT_TRUE(prefs.Open(path));
+        disk.Fill(true);
+        prefs.DeleteAll();
+        prefs.SetInt("isNewInstall", 0);
+        prefs.Close();
+    }
+    disk.Fill(false);
+    Prefs next;
+    ASSERT_TRUE(next.Open(path));
+    EXPECT_FALSE(next.HasKey("goldCnt"));
+    EXPECT_FALSE(next.HasKey("UserName"));
+    EXPECT_EQ(next.GetInt("isNewInstall", 5), 0);
+}
+
+TEST_F(PrefsUnsaved, ADamagedJournalIsMovedAsideAndTheStoreOpensWithItsOwnValues) {
+    Seed();
+    for (const std::string& bytes :
+         {std::string("RWUNSAV1"), std::string("RWUNSAV1\0\3\0\0\0abc", 16), std::string(40, 'x')}) {
+        WriteBytes(Beside(), bytes);
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(path));
+        EXPECT_EQ(prefs.GetInt("goldCnt"), 100);
+        EXPECT_FALSE(fs::exists(Beside()));
+        EXPECT_EQ(ReadBytes(Beside() + ".damaged"), bytes);
+    }
+}
+
+// ---- A start while another program holds the store ----
+
+namespace {
+
+// A child process that opens the store with an exclusive lock of its own, writes values newer than
+// the main file (they stay in the write-ahead log) and holds the lock for holdMs before it dies.
+pid_t HoldStoreInChild(const std::string& path, int holdMs) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ready[0]);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"
+                                    "UPDATE prefs SET value = 250 WHERE key = 'goldCnt'; COMMIT;",
+                                    nullptr, nullptr, nullptr);
+        const char ok = rc == SQLITE_OK ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        usleep(static_cast<useconds_t>(holdMs) * 1000);
+        _exit(0); // the lock goes with the process; the log stays
+    }
+    close(ready[1]);
+    char ok = 0;
+    const bool reported = read(ready[0], &ok, 1) == 1 && ok == 1;
+    close(ready[0]);
+    if (!reported) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+} // namespace
+
+TEST_F(PrefsUnsaved, AStartDuringAnotherProcesssExclusiveLockWaitsAndReadsTheNewestValues) {
+    Seed();
+    const pid_t child = HoldStoreInChild(path, 500);
+    ASSERT_GT(child, 0);
+    Prefs prefs; // the ordinary wait at start
+    EXPECT_TRUE(prefs.Open(path));
+    EXPECT_EQ(prefs.GetInt("goldCnt"), 250);
+    EXPECT_EQ(prefs.GetString("UserName"), "Ann");
+    waitpid(child, nullptr, 0);
+}
+
+// Held past the wait: the main file alone would give the older gold, so the store reads nothing
+// and says why; once the lock is gone a flush reads the newest values under the changes.
+TEST_F(PrefsUnsaved, ALockHeldPastTheStartWaitNeverShowsTheMainFileWithoutItsLog) {
+    Seed();
+    const pid_t child = HoldStoreInChild(path, 60000);
+    ASSERT_GT(child, 0);
+    Prefs prefs(FixedNow, quick);
+    EXPECT_FALSE(prefs.Open(path));
+    EXPECT_NE(prefs.GetInt("goldCnt"), 100);
+    EXPECT_EQ(prefs.Fault(), engine::PrefsFault::Locked);
+    EXPECT_TRUE(HasErrorNaming(capture, {"held by another program"}));
+    prefs.SetInt("GameQuality", 3);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(prefs.GetInt("goldCnt"), 250);
+    EXPECT_EQ(prefs.GetInt("GameQuality"), 3);
 }

@@ -11,6 +11,7 @@
 #include "platform/PrefsFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -239,12 +240,16 @@ bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
         }
         read = ReadResult::Missing;
     }
+    fault_ = PrefsFault::None;
     if (read == ReadResult::Failed) {
         rows.clear();
+        fault_ = PrefsFault::Unwritable;
         Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
         return false;
     }
+    errno = 0;
     if (read == ReadResult::Missing && !WriteStore(path, rows, reason)) {
+        fault_ = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
         Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
         return false;
     }
@@ -263,6 +268,7 @@ void PrefsFile::SetBusyTimeout(int) {
 
 bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     if (db_ == nullptr) {
+        fault_ = PrefsFault::Unwritable;
         return false;
     }
     PrefsRows next = wipeAll ? PrefsRows{} : db_->rows;
@@ -274,13 +280,16 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
         }
     }
     std::string reason;
+    errno = 0;
     if (!WriteStore(path_, next, reason)) {
+        fault_ = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
         Log::Error(fmt::format("Prefs: cannot write {} change(s) to {} ({}); they stay in memory and the "
                                "next flush tries again",
                                changes.size() + (wipeAll ? 1 : 0), path_, reason));
         return false;
     }
     db_->rows = std::move(next);
+    fault_ = PrefsFault::None;
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include <map>
 #include <set>
 
+#include "bridge/AllSdkManager.h"
 #include "framework/EventClass.h"
+#include "framework/Utils.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -253,6 +255,39 @@ TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
     world->Load("Game");
     world->Run(120.0, 0.1);
     EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 2u);
+}
+
+// A bought no-ads period: the timer runs, the bridge refuses the banner and every interstitial (and
+// the app-open advert on coming back); a rewarded advert the player asks for still plays.
+TEST_F(MainSceneTest, ABoughtNoAdsPeriodShowsNoBannerInterstitialOrAppOpenAdvert) {
+    const int64_t until = FrameWork::Utils::GetTime() + 3600;
+    Seed([&](engine::Prefs& p) {
+        p.SetInt("curLevelID", 4);
+        p.SetInt("noADStopTime", static_cast<int>(until));
+    });
+    Start(true);
+    auto calls = [this](const char* suffix, const char* method) {
+        return world->host->CallsTo(suffix, method).size();
+    };
+    ASSERT_TRUE(world->hub->IsNoAD());
+    world->Load("MainScene");
+    world->Run(201.0, 0.1);
+    world->engine().SetApplicationPaused(true);
+    world->Run(0.2, 0.1);
+    world->engine().SetApplicationPaused(false);
+    world->Run(0.2, 0.1);
+    EXPECT_EQ(calls(".NativeADBanner", "ShowAD"), 0u);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 0u);
+    EXPECT_EQ(calls(".AppOpenAD", "ShowAdIfReady"), 0u);
+    bool rewarded = false;
+    AllSdkManager::Ins->ShowRewardAD([&] { rewarded = true; }, nullptr);
+    world->Run(1.0, 0.1);
+    EXPECT_EQ(calls(".RewardAD", "ShowAD"), 1u);
+
+    // Once the period is over the adverts come back with the next tick of the timer.
+    world->hub->noADStopTime = static_cast<int>(FrameWork::Utils::GetTime() - 1);
+    world->Run(100.0, 0.1);
+    EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 1u);
 }
 
 void Walk(engine::Node& n, const std::function<void(engine::Node&)>& f) {

@@ -4,11 +4,14 @@
 
 #include "bridge/AllSdkManager.h"
 #include "platform/Device.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Prefs.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "ui/ScreenWorld.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
 #include "ui/panels/settings/SettingPanel.h"
@@ -16,6 +19,8 @@
 #include "ui/panels/settings/SwitchLanguageItem.h"
 #include "ui/panels/tips/NetworkTipsPanel.h"
 #include "ui/panels/tips/NoADSTipsPanel.h"
+#include "ui/panels/tips/SaveTipsPanel.h"
+#include <sqlite3.h>
 
 namespace {
 
@@ -177,3 +182,33 @@ TEST_F(TipsTest, AFailedRewardedAdvertShowsTheNoAdsTipUntilClosed) {
 }
 
 } // namespace
+
+// Another program holds the store while the player earns a coin: the tip says so in the player's
+// language, once per run; the coin is kept and written when the store is free again.
+TEST_F(TipsTest, AStoreThatCannotBeWrittenShowsTheSaveTipOncePerRun) {
+    auto* save = engine::FindObjectOfType<SaveTipsPanel>();
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(save->words.Get(), nullptr);
+    world->Run(1.0, 0.1);
+    EXPECT_FALSE(save->root->activeSelf());
+
+    const int gold = world->hub->goldCnt;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File("prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    world->hub->ChangeGold(1);
+    world->Run(1.0, 0.1);
+    EXPECT_TRUE(save->root->activeInHierarchy());
+    EXPECT_EQ(save->words->node().GetComponent<engine::Text>()->text(),
+              "Progress cannot be saved: another program is using the game's data");
+    world->Click(*save->root->Find("Card/Button"));
+    EXPECT_FALSE(save->root->activeSelf());
+    world->hub->ChangeGold(1);
+    world->Run(1.0, 0.1);
+    EXPECT_FALSE(save->root->activeSelf()) << "once per run";
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(engine::PlayerPrefs::Flush());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("goldCnt"), gold + 2);
+}
