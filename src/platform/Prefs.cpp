@@ -92,6 +92,25 @@ struct Prefs::Impl {
         }
     }
 
+    // The first read of a store that could not be read at open (another program held it): the
+    // values it holds stand over the changes made meanwhile on the defaults, which would otherwise
+    // overwrite a real profile (1 coin over 1234 gold); changes to keys it lacks are kept.
+    void MergeFirstRead(PrefsRows& rows) {
+        size_t dropped = 0;
+        for (auto& [key, value] : rows) {
+            if (pending.erase(key) > 0) {
+                ++dropped;
+            }
+            values.insert_or_assign(key, std::move(value));
+        }
+        wipePending = false;
+        if (dropped > 0) {
+            Log::Error(fmt::format("Prefs: {} could be read only now; {} change(s) made on its defaults "
+                                   "meanwhile give way to its stored values",
+                                   path, dropped));
+        }
+    }
+
     size_t PendingCount() const { return pending.size() + (wipePending ? 1 : 0); }
 
     PrefsFile file;
@@ -101,6 +120,8 @@ struct Prefs::Impl {
     bool wipePending = false;
     Waits waits;
     PrefsFault fault = PrefsFault::None;
+    // The file holds values this store has not read yet (it could not be read at open).
+    bool unread = false;
     // Journals from an earlier run whose changes are pending here; removed once they are written.
     std::vector<std::string> journals;
 };
@@ -124,6 +145,8 @@ bool Prefs::Open(const std::string& filePath) {
     PrefsRows rows;
     const bool opened = impl.file.Open(filePath, rows);
     impl.fault = opened ? PrefsFault::None : impl.file.LastFault();
+    std::error_code sizeError;
+    impl.unread = !opened && rows.empty() && fs::file_size(filePath, sizeError) > 0 && !sizeError;
     for (auto& [key, value] : rows) {
         impl.values.insert_or_assign(key, std::move(value));
     }
@@ -161,7 +184,12 @@ void Prefs::Close() {
             }
             std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(100)));
         }
-        if (HasPendingChanges()) {
+        if (HasPendingChanges() && impl.unread) {
+            // Made on the defaults of a store never read: kept, they would overwrite its values.
+            Log::Error(fmt::format("Prefs: closing {} without having read it; its {} change(s) of this run "
+                                   "are not kept",
+                                   impl.path, impl.PendingCount()));
+        } else if (HasPendingChanges()) {
             KeepForNextStart();
         }
     }
@@ -171,6 +199,7 @@ void Prefs::Close() {
     impl.pending.clear();
     impl.wipePending = false;
     impl.fault = PrefsFault::None;
+    impl.unread = false;
     impl.journals.clear();
 }
 
@@ -261,7 +290,12 @@ bool Prefs::Flush() {
             impl.fault = impl.file.LastFault();
             return false;
         }
-        impl.MergeLoaded(rows);
+        if (impl.unread) {
+            impl.unread = false;
+            impl.MergeFirstRead(rows);
+        } else {
+            impl.MergeLoaded(rows);
+        }
     }
     impl.fault = PrefsFault::None;
     if (!HasPendingChanges()) {

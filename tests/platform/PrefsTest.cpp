@@ -687,7 +687,9 @@ TEST_F(PrefsUnsaved, AStartDuringAnotherProcesssExclusiveLockWaitsAndReadsTheNew
 }
 
 // Held past the wait: the main file alone would give the older gold, so the store reads nothing
-// and says why; once the lock is gone a flush reads the newest values under the changes.
+// and says why; once the lock is gone a flush reads the newest values, which stand over the changes
+// made meanwhile on the defaults (a coin on 0 gold must not overwrite 250), while a change to a key
+// the file lacks is kept.
 TEST_F(PrefsUnsaved, ALockHeldPastTheStartWaitNeverShowsTheMainFileWithoutItsLog) {
     Seed();
     const pid_t child = HoldStoreInChild(path, 60000);
@@ -698,9 +700,31 @@ TEST_F(PrefsUnsaved, ALockHeldPastTheStartWaitNeverShowsTheMainFileWithoutItsLog
     EXPECT_EQ(prefs.Fault(), engine::PrefsFault::Locked);
     EXPECT_TRUE(HasErrorNaming(capture, {"held by another program"}));
     prefs.SetInt("GameQuality", 3);
+    prefs.SetInt("goldCnt", 1);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     EXPECT_TRUE(prefs.Flush());
     EXPECT_EQ(prefs.GetInt("goldCnt"), 250);
     EXPECT_EQ(prefs.GetInt("GameQuality"), 3);
+    prefs.Close();
+    ASSERT_TRUE(prefs.Open(path));
+    EXPECT_EQ(prefs.GetInt("goldCnt"), 250);
+}
+
+// Never read before the quit: nothing of the run is kept for the next start to write over it.
+TEST_F(PrefsUnsaved, AStoreNeverReadKeepsNoChangesOfTheRun) {
+    Seed();
+    const pid_t child = HoldStoreInChild(path, 60000);
+    ASSERT_GT(child, 0);
+    {
+        Prefs prefs(FixedNow, quick);
+        EXPECT_FALSE(prefs.Open(path));
+        prefs.SetInt("goldCnt", 1);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(fs::exists(engine::PrefsJournal::PathBeside(path)));
+    Prefs next;
+    ASSERT_TRUE(next.Open(path));
+    EXPECT_EQ(next.GetInt("goldCnt"), 250);
 }
