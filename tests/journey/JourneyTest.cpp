@@ -59,12 +59,17 @@ std::ostream& operator<<(std::ostream& out, const Profile& p) {
                << p.votes << ", score " << p.score << ", ball " << p.ballSkin << ", owned " << p.ownedItems;
 }
 
+// A port of 127.0.0.1 where nothing listens: a server that cannot be reached.
+int ClosedPort() {
+    return 1;
+}
+
 GameRun Play(const std::string& script, const std::string& dataDir,
              const testsupport::ServerProcess& server) {
     return RunGame(JourneyArgs(Script(script), dataDir, server.gamePort(), server.webPort()));
 }
 
-TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllOnTheNextStartAndAReinstall) {
+TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurchasesAndAReinstall) {
     testsupport::ServerProcess server({"server.dataFile="});
     ASSERT_TRUE(server.running()) << server.startLog();
     testsupport::TempDir phone;
@@ -87,13 +92,26 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllOnTheNextStartAndAReinst
     ASSERT_EQ(again.status, 0) << again.log;
     EXPECT_EQ(Profile::Read(data), earned);
 
+    // Offline (neither server answers), a second skin; then online again: owned, paid once, and
+    // the game server's copy brought up to date.
+    const GameRun offline = RunGame(JourneyArgs(Script("offline_purchase.play"), data, ClosedPort(), ClosedPort()));
+    ASSERT_EQ(offline.status, 0) << offline.log;
+    Profile bought = earned;
+    bought.gold -= 300;
+    bought.ownedItems += ",103";
+    bought.ballSkin = 103;
+    EXPECT_EQ(Profile::Read(data), bought);
+    const GameRun online = Play("after_offline.play", data, server);
+    ASSERT_EQ(online.status, 0) << online.log;
+    EXPECT_EQ(Profile::Read(data), bought);
+
     // A reinstall (the same device, its data gone): all of it comes back from the game server.
     const std::string reinstalled = phone.File("reinstalled");
     std::filesystem::create_directories(reinstalled);
     std::filesystem::copy_file(data + "/device-id", reinstalled + "/device-id");
-    const GameRun restored = Play("returning.play", reinstalled, server);
+    const GameRun restored = Play("after_offline.play", reinstalled, server);
     ASSERT_EQ(restored.status, 0) << restored.log;
-    EXPECT_EQ(Profile::Read(reinstalled), earned);
+    EXPECT_EQ(Profile::Read(reinstalled), bought);
 }
 
 TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
