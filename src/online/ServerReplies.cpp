@@ -108,6 +108,18 @@ DataReply ServerReplies::ReadData(const std::string& text, ValueMember member) {
         ReadIfTyped(json, "floatValue", reply.floatValue);
     }
     ReadInt(json, "result", reply.result);
+    // Not an answer: a reply without its result, or one that says it has the value and leaves the
+    // value out (the record would show its placeholder as the player's value).
+    if (!json.contains("result")) {
+        throw std::runtime_error("the reply has no \"result\": " + Log::Excerpt(text));
+    }
+    const char* value = member == ValueMember::String ? "strValue"
+                        : member == ValueMember::Int  ? "intValue"
+                                                      : "floatValue";
+    if (reply.result == 0 && !json.contains(value)) {
+        throw std::runtime_error(std::string("the reply has result 0 but no \"") + value +
+                                 "\": " + Log::Excerpt(text));
+    }
     return reply;
 }
 

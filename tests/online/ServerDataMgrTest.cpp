@@ -201,8 +201,9 @@ TEST_F(ServerDataMgrTest, GetDataDeliversTheReplyMembersOrTheDefault) {
         EXPECT_TRUE(Pump([&] { return i && f && s; })) << prefix;
         return std::make_tuple(*i, *f, *s);
     };
-    // Members the reply leaves out keep the record's own starting values.
-    EXPECT_EQ(getAll("/ok"), std::make_tuple(12, 5.0f, std::string("3")));
+    // A reply that has the value leaves nothing out: result 0 without the value member read is not
+    // an answer (its placeholder would pass for the player's value), so the other two get defaults.
+    EXPECT_EQ(getAll("/ok"), std::make_tuple(12, -2.0f, std::string("dflt")));
     for (const std::string prefix : {"/noresult", "/bad", "/down"}) {
         log.Clear();
         EXPECT_EQ(getAll(prefix), std::make_tuple(-1, -2.0f, std::string("dflt"))) << prefix;
