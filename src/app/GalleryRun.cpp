@@ -18,8 +18,8 @@
 #include "platform/sdl/Window.h"
 #include "profile/UserManager.h"
 #include "scenes/AppServices.h"
-#include "scenes/LoadingScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LoadingScene.h"
 #include "ui/common/Gallery.h"
 
 namespace {
@@ -141,6 +141,9 @@ int RunGallery(const std::string& dir, const std::string& only) {
                     ++written;
                 } else {
                     ++failures;
+                }
+                if (screen.close) {
+                    screen.close();
                 }
             }
         }

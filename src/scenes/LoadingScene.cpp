@@ -148,4 +148,12 @@ void RegisterLoadingScene() {
     engine::SceneManager::Register("Loading", BuildLoadingScene);
     // The bar a second into its fill.
     RegisterGalleryScreen({"Loading", "Loading", nullptr, 1.0});
+    // A returning player's profile on its way back.
+    RegisterGalleryScreen({"LoadingRestoring", "Loading",
+                           [] {
+                               if (Loading* loading = engine::FindObjectOfType<Loading>()) {
+                                   loading->ShowRestoring(true);
+                               }
+                           },
+                           0.5});
 }

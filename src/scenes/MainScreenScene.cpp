@@ -15,6 +15,7 @@
 #include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "race/MainAudioMgr.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SettingTemplates.h"
 #include "scenes/ShopTemplates.h"
 #include "scenes/UiParts.h"
@@ -24,6 +25,7 @@
 #include "ui/common/WordTips.h"
 #include "ui/main/MainScene.h"
 #include "ui/panels/HintPanel.h"
+#include "ui/panels/tips/SaveTipsPanel.h"
 
 using namespace uiparts;
 
@@ -156,20 +158,29 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     return screen;
 }
 
-// The floating tip over every pop-up: the profile's hints rise from mid-screen and fade.
+// The floating tip over every pop-up: the profile's hints rise in the lower part of the screen, on a
+// dark plate, clear of a pop-up's own words, and fade.
 void BuildWordTips(engine::Node& canvas) {
     engine::Node* tipsNode = &Fill(canvas, "WordTips")->node();
-    engine::Node* rise = &uiparts::Rect(*tipsNode, "Anim", {0.5f, 0.5f}, {0, 0}, {960, 160})->node();
-    engine::Text* label = uiparts::Label(*rise, "", 48, engine::Color::White());
+    engine::Node* rise = &uiparts::Rect(*tipsNode, "Anim", {0.5f, 0.5f}, {0, 0}, {860, 130})->node();
+    // A dark plate under the words: the tip reads over any screen and over a pop-up's card.
+    auto* plate = rise->AddComponent<engine::Image>("UI/Common/toast");
+    plate->type = engine::Image::Type::Sliced;
+    plate->raycastTarget = false;
+    engine::RectTransform* words = uiparts::Rect(*rise, "Words", {0.5f, 0.5f}, {0, 0}, {800, 120});
+    engine::Text* label = uiparts::Label(words->node(), "", 44, engine::Color::White());
+    label->raycastTarget = false;
     auto* animator = rise->AddComponent<engine::Animator>();
     engine::AnimationClip up;
     up.name = "Up";
     up.curves.push_back({"",
                          engine::AnimationClip::Property::LocalPosition,
-                         {{0.0f, glm::vec3(0.0f, -60.0f, 0.0f)}, {1.6f, glm::vec3(0.0f, 140.0f, 0.0f)}}});
-    up.curves.push_back({"Label",
-                         engine::AnimationClip::Property::Alpha,
-                         {{0.0f, glm::vec3(1.0f)}, {1.2f, glm::vec3(1.0f)}, {1.6f, glm::vec3(0.0f)}}});
+                         {{0.0f, glm::vec3(0.0f, -680.0f, 0.0f)}, {1.6f, glm::vec3(0.0f, -540.0f, 0.0f)}}});
+    for (const char* path : {"", "Words/Label"}) {
+        up.curves.push_back({path,
+                             engine::AnimationClip::Property::Alpha,
+                             {{0.0f, glm::vec3(1.0f)}, {1.2f, glm::vec3(1.0f)}, {1.6f, glm::vec3(0.0f)}}});
+    }
     animator->AddClip(std::move(up));
     rise->SetActive(false);
     auto* tips = tipsNode->AddComponent<WordTips>();
@@ -207,6 +218,33 @@ void RegisterMainScreenScene() {
     RegisterShopTemplates();
     engine::SceneManager::Register("MainScene", BuildMainScreenScene);
     RegisterGalleryScreen({"Main", "MainScene", nullptr, 0.5});
+    // The tip of a store that cannot be written, and a vote the server refused.
+    // The tips live on the first scene's canvas, kept across scenes: shown for the picture only.
+    GalleryScreen saveTip{"SaveTip", "MainScene",
+                          [] {
+                              if (engine::Scene* scene = engine::SceneManager::ActiveScene()) {
+                                  BuildFirstSceneObjects(*scene);
+                              }
+                              if (auto* tips = engine::FindObjectOfType<SaveTipsPanel>()) {
+                                  tips->ShowTip(SaveTipsPanel::kFullWordId);
+                              }
+                          },
+                          0.5};
+    saveTip.close = [] {
+        if (auto* tips = engine::FindObjectOfType<SaveTipsPanel>()) {
+            tips->OnClickCloseBtn();
+        }
+    };
+    RegisterGalleryScreen(std::move(saveTip));
+    RegisterGalleryScreen({"VoteRefused", "MainScene",
+                           [] {
+                               if (UserManager* hub = UserManager::Ins) {
+                                   hub->contributionScore = 40;
+                                   hub->ShowVoteBox(102);
+                                   hub->ShowHint(hub->GetWordWithID(UserManager::kVoteUnavailableWordId));
+                               }
+                           },
+                           0.5});
     RegisterGalleryScreen({"Settings", "MainScene",
                            [] {
                                if (UserManager::Ins != nullptr) {

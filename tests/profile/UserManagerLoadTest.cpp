@@ -411,19 +411,26 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
 }
 
 // No profile change is lost: the change has reached the disk when the operation returns.
-TEST_F(UserManagerLoadTest, GoldChangeSurvivesAKilledProcess) {
-    SeedPhone([](engine::Prefs& phone) {
+// No server thread may run while the child forks (one could hold the allocator's lock): this test
+// keeps away from the fixture and its game server.
+TEST(UserManagerKill, GoldChangeSurvivesAKilledProcess) {
+    testsupport::TempDir dir;
+    engine::LogCapture log;
+    const std::string prefs = dir.File("prefs.db");
+    {
+        engine::Prefs phone;
+        ASSERT_TRUE(phone.Open(prefs));
         phone.SetInt("isNewInstall", 1);
         phone.SetInt("goldCnt", 100);
-    });
-    ASSERT_TRUE(testsupport::RunInChildThenKill([this](const testsupport::ChildReport& report) {
-        ProfileWorld world(Prefs(), "");
+    }
+    ASSERT_TRUE(testsupport::RunInChildThenKill([&prefs](const testsupport::ChildReport& report) {
+        ProfileWorld world(prefs, "");
         world.hub->GetData();
         // Killed right after the change returns, with the hub and its store still open.
         report(world.hub->goldCnt == 100 && world.hub->ChangeGold(25));
     }));
 
-    ProfileWorld next(Prefs(), "");
+    ProfileWorld next(prefs, "");
     next.Boot();
     EXPECT_EQ(next.hub->goldCnt, 125);
 }

@@ -167,18 +167,23 @@ bool Loading::Restoring() const {
     return hub != nullptr && hub->IsRestoringProfile();
 }
 
+void Loading::ShowRestoring(bool shown) {
+    engine::Text* text = restoringText.Get();
+    if (text == nullptr) {
+        return;
+    }
+    if (shown && !text->node().activeSelf() && UserManager::Ins != nullptr) {
+        text->SetText(UserManager::Ins->GetWordWithID(kRestoringWordId));
+    }
+    text->node().SetActive(shown);
+}
+
 void Loading::TryLeave() {
     if (left_ || !barFull_) {
         return;
     }
     const bool restoring = Restoring();
-    if (engine::Text* text = restoringText.Get()) {
-        const bool show = restoring && elapsed < firstRunWaitSeconds;
-        if (show && !text->node().activeSelf() && UserManager::Ins != nullptr) {
-            text->SetText(UserManager::Ins->GetWordWithID(kRestoringWordId));
-        }
-        text->node().SetActive(show);
-    }
+    ShowRestoring(restoring && elapsed < firstRunWaitSeconds);
     const bool done = IsRequstData && !restoring;
     const float limit = restoring ? firstRunWaitSeconds : maxWaitSeconds;
     if (!done && elapsed < limit) {

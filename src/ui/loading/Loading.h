@@ -63,6 +63,8 @@ public:
     // login of the profile.
     void OnLoginEvent();
     void EnterMainScene();
+    // Shows or hides "Restoring your progress…" under the bar.
+    void ShowRestoring(bool shown);
 
     // The text shown when a table failed to load.
     static std::string TableFailureMessage(const std::string& path, const std::string& reason);

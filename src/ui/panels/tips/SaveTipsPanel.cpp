@@ -30,9 +30,12 @@ void SaveTipsPanel::Update() {
     }
     sinceCheck_ = 0.0f;
     const int wordId = WordIdFor(engine::PlayerPrefs::Fault());
-    if (wordId == 0) {
-        return;
+    if (wordId != 0) {
+        ShowTip(wordId);
     }
+}
+
+void SaveTipsPanel::ShowTip(int wordId) {
     if (UIWordItem* label = words.Get()) {
         label->wordId = wordId;
         label->UpdateShow();

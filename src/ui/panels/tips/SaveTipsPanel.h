@@ -31,6 +31,8 @@ public:
     bool isShowBox = false;
 
     void Update() override;
+    // Shows the tip with this word (the gallery shows it without a fault).
+    void ShowTip(int wordId);
     void OnClickCloseBtn();
 
 private:
