@@ -10,6 +10,7 @@
 
 #include "platform/Prefs.h"
 #include "support/GameProcess.h"
+#include "support/GameServerFake.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -133,6 +134,30 @@ TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
     EXPECT_NE(run.log.find("[E] script 3: on screen: "), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("\"Shop\", \"Share\""), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("script 4: quit"), std::string::npos) << run.log;
+}
+
+TEST(Journey, AReturningPlayerOnASlowServerIsRestoredBeforeTheLoadingScreenLeaves) {
+    testsupport::ServerProcess web({"server.dataFile="});
+    ASSERT_TRUE(web.running()) << web.startLog();
+    // The game server has the player on level 7, but answers their level only on the fourth ask.
+    testsupport::GameServerFake game;
+    game.SetInt("journey-player", "curLevelID", 7);
+    game.SetInt("journey-player", "goldCnt", 900);
+    game.Fail("/getData", "curLevelID", 3, 503);
+    testsupport::TempDir phone;
+    auto args = JourneyArgs(Script("slow_restore.play"), phone.File("data"), 0, web.webPort());
+    for (auto& arg : args) {
+        if (arg.rfind("gameServer.ipPort=", 0) == 0) {
+            arg = "gameServer.ipPort=" + game.Url();
+        }
+    }
+    args.insert(args.end(), {"--set", "bridge.userId=journey-player"});
+    const GameRun run = RunGame(args);
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(game.Requests("/getData", "curLevelID").size(), 4u);
+    const Profile restored = Profile::Read(phone.File("data"));
+    EXPECT_EQ(restored.level, 7);
+    EXPECT_EQ(restored.gold, 900);
 }
 
 } // namespace

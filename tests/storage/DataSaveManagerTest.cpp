@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "framework/Utils.h"
+
+#include <sqlite3.h>
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Prefs.h"
@@ -441,4 +443,47 @@ TEST_F(DataSaveManagerTest, AFirstRunReadWithoutAnAnswerIsAskedAgainAndJoinsTheH
         }
         server.ClearRequests();
     }
+}
+
+// A store written by the build before the pending marks: one table, the profile as plain rows. It
+// opens with every value, and the marks join it as ordinary rows.
+TEST(DataSaveManagerStoreFormat, AStoreOfTheEarlierBuildOpensWithEveryValueAndTakesTheMarks) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "PRAGMA journal_mode = WAL;"
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES ('isNewInstall', 0, 1), ('goldCnt', 0, 4590), ('curLevelID', 0, 3),"
+            "('musicProgress', 1, 0.25), ('GoogleMail', 2, 'a@b.c'), ('haveMallItemIDListIntList', 0, 3),"
+            "('haveMallItemIDListIntList0', 0, 1), ('haveMallItemIDListIntList1', 0, 101),"
+            "('haveMallItemIDListIntList2', 0, 102);";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    engine::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(file));
+    EXPECT_EQ(PlayerPrefs::GetInt("goldCnt"), 4590);
+    EXPECT_EQ(PlayerPrefs::GetInt("curLevelID"), 3);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("musicProgress"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("GoogleMail"), "a@b.c");
+    EXPECT_EQ(FrameWork::Utils::GetIntList("haveMallItemIDList"), (std::vector<int>{1, 101, 102}));
+    {
+        engine::Engine engine;
+        auto* node = engine::Node::Create("Store", nullptr);
+        auto* server = node->AddComponent<ServerDataMgr>();
+        server->ipPort = testsupport::RefusingBaseUrl();
+        server->InitUid("u1");
+        auto* store = node->AddComponent<DataSaveManager>();
+        store->SetIntDataWithKey("goldCnt", 4600);
+        EXPECT_TRUE(store->IsPending("goldCnt"));
+    }
+    PlayerPrefs::Close();
+    engine::Prefs again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("goldCnt"), 4600);
+    EXPECT_EQ(again.GetInt("curLevelID"), 3);
+    EXPECT_EQ(again.GetString(DataSaveManager::kPendingKey), "goldCnt:i");
 }
