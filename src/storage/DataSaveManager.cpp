@@ -302,8 +302,8 @@ T DataSaveManager::Joined(const std::string& keyName, const T& server, const T& 
 // or hung server never shows a returning player level 1, and what the player changes meanwhile is
 // stored on that value and held. The server's value follows when it comes, joined with the held
 // change; a read without an answer is asked again. In local mode nothing is delivered.
-template <class T, class Fetch, class Callback>
-void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Fetch fetch, Callback callback) {
+template <class T, class Callback>
+void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Callback callback) {
     ServerDataMgr* server = ServerDataMgr::Ins;
     if (server->IsUseLocal) {
         return;
@@ -330,56 +330,68 @@ void DataSaveManager::ReadFirstRun(const std::string& keyName, T phoneValue, Fet
         base = PlayerPrefs::GetInt(kHeldBasePrefix + keyName, phoneValue);
         intBase_[keyName] = base;
     }
-    AskFirstRun(keyName, base, fetch, std::move(callback), generation, 0);
+    AskFirstRun(keyName, base, std::move(callback), generation, 0);
 }
 
-template <class T, class Fetch, class Callback>
-void DataSaveManager::AskFirstRun(const std::string& keyName, T base, Fetch fetch, Callback callback,
-                                  int generation, int attempt) {
+// The server client's read of a value of this type.
+template <class T, class Done> void FetchValue(ServerDataMgr& server, const std::string& keyName, Done done) {
+    if constexpr (std::is_same_v<T, int>) {
+        server.FetchInt(keyName, std::move(done));
+    } else if constexpr (std::is_same_v<T, float>) {
+        server.FetchFloat(keyName, std::move(done));
+    } else {
+        server.FetchString(keyName, std::move(done));
+    }
+}
+
+template <class T, class Callback>
+void DataSaveManager::AskFirstRun(const std::string& keyName, T base, Callback callback, int generation,
+                                  int attempt) {
     ServerDataMgr* server = ServerDataMgr::Ins;
     if (server == nullptr) {
         return;
     }
     engine::Handle<DataSaveManager> self(this);
-    (server->*fetch)(keyName, [self, keyName, base, fetch, callback, generation,
-                               attempt](ServerDataMgr::Fetched fetched, const T& value) {
-        DataSaveManager* store = self.Get();
-        if (store == nullptr) {
-            return;
-        }
-        if (fetched == ServerDataMgr::Fetched::NoAnswer) {
-            engine::Log::Warning("DataSaveManager: no answer for " + keyName +
-                                 " on the first run; asking again");
-            store->Retry(attempt, [self, keyName, base, fetch, callback, generation, attempt] {
-                if (DataSaveManager* s = self.Get()) {
-                    s->AskFirstRun(keyName, base, fetch, callback, generation, attempt + 1);
+    FetchValue<T>(
+        *server, keyName,
+        [self, keyName, base, callback, generation, attempt](ServerDataMgr::Fetched fetched, const T& value) {
+            DataSaveManager* store = self.Get();
+            if (store == nullptr) {
+                return;
+            }
+            if (fetched == ServerDataMgr::Fetched::NoAnswer) {
+                engine::Log::Warning("DataSaveManager: no answer for " + keyName +
+                                     " on the first run; asking again");
+                store->Retry(attempt, [self, keyName, base, callback, generation, attempt] {
+                    if (DataSaveManager* s = self.Get()) {
+                        s->AskFirstRun(keyName, base, callback, generation, attempt + 1);
+                    }
+                });
+                return;
+            }
+            store->held_.erase(keyName);
+            store->intBase_.erase(keyName);
+            PlayerPrefs::DeleteKey(kHeldBasePrefix + keyName);
+            store->NoteAnswered(keyName);
+            const T local = Local(keyName, base);
+            const bool changed = local != base;
+            if (fetched == ServerDataMgr::Fetched::Value) {
+                const T joined = store->Joined(keyName, value, base);
+                if (callback) {
+                    callback(joined);
                 }
-            });
-            return;
-        }
-        store->held_.erase(keyName);
-        store->intBase_.erase(keyName);
-        PlayerPrefs::DeleteKey(kHeldBasePrefix + keyName);
-        store->NoteAnswered(keyName);
-        const T local = Local(keyName, base);
-        const bool changed = local != base;
-        if (fetched == ServerDataMgr::Fetched::Value) {
-            const T joined = store->Joined(keyName, value, base);
-            if (callback) {
-                callback(joined);
+                StoreLocal(keyName, joined);
+                if (joined != value) {
+                    store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
+                }
             }
-            StoreLocal(keyName, joined);
-            if (joined != value) {
+            // What the server has not got yet goes now.
+            if (store->IsPending(keyName) || (fetched == ServerDataMgr::Fetched::NoValue && changed)) {
                 store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
+                store->SendPut(keyName, static_cast<Kind>(KindOf<T>()));
             }
-        }
-        // What the server has not got yet goes now.
-        if (store->IsPending(keyName) || (fetched == ServerDataMgr::Fetched::NoValue && changed)) {
-            store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
-            store->SendPut(keyName, static_cast<Kind>(KindOf<T>()));
-        }
-        store->FirstRunReadEnded(generation, true);
-    });
+            store->FirstRunReadEnded(generation, true);
+        });
 }
 
 // ---- Writes ----
@@ -410,8 +422,7 @@ void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultV
                                         std::function<void(int)> callback) {
     engine::Log::Info("=======GetIntDataWithKey======" + keyName);
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ReadFirstRun(keyName, PlayerPrefs::GetInt(keyName, defaultValue), &ServerDataMgr::FetchInt,
-                     std::move(callback));
+        ReadFirstRun(keyName, PlayerPrefs::GetInt(keyName, defaultValue), std::move(callback));
         return;
     }
     if (callback) {
@@ -422,8 +433,7 @@ void DataSaveManager::GetIntDataWithKey(const std::string& keyName, int defaultV
 void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defaultValue,
                                           std::function<void(float)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ReadFirstRun(keyName, PlayerPrefs::GetFloat(keyName, defaultValue), &ServerDataMgr::FetchFloat,
-                     std::move(callback));
+        ReadFirstRun(keyName, PlayerPrefs::GetFloat(keyName, defaultValue), std::move(callback));
         return;
     }
     if (callback) {
@@ -434,8 +444,7 @@ void DataSaveManager::GetFloatDataWithKey(const std::string& keyName, float defa
 void DataSaveManager::GetStringDataWithKey(const std::string& keyName, const std::string& defaultValue,
                                            std::function<void(const std::string&)> callback) {
     if (FreshInstall() && ServerDataMgr::Ins != nullptr) {
-        ReadFirstRun(keyName, PlayerPrefs::GetString(keyName, defaultValue), &ServerDataMgr::FetchString,
-                     std::move(callback));
+        ReadFirstRun(keyName, PlayerPrefs::GetString(keyName, defaultValue), std::move(callback));
         return;
     }
     if (callback) {

@@ -127,11 +127,10 @@ private:
     bool FreshInstall() const;
     bool CanSend() const;
     // Fresh-install read: the phone's value at once, the server's when it comes.
-    template <class T, class Fetch, class Callback>
-    void ReadFirstRun(const std::string& keyName, T phoneValue, Fetch fetch, Callback callback);
-    template <class T, class Fetch, class Callback>
-    void AskFirstRun(const std::string& keyName, T base, Fetch fetch, Callback callback, int generation,
-                     int attempt);
+    template <class T, class Callback>
+    void ReadFirstRun(const std::string& keyName, T phoneValue, Callback callback);
+    template <class T, class Callback>
+    void AskFirstRun(const std::string& keyName, T base, Callback callback, int generation, int attempt);
     template <class T> T Joined(const std::string& keyName, const T& server, const T& base) const;
     void AskList(const std::string& keyName, ListCallback callback, int attempt);
     void Retry(int attempt, std::function<void()> ask);

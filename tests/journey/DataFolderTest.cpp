@@ -17,11 +17,7 @@ std::vector<std::string> ShortRun(const std::string& data) {
         args.push_back("--set");
         args.push_back(set);
     }
-    if (const char* assets = std::getenv("ROLLWAY_ASSETS")) {
-        args.push_back("--assets");
-        args.push_back(assets);
-    }
-    return args;
+    return testsupport::WithAssets(std::move(args));
 }
 
 } // namespace

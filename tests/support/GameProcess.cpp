@@ -43,6 +43,10 @@ std::vector<std::string> JourneyArgs(const std::string& script, const std::strin
         args.push_back("--set");
         args.push_back(set);
     }
+    return WithAssets(std::move(args));
+}
+
+std::vector<std::string> WithAssets(std::vector<std::string> args) {
     if (const char* assets = std::getenv("ROLLWAY_ASSETS")) {
         args.push_back("--assets");
         args.push_back(assets);

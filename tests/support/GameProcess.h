@@ -16,6 +16,9 @@ struct GameRun {
 // Runs <build>/src/rollway with these arguments, at most timeoutSeconds of wall-clock time.
 GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 900);
 
+// The arguments with the test run's assets folder (ROLLWAY_ASSETS) added, when there is one.
+std::vector<std::string> WithAssets(std::vector<std::string> args);
+
 // The game's own arguments for a journey against servers on these ports, with a data folder.
 std::vector<std::string> JourneyArgs(const std::string& script, const std::string& dataDir, int gamePort,
                                      int webPort);

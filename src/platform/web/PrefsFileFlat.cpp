@@ -8,6 +8,7 @@
 // float's bits; a string's length in 4 bytes and its bytes), then the row count (4 bytes) and an
 // FNV-1a hash of everything before it (4 bytes). A file that does not read back exactly so is not a
 // store: it is moved aside, as on the desktop, and an empty store replaces it.
+#include "platform/ByteCodec.h"
 #include "platform/PrefsFile.h"
 
 #include <algorithm>
@@ -35,6 +36,10 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using bytes::Fnv1a;
+using bytes::PutText;
+using bytes::PutU32;
+using bytes::Reader;
 
 constexpr char kMagic[8] = {'R', 'W', 'P', 'R', 'E', 'F', 'S', '1'};
 
@@ -50,46 +55,6 @@ float BitsFloat(uint32_t bits) {
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-
-uint32_t Fnv1a(std::string_view bytes) {
-    uint32_t hash = 2166136261u;
-    for (const unsigned char c : bytes) {
-        hash = (hash ^ c) * 16777619u;
-    }
-    return hash;
-}
-
-void PutU32(std::string& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    }
-}
-
-struct Reader {
-    std::string_view bytes;
-    size_t at = 0;
-
-    bool U32(uint32_t& value) {
-        if (bytes.size() - at < 4) {
-            return false;
-        }
-        value = 0;
-        for (int i = 0; i < 4; ++i) {
-            value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        }
-        at += 4;
-        return true;
-    }
-    bool Text(std::string& text) {
-        uint32_t length = 0;
-        if (!U32(length) || bytes.size() - at < length) {
-            return false;
-        }
-        text.assign(bytes.substr(at, length));
-        at += length;
-        return true;
-    }
-};
 
 std::string Encode(const PrefsRows& rows) {
     std::string out(kMagic, sizeof kMagic);

@@ -14,13 +14,13 @@ struct GalleryScreen {
     // Run after the scene is built (opens a pop-up over it); may be empty.
     std::function<void()> open;
     double settleSeconds = 0.5;
-    // Run after the picture (puts back what open changed outside the scene); may be empty.
-    std::function<void()> close;
     // The race's moments ("race") or a screen ("screens"); `--gallery-only` picks a group.
     std::string group = "screens";
     // Photographed in English only (the race's moments: its texts are the screens', which the
     // gallery shows in every language).
     bool englishOnly = false;
+    // Run after the picture (puts back what open changed outside the scene); may be empty.
+    std::function<void()> close;
 };
 
 // Whether `--gallery-only` with this word takes the screen: its group, or the start of its name;

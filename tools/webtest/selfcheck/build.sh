@@ -10,7 +10,8 @@ ln -sfn /usr/include/fmt "$out/include/fmt"
 sources=(
   tools/webtest/selfcheck/SelfCheck.cpp
   src/platform/web/HttpClientFetch.cpp src/platform/web/PersistentFolder.cpp src/platform/web/PrefsFileFlat.cpp
-  src/platform/http/HttpForm.cpp src/platform/Prefs.cpp src/platform/PrefsFileShared.cpp src/platform/Log.cpp
+  src/platform/http/HttpForm.cpp src/platform/Prefs.cpp src/platform/PrefsFileShared.cpp src/platform/PrefsJournal.cpp
+  src/platform/Log.cpp
 )
 em++ -std=c++20 -O1 -Isrc -isystem "$out/include" -DFMT_HEADER_ONLY \
   "${sources[@]}" -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sFORCE_FILESYSTEM=1 \
