@@ -18,7 +18,8 @@ namespace {
 engine::Json Boot(const std::string& dataDir, const std::string& gameServer, const std::string& extra = "",
                   const std::string& command = "", int expectedExit = 0) {
     const std::string tool =
-        (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim").string();
+        (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim")
+            .string();
     const std::string cmd = tool + " --data " + dataDir + " --set gameServer.ipPort=" + gameServer +
                             " --set webAccount.url=" + testsupport::RefusingBaseUrl() + " " + extra +
                             " boot --seconds 4 " + command + " 2>/dev/null";
@@ -63,8 +64,8 @@ TEST(BootCommand, BuysAShopItemWithGoldHalfwayThrough) {
         testsupport::TempDir dir;
         testsupport::GameServerFake server;
         server.SetInt("u1", "goldCnt", 500);
-        const engine::Json report = Boot(dir.File("data"), server.Url(), "--set bridge.userId=u1",
-                                         "--buy " + std::to_string(c.item));
+        const engine::Json report =
+            Boot(dir.File("data"), server.Url(), "--set bridge.userId=u1", "--buy " + std::to_string(c.item));
         EXPECT_EQ(report.value("bought", !c.bought), c.bought);
         EXPECT_EQ(report.value("goldCnt", -1), c.gold);
         EXPECT_EQ(report.value("haveMallItemIDList", std::vector<int>{}), c.owned);

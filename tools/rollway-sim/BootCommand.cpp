@@ -165,7 +165,8 @@ int BootCommand(const std::vector<std::string>& args) {
         }
     }
     if (!(seconds >= 0.0)) {
-        std::fprintf(stderr, "usage: rollway-sim [options] boot --seconds T [--vote COUNTRY:N] [--buy ITEM]\n");
+        std::fprintf(stderr,
+                     "usage: rollway-sim [options] boot --seconds T [--vote COUNTRY:N] [--buy ITEM]\n");
         return 2;
     }
 
