@@ -229,12 +229,19 @@ bool UserManager::BuyMallItemWithGold(const MallItemCfg& cfg) {
         return false;
     }
     // A negative cost would be a gain; -INT_MIN does not exist.
-    if (cfg.cost != std::numeric_limits<int>::min() && ChangeGold(-cfg.cost)) {
-        BuyItemSuccess(cfg);
-        return true;
+    const auto left = cfg.cost != std::numeric_limits<int>::min() ? Add32(goldCnt, -cfg.cost) : std::nullopt;
+    if (!left || *left < 0) {
+        OnNoGoldEvent();
+        return false;
     }
-    OnNoGoldEvent();
-    return false;
+    // The item goes into the store before the gold's flush, so the payment and the item reach the
+    // disk together: a kill between two flushes would keep the gold paid and the item not owned.
+    std::vector<int> owned = haveMallItemIDList;
+    owned.push_back(cfg.id);
+    FrameWork::Utils::SetIntList("haveMallItemIDList", owned);
+    ChangeGold(-cfg.cost);
+    BuyItemSuccess(cfg);
+    return true;
 }
 
 void UserManager::BuyItemSuccess(const MallItemCfg& cfg) {

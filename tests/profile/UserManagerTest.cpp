@@ -286,6 +286,29 @@ TEST_F(UserManagerTest, BuyWithGoldRefusesOwnedItemsAndReportsShortGold) {
     c2.Disconnect();
 }
 
+// A kill can come between any two flushes: the moment the paid gold is on disk, the item must be
+// there too, or the next start would sell it again.
+TEST_F(UserManagerTest, APurchaseReachesTheDiskWithItsPaymentInOneFlush) {
+    int goldOnDisk = -1;
+    std::vector<int> ownedOnDisk;
+    auto paid = hub->OnChangeGoldEvent += [&](int) {
+        engine::Prefs disk;
+        ASSERT_TRUE(disk.Open(dir.File("prefs.db")));
+        goldOnDisk = disk.GetInt("goldCnt", -1);
+        for (int i = 0; i < disk.GetInt("haveMallItemIDListIntList", 0); ++i) {
+            ownedOnDisk.push_back(disk.GetInt("haveMallItemIDListIntList" + std::to_string(i), -1));
+        }
+    };
+    MallItemCfg skin;
+    skin.id = 104;
+    skin.cost = 400;
+    hub->goldCnt = 500;
+    ASSERT_TRUE(hub->BuyMallItemWithGold(skin));
+    EXPECT_EQ(goldOnDisk, 100);
+    EXPECT_EQ(ownedOnDisk, (std::vector<int>{1, 101, 104}));
+    paid.Disconnect();
+}
+
 TEST_F(UserManagerTest, SettingsAreStoredAndTheSliderEventComesFirst) {
     float seenByListener = -1.0f;
     auto connection = hub->OnMusicSliderChangeEvent += [&](float) { seenByListener = hub->musicProgress; };

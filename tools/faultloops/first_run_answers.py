@@ -17,85 +17,16 @@ profile and the marker 1.
 """
 import argparse
 import concurrent.futures
-import http.server
 import json
 import os
 import shutil
-import socket
-import socketserver
-import struct
-import subprocess
 import tempfile
 import threading
-import time
-import urllib.error
-import urllib.parse
-import urllib.request
 
 import common
 import refserver
+from loopback import MODES, Proxy
 from refserver import PROFILE
-
-MODES = ['close', 'reset', 'hang', 'http500', 'http429', 'http503', 'notjson', 'novalue']
-
-
-class Proxy:
-    """Forwards to the game server; `failing` (key -> mode) makes that key's getData fail."""
-
-    def __init__(self, upstream):
-        self.upstream = upstream
-        self.failing = {}
-        proxy = self
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            protocol_version = 'HTTP/1.1'
-
-            def log_message(self, *args):
-                pass
-
-            def do_GET(self):
-                url = urllib.parse.urlsplit(self.path)
-                key = urllib.parse.parse_qs(url.query).get('strKey', [''])[0]
-                mode = proxy.failing.get(key) if url.path == '/getData' else None
-                if mode in ('close', 'reset', 'hang'):
-                    if mode == 'hang':
-                        time.sleep(4)  # past the client's 3 s time-out
-                    if mode == 'reset':
-                        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack('ii', 1, 0))
-                    self.close_connection = True
-                    self.connection.close()
-                    return
-                if mode and mode.startswith('http'):
-                    return self.answer(int(mode[4:]), b'<html>busy</html>')
-                if mode == 'notjson':
-                    return self.answer(200, b'<html>not json</html>')
-                if mode == 'novalue':
-                    return self.answer(200, b'{"result":0}')
-                try:
-                    with urllib.request.urlopen(proxy.upstream + self.path, timeout=10) as reply:
-                        self.answer(reply.status, reply.read())
-                except urllib.error.HTTPError as e:
-                    self.answer(e.code, e.read())
-                except OSError:
-                    self.close_connection = True
-
-            def answer(self, status, body):
-                self.send_response(status)
-                self.send_header('Content-Type', 'application/json')
-                self.send_header('Content-Length', str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-        class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-            daemon_threads = True
-            request_queue_size = 128
-
-        self.httpd = Server(('127.0.0.1', 0), Handler)
-        self.url = f'http://127.0.0.1:{self.httpd.server_address[1]}'
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def stop(self):
-        self.httpd.shutdown()
 
 
 def boot(server, game_url, data_dir, seconds):

@@ -7,8 +7,12 @@
 // ("isNewInstallMarker", 0 or 1).
 // --vote COUNTRY:N casts N votes for the country halfway through, as the vote box does (the score is
 // spent, "/rank" is sent, and a vote the server takes refreshes the ranking).
+// --buy ITEM buys that shop item with gold halfway through, as the shop's buy box does; the report
+// then has "bought" (true when the purchase went through: not owned yet and enough gold). An item
+// that is not in the shop table, or is not sold for gold, is an error (exit 1).
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,7 @@ int BootCommand(const std::vector<std::string>& args) {
     double seconds = 3.0;
     int voteCountry = 0;
     int votes = 0;
+    int buyItem = 0;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--seconds" && i + 1 < args.size()) {
             try {
@@ -151,12 +156,17 @@ int BootCommand(const std::vector<std::string>& args) {
             if (std::sscanf(args[++i].c_str(), "%d:%d", &voteCountry, &votes) != 2 || votes <= 0) {
                 seconds = -1.0;
             }
+        } else if (args[i] == "--buy" && i + 1 < args.size()) {
+            if (std::sscanf(args[++i].c_str(), "%d", &buyItem) != 1 || buyItem <= 0) {
+                seconds = -1.0;
+            }
         } else {
             seconds = -1.0;
         }
     }
     if (!(seconds >= 0.0)) {
-        std::fprintf(stderr, "usage: rollway-sim [options] boot --seconds T [--vote COUNTRY:N]\n");
+        std::fprintf(stderr,
+                     "usage: rollway-sim [options] boot --seconds T [--vote COUNTRY:N] [--buy ITEM]\n");
         return 2;
     }
 
@@ -186,14 +196,31 @@ int BootCommand(const std::vector<std::string>& args) {
             engine.targetFrameRate = 60;
             const double start = clock.Now();
             bool voted = votes == 0;
+            bool shopped = buyItem == 0;
+            std::optional<bool> bought;
             engine.Run(clock, [&] {
                 if (!voted && clock.Now() - start >= seconds / 2) {
                     voted = true;
                     hub->VoteCountry(voteCountry, votes, nullptr);
                 }
+                if (!shopped && clock.Now() - start >= seconds / 2) {
+                    shopped = true;
+                    const CfgMgr* cfg = CfgMgr::Instance.Get();
+                    const auto item = cfg != nullptr ? cfg->mallItemCfgDic.Get(buyItem) : nullptr;
+                    if (item == nullptr || item->itemType != 1) {
+                        engine::Log::Error("boot: the shop sells no item " + std::to_string(buyItem) +
+                                           " for gold");
+                        code = 1;
+                    } else {
+                        bought = hub->BuyMallItemWithGold(*item);
+                    }
+                }
                 return clock.Now() - start >= seconds;
             });
             engine::Json out = Profile(*hub);
+            if (bought) {
+                out["bought"] = *bought;
+            }
             // What the store closes with: a quit keeps even a value not yet flushed.
             out["isNewInstallMarker"] = engine::PlayerPrefs::GetInt("isNewInstall", 0) == 1 ? 1 : 0;
             std::printf("%s\n", out.dump(-1, ' ', false, engine::Json::error_handler_t::replace).c_str());
