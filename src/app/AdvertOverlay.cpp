@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -72,7 +73,7 @@ void AdvertOverlay::OnDestroy() {
         host->SetAdvertView(nullptr);
     }
     if (showing_) {
-        engine::Time::SetTimeScale(savedTimeScale_);
+        node().engine().pauses().Pop(engine::PauseReason::Advert);
     }
 }
 
@@ -87,8 +88,7 @@ void AdvertOverlay::ShowFullScreen(FullScreen kind, std::function<void()> closed
     if (titleText != nullptr) {
         titleText->SetText(kind == FullScreen::Rewarded ? "Rewarded advert" : "Advert");
     }
-    savedTimeScale_ = engine::Time::TimeScale();
-    engine::Time::SetTimeScale(0.0f);
+    node().engine().pauses().Push(engine::PauseReason::Advert);
     if (screen != nullptr) {
         screen->SetActive(true);
     }
@@ -117,7 +117,7 @@ void AdvertOverlay::Close() {
         return;
     }
     showing_ = false;
-    engine::Time::SetTimeScale(savedTimeScale_);
+    node().engine().pauses().Pop(engine::PauseReason::Advert);
     if (screen != nullptr) {
         screen->SetActive(false);
     }

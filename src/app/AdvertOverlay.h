@@ -1,8 +1,9 @@
 #pragma once
 // What a desktop player sees of the adverts a phone would show: a full-screen advert (rewarded or
 // interstitial) as an overlay with a countdown and then a close button, while the game clock stands
-// still; the banner as a strip across the bottom; the native slot as a card at the right. It is the
-// desktop native host's advert view in a window; headless runs and tests have none.
+// still (its Advert pause on the engine's pause stack); the banner as a strip across the bottom; the native
+// slot as a card at the right. It is the desktop native host's advert view in a window; headless runs and
+// tests have none.
 
 #include <functional>
 #include <memory>
@@ -48,5 +49,4 @@ private:
     std::function<void()> closed_;
     bool showing_ = false;
     float remaining_ = 0.0f;
-    float savedTimeScale_ = 1.0f;
 };

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AdvertOverlay.h"
+#include "app/BackKey.h"
 #include "app/ButtonFocus.h"
 #include "app/KeyboardSteering.h"
 #include "app/ScriptPlayer.h"
@@ -16,8 +17,8 @@
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/DisplaySurface.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Quality.h"
+#include "platform/render/Renderer.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
@@ -111,7 +112,8 @@ const char* GameAppOptions::Usage() {
            "  --gallery DIR         write a PNG of every screen, language and size into DIR\n"
            "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
            "  --play-script FILE    play the steps of FILE on the game (README: the scripted player)\n"
-           "  --fps-report          print frames per second, update/render time, draws, triangles, page faults and CPU time per frame";
+           "  --fps-report          print frames per second, update/render time, draws, triangles, page "
+           "faults and CPU time per frame";
 }
 
 double SteadySeconds() {
@@ -181,8 +183,9 @@ private:
     engine::Renderer& renderer_;
 };
 
-GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine, engine::DisplaySurface* surface,
-                         std::unique_ptr<engine::Renderer> renderer, double launched)
+GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine,
+                         engine::DisplaySurface* surface, std::unique_ptr<engine::Renderer> renderer,
+                         double launched)
     : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
       autopilot_(options.autopilot), launched_(launched) {}
 
@@ -240,6 +243,7 @@ std::optional<int> GameSession::Start(double now) {
         engine::Node* desktop = engine::Node::Create("Desktop");
         engine::DontDestroyOnLoad(desktop);
         desktop->AddComponent<KeyboardSteering>();
+        desktop->AddComponent<BackKey>();
         desktop->AddComponent<ButtonFocus>();
     }
     if (surface_ != nullptr) {
@@ -263,7 +267,9 @@ bool GameSession::Frame(double now) {
     }
     double updateStart = SteadySeconds();
     // In the background (focus lost, minimised, the tab hidden) the game stands still, as on the
-    // phone; the frame still runs so the foreground notice and window events are seen.
+    // phone; the frame still runs so the foreground notice and window events are seen. The notice
+    // is the engine's Background pause; in a race it also opens the pause screen, so coming back
+    // goes through its Resume and countdown rather than straight on.
     background_ = engine_.applicationPaused();
     engine_.Step(background_ ? 0.0 : now - last_);
     last_ = now;
@@ -277,8 +283,8 @@ bool GameSession::Frame(double now) {
     renderer_->Render();
     renderSeconds_ += SteadySeconds() - renderStart;
     if (frames_ == 0) {
-        engine::Log::Info(
-            fmt::format("First frame drawn {:.0f} ms after the game started", 1000.0 * (SteadySeconds() - launched_)));
+        engine::Log::Info(fmt::format("First frame drawn {:.0f} ms after the game started",
+                                      1000.0 * (SteadySeconds() - launched_)));
     }
     ++frames_;
     if (script_) {
@@ -315,8 +321,9 @@ double GameSession::RestAfter(double frameStart, double now) const {
     }
     // A surface's loop always keeps a pace (the target, or the display's); headless runs keep the
     // engine's target.
-    const int pace = surface_ != nullptr ? engine::Application::FramePace(engine_.targetFrameRate, surface_->refreshRate())
-                                         : engine_.targetFrameRate;
+    const int pace = surface_ != nullptr
+                         ? engine::Application::FramePace(engine_.targetFrameRate, surface_->refreshRate())
+                         : engine_.targetFrameRate;
     if (pace > 0) {
         return std::max(0.0, 1.0 / pace - (now - frameStart));
     }
@@ -337,19 +344,21 @@ int GameSession::Finish(double now) {
     }
     if (options_.fpsReport && frames_ > 0) {
         const double elapsed = now - start_;
-        std::printf("%s\n", fmt::format("{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
-                                        "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                                        "\"uiDraws\":{:.1f},\"triangles\":{:.0f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
-                                        engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
-                                        1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
-                                        steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
-                                        steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
-                                        steady_.PerFrame(steady_.triangles),
-                                        kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(faults)) : "null",
-                                        kProcessCounters
-                                            ? fmt::format("{:.2f}", 1000.0 * cpuSeconds / std::max(1L, steady_.frames))
-                                            : "null")
-                                .c_str());
+        std::printf(
+            "%s\n",
+            fmt::format(
+                "{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
+                "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
+                "\"uiDraws\":{:.1f},\"triangles\":{:.0f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
+                engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
+                1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
+                steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
+                steady_.PerFrame(steady_.draws), steady_.PerFrame(steady_.uiDraws),
+                steady_.PerFrame(steady_.triangles),
+                kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(faults)) : "null",
+                kProcessCounters ? fmt::format("{:.2f}", 1000.0 * cpuSeconds / std::max(1L, steady_.frames))
+                                 : "null")
+                .c_str());
         std::fflush(stdout);
     }
     return code_;

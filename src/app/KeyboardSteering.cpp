@@ -8,16 +8,6 @@ using engine::Input;
 using engine::Key;
 
 void KeyboardSteering::Update() {
-    if (Input::GetKeyDown(Key::Escape)) {
-        paused_ = !paused_;
-        if (paused_) {
-            savedTimeScale_ = engine::Time::TimeScale();
-            engine::Time::SetTimeScale(0.0f);
-        } else {
-            engine::Time::SetTimeScale(savedTimeScale_);
-        }
-    }
-
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
     if (Input::GetKeyDown(Key::Space) && !Input::GetMouseButton(0)) {

@@ -2,7 +2,7 @@
 // Keyboard (and gamepad, which the window turns into the same keys) extras of the desktop game, on
 // top of the pointer (never instead of it): the arrow keys
 // or A and D steer by moving the pointer as a finger would, Space taps (the first touch starts the
-// run), Escape pauses and resumes the game clock.
+// run). Escape (the phone's back, a gamepad's Start) is the back key's (ui/common/BackKey.h).
 
 #include "platform/core/Component.h"
 
@@ -13,12 +13,8 @@ public:
 
     void Update() override;
 
-    bool paused() const { return paused_; }
-
 private:
     bool steering_ = false;
     float x_ = 0.0f;
     float y_ = 0.0f;
-    bool paused_ = false;
-    float savedTimeScale_ = 1.0f;
 };

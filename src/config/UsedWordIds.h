@@ -36,5 +36,11 @@ inline constexpr std::array kUsedWordIds = {
     317, // save tip: another program holds the game's data
     318, // save tip: the data cannot be written otherwise
     320, // voting is not available right now (a refused vote)
+    330, // paused (the race's pause panel)
+    331, // resume (pause panel)
+    332, // home (pause panel)
+    333, // quit the game? (the main screen's back key)
+    334, // yes (quit box)
+    335, // no (quit box)
     401, // restoring your progress (loading screen)
 };

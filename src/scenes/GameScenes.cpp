@@ -4,8 +4,9 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScreenScene.h"
-#include "scenes/TypeSheetScene.h"
+#include "scenes/PauseLayouts.h"
 #include "scenes/TrackTemplates.h"
+#include "scenes/TypeSheetScene.h"
 #include "scenes/UiSampleScene.h"
 #include "ui/common/Gallery.h"
 
@@ -15,6 +16,7 @@ void RegisterGameScenes() {
     RegisterMainScreenScene();
     RegisterCountryScreens();
     RegisterGameScene();
+    RegisterPauseTemplates();
     RegisterTypeSheetScene();
     RegisterUiSampleScene();
     // The race a moment after it starts.

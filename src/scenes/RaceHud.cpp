@@ -14,6 +14,7 @@
 #include "ui/common/UiKit.h"
 #include "ui/race/ClockWheel.h"
 #include "ui/race/GameSceneUI.h"
+#include "ui/race/RacePause.h"
 #include "ui/race/RecoverBox.h"
 #include "ui/race/ResultBoxes.h"
 
@@ -141,6 +142,8 @@ engine::Node* TryOutButton(engine::Node* parent, const char* name, glm::vec2 pos
 GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     engine::Node* canvas = uiparts::CanvasRoot(scene, "RaceCanvas", 5);
     auto* hud = canvas->AddComponent<GameSceneUI>();
+    // The pause screen (the back key, a lost focus) opens over the HUD, its panel on top of it.
+    canvas->AddComponent<RacePause>();
 
     // Top bar: gold on the left, the rank on the right, the level and the progress between.
     engine::RectTransform* gold = uikit::CurrencyCounter(canvas, uikit::Currency::Coin, 0);

@@ -19,12 +19,10 @@
 
 using namespace uiparts;
 
-namespace {
-
 using uikit::colour::Hex;
 
 // A row of the card: its word on the left; controls go at x from the row's middle.
-engine::Node* Row(engine::Node& card, const char* name, float y, int wordId) {
+engine::Node* SettingRow(engine::Node& card, const char* name, float y, int wordId) {
     engine::RectTransform* row = uikit::Element(&card, name, {760, 110}, {0, y});
     engine::RectTransform* word = uikit::Element(&row->node(), "Word", {360, 110});
     uikit::Pin(word, {0, 0.5f}, {0, 0});
@@ -35,7 +33,7 @@ engine::Node* Row(engine::Node& card, const char* name, float y, int wordId) {
 // A switch: the groove that takes the press, the green "on" artwork over it, a knob that slides
 // (right when on), and the ON / OFF label just left of it; the switch ends on the rows' right
 // edge like the slider and the language list.
-SwitchItem* Switch(engine::Node& row) {
+SwitchItem* SettingSwitch(engine::Node& row) {
     engine::RectTransform* track = uikit::Element(&row, "Switch", {152, 76}, {304, 0});
     track->node().AddComponent<engine::Image>("UI/Common/switch_off")->type = engine::Image::Type::Sliced;
     auto* on = Fill(track->node(), "On")->node().AddComponent<engine::Image>("UI/Common/switch_on");
@@ -57,8 +55,6 @@ SwitchItem* Switch(engine::Node& row) {
     return sw;
 }
 
-} // namespace
-
 void BuildSettingPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* panel = root.AddComponent<SettingPanel>();
@@ -70,14 +66,14 @@ void BuildSettingPanel(engine::Node& root) {
     uikit::PopIn(&card->node(), nullptr);
 
     // Music volume.
-    engine::Node* music = Row(card->node(), "Music", 300, 24);
+    engine::Node* music = SettingRow(card->node(), "Music", 300, 24);
     panel->musicSlider = uikit::MakeSlider(music, 400, 0.5f, {180, 0});
 
-    panel->effectObj = Switch(*Row(card->node(), "Sound", 170, 25));
-    panel->shakeObj = Switch(*Row(card->node(), "Vibration", 40, 26));
+    panel->effectObj = SettingSwitch(*SettingRow(card->node(), "Sound", 170, 25));
+    panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 40, 26));
 
     // Language list: each language by its own name.
-    engine::Node* language = Row(card->node(), "Language", -90, 27);
+    engine::Node* language = SettingRow(card->node(), "Language", -90, 27);
     engine::RectTransform* boxRt = uikit::Element(language, "Dropdown", {400, 96}, {180, 0});
     auto* box = boxRt->node().AddComponent<engine::Image>("UI/Common/slider_track");
     box->type = engine::Image::Type::Sliced;

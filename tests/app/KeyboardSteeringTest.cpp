@@ -29,11 +29,11 @@ struct PointerProbe : engine::Component {
 };
 } // namespace
 
-TEST(KeyboardSteering, HeldKeysMoveThePointerLikeAFingerAndEscapePausesTheClock) {
+TEST(KeyboardSteering, HeldKeysMoveThePointerLikeAFingerAndEscapeIsNotItsKey) {
     engine::Engine engine;
     engine::Screen::SetSize(540, 960);
     engine::Node* node = engine::Node::Create("Desktop");
-    auto* steering = node->AddComponent<KeyboardSteering>();
+    node->AddComponent<KeyboardSteering>();
     auto* probe = node->AddComponent<PointerProbe>();
     engine.Step(0.016);
 
@@ -46,16 +46,11 @@ TEST(KeyboardSteering, HeldKeysMoveThePointerLikeAFingerAndEscapePausesTheClock)
     engine.Step(0.1);
     ASSERT_EQ(probe->seen, (std::vector<std::string>{"down", "up"}));
     ASSERT_GE(probe->xs.size(), 5u);
-    EXPECT_GT(probe->xs.back(), probe->xs.front() + 200.0f) << "about 0.9 screen widths a second to the right";
+    EXPECT_GT(probe->xs.back(), probe->xs.front() + 200.0f)
+        << "about 0.9 screen widths a second to the right";
 
+    // Escape is the back key's: steering leaves the clock alone.
     Input::PushKeyDown(Key::Escape);
     engine.Step(0.016);
-    EXPECT_TRUE(steering->paused());
-    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
-    Input::PushKeyUp(Key::Escape);
-    engine.Step(0.016);
-    Input::PushKeyDown(Key::Escape);
-    engine.Step(0.016);
-    EXPECT_FALSE(steering->paused());
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
 }

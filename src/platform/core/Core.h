@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Node.h"
+#include "platform/core/PauseStack.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"

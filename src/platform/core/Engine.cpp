@@ -126,6 +126,11 @@ void Engine::Step(double deltaSeconds) {
         notices.swap(pauseNotices_);
         for (bool p : notices) {
             paused_ = p;
+            if (p) {
+                pauses_.Push(PauseReason::Background);
+            } else {
+                pauses_.Pop(PauseReason::Background);
+            }
             ForEachLiveComponent([p](Component& c) {
                 Guarded("OnApplicationPause", c.node(), [&] { c.OnApplicationPause(p); });
             });

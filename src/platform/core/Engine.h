@@ -29,6 +29,7 @@
 #include "platform/core/ComponentList.h"
 #include "platform/core/FrameHook.h"
 #include "platform/core/Input.h"
+#include "platform/core/PauseStack.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -54,6 +55,9 @@ public:
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // Every reason game time stands still; the only writer of the time scale.
+    PauseStack& pauses() { return pauses_; }
+    const PauseStack& pauses() const { return pauses_; }
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
@@ -74,7 +78,7 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // The device went to the background (true) or came back; delivered as OnApplicationPause at the
-    // next frame's input stage.
+    // next frame's input stage, where the Background pause is pushed (or popped) first.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
     void SendApplicationQuit();
@@ -116,6 +120,7 @@ private:
     struct TweenStage;
 
     Time time_;
+    PauseStack pauses_{time_};
     Input input_;
     Screen screen_;
     // Declared before the scenes so that they outlive every node and component.

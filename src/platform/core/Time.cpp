@@ -5,6 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PauseStack.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ float Time::BeginFrame(double rawDelta) {
     unscaledTime += raw;
     realtimeSinceStartup += raw;
     const double clamped = std::min(raw, static_cast<double>(maximumDeltaTime));
-    deltaTime = static_cast<float>(clamped * timeScale);
+    deltaTime = static_cast<float>(clamped * timeScale_);
     time += deltaTime;
     return deltaTime;
 }
@@ -91,18 +92,12 @@ double Time::FixedTime() {
 }
 float Time::TimeScale() {
     const Time* t = CurrentTime();
-    return t != nullptr ? t->timeScale : 1.0f;
+    return t != nullptr ? t->timeScale_ : 1.0f;
 }
 void Time::SetTimeScale(float scale) {
-    Time* t = CurrentTime();
-    if (t == nullptr) {
-        return;
+    if (PauseStack* pauses = PauseStack::Current()) {
+        pauses->SetGameScale(scale);
     }
-    if (!(scale >= 0.0f)) {
-        Log::Warning("Time scale must be 0 or more; keeping " + std::to_string(t->timeScale));
-        return;
-    }
-    t->timeScale = scale;
 }
 double Time::RealtimeSinceStartup() {
     const Time* t = CurrentTime();

@@ -10,8 +10,12 @@
 // DeltaTime() reads fixedDeltaTime and GameTime() reads fixedTime, as a FixedUpdate expects.
 //
 // Game code reads the current engine's time through the static accessors (Time::DeltaTime() ...).
+// The scale is written only by the engine's PauseStack (PauseStack.h): 0 while any pause is on it,
+// else the game's own scale (SetTimeScale).
 
 namespace engine {
+
+class PauseStack;
 
 class Time {
 public:
@@ -23,7 +27,6 @@ public:
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float fixedDeltaTime = 0.02f;
-    float timeScale = 1.0f;
     float maximumDeltaTime = 1.0f / 3.0f;
     // Fixed steps per frame are capped too, so a long frame cannot spiral into ever more steps.
     int maximumFixedStepsPerFrame = 20;
@@ -39,6 +42,8 @@ public:
     void BeginFixedStep();
     void EndFixedStep() { inFixedStep = false; }
     double fixedAccumulator() const { return accumulator_; }
+    // 0 while something pauses the game, else the game's own scale.
+    float timeScale() const { return timeScale_; }
 
     // The current engine's values (zeros when no engine runs).
     static float DeltaTime();
@@ -49,7 +54,8 @@ public:
     static double UnscaledTime();
     static double FixedTime();
     static float TimeScale();
-    // Negative scales are refused with a warning; 0 pauses.
+    // The game's own scale (the current engine's PauseStack::SetGameScale): it applies while
+    // nothing pauses. Negative scales are refused with a warning; 0 stops the game's time too.
     static void SetTimeScale(float scale);
     static double RealtimeSinceStartup();
     static long long FrameCount();
@@ -57,6 +63,8 @@ public:
     static void SetMaximumDeltaTime(float seconds);
 
 private:
+    friend class PauseStack;
+    float timeScale_ = 1.0f;
     double accumulator_ = 0.0;
 };
 

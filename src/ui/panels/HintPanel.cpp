@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Templates.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "race/BaseAudioMgr.h"
@@ -141,4 +142,59 @@ void HintPanel::OnClickBg() {
             b->engine().Destroy(*child);
         }
     }
+}
+
+namespace {
+
+// The latest active child of parent that is not one of the skipped nodes.
+engine::Node* LatestChild(engine::Node* parent, const engine::Node* skipA, const engine::Node* skipB) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (int i = parent->ChildCount() - 1; i >= 0; --i) {
+        engine::Node* child = parent->GetChild(i);
+        if (child != nullptr && child != skipA && child != skipB && child->activeSelf()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+engine::Button* CloseButtonOf(engine::Node& popup) {
+    for (engine::Button* b : popup.GetComponentsInChildren<engine::Button>(false)) {
+        if (b->node().name() == "BtnClose" && b->IsInteractable()) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+engine::Node* HintPanel::TopmostPopup() const {
+    engine::Node* self = const_cast<engine::Node*>(&node());
+    if (engine::Node* own = LatestChild(self, bg.Get(), selectCountryParent.Get())) {
+        return own;
+    }
+    if (engine::Node* country = LatestChild(selectCountryParent.Get(), nullptr, nullptr)) {
+        return country;
+    }
+    return LatestChild(bg.Get(), nullptr, nullptr);
+}
+
+bool HintPanel::CloseTopmost() {
+    engine::Node* popup = TopmostPopup();
+    if (popup == nullptr) {
+        return false;
+    }
+    if (engine::Button* close = CloseButtonOf(*popup)) {
+        close->onClick.Invoke();
+    } else {
+        popup->engine().Destroy(*popup);
+    }
+    return true;
+}
+
+engine::Node* HintPanel::ShowQuitBox() {
+    return Open(quitBox, bg.Get());
 }

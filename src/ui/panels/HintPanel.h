@@ -7,6 +7,9 @@
 // Templates are resource paths (engine::Templates). A pop-up kind whose template is not registered
 // yet is one error line per request and opens nothing.
 //
+// The back key (Escape, the phone's back) closes the topmost pop-up the way its own close button
+// does (CloseTopmost); with none open the main screen asks whether to quit (QuitBox).
+//
 // Per frame: bg, the dimming background, is shown exactly while it has a child; and the play-time
 // bookkeeping marks the first gift pack as offered at 12 minutes of play (with gift channel 5) and
 // the second at 60, only after the first.
@@ -49,6 +52,8 @@ public:
     std::string giftBoxPanel = "UI/Panel/GiftBoxPanel";
     std::string rankPanel = "UI/Panel/RankPanel";
     std::string wheelPanel = "UI/Panel/WheelPanel";
+    // The box the back key opens on the bare main screen.
+    std::string quitBox = "UI/Panel/QuitBox";
     // Held for the race screen, which opens it; the host never does.
     std::string playGiftPanel = "UI/Panel/PlayGiftPanel";
 
@@ -61,6 +66,15 @@ public:
     engine::Node* CreateBoxWithTemplate(const std::string& templatePath, engine::Node* parent);
     // Closes every pop-up under bg (not those under the host or selectCountryParent).
     void OnClickBg();
+    // The topmost open pop-up (the host's own above selectCountryParent's above bg's, the latest
+    // of each first); null when none is open.
+    engine::Node* TopmostPopup() const;
+    // Closes the topmost pop-up through its own close button ("BtnClose", the first that can be
+    // pressed, in reading order); one without such a button is destroyed, as a press on bg
+    // destroys it. False when no pop-up is open.
+    bool CloseTopmost();
+    // The quit question over the screen; null when its template is not registered.
+    engine::Node* ShowQuitBox();
 
 private:
     void RefreshBg();

@@ -80,7 +80,7 @@ TEST(Engine, FixedStepsFollowTheScaledClampedDeltas) {
     for (const Case& c : cases) {
         Engine engine;
         engine.time().fixedDeltaTime = 0.02f;
-        engine.time().timeScale = c.timeScale;
+        engine.pauses().SetGameScale(c.timeScale);
         engine.time().maximumFixedStepsPerFrame = c.maxSteps;
         int steps = 0;
         struct Counter : engine::FrameHook {
@@ -159,9 +159,11 @@ TEST(Engine, FramePaceIsTheTargetHeldToTheDisplaysRate) {
     struct Case {
         int target, display, pace;
     };
-    const Case cases[] = {{120, 0, 120}, {120, 60, 60}, {120, 144, 120}, {-1, 0, 60}, {0, 75, 75}, {30, 60, 30}};
+    const Case cases[] = {{120, 0, 120}, {120, 60, 60}, {120, 144, 120},
+                          {-1, 0, 60},   {0, 75, 75},   {30, 60, 30}};
     for (const Case& c : cases) {
-        EXPECT_EQ(engine::Application::FramePace(c.target, c.display), c.pace) << c.target << " on " << c.display;
+        EXPECT_EQ(engine::Application::FramePace(c.target, c.display), c.pace)
+            << c.target << " on " << c.display;
     }
 }
 

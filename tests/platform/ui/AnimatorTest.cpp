@@ -76,7 +76,7 @@ TEST_F(AnimatorTest, LoopingClipWrapsAndFiresItsEventsEveryRound) {
 }
 
 TEST_F(AnimatorTest, UnscaledPlayersRunWhileTheGameIsPausedAndUnknownStatesAreRefused) {
-    engine.time().timeScale = 0.0f;
+    engine.pauses().SetGameScale(0.0f);
     animator->Play("Up");
     Step(4, 0.05);
     testsupport::ExpectNear(image->node().localPosition(), {0, 0, 0});

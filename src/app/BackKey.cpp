@@ -1,0 +1,32 @@
+#include "app/BackKey.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneManager.h"
+#include "ui/main/MainScene.h"
+#include "ui/panels/HintPanel.h"
+#include "ui/race/RacePause.h"
+
+void BackKey::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+        Press();
+    }
+}
+
+void BackKey::Press() {
+    engine::PauseStack* pauses = engine::PauseStack::Current();
+    if (pauses != nullptr && pauses->Has(engine::PauseReason::Advert)) {
+        return;
+    }
+    if (RacePause* race = engine::FindObjectOfType<RacePause>()) {
+        race->OnBack();
+        return;
+    }
+    HintPanel* host = engine::FindObjectOfType<HintPanel>();
+    if (host == nullptr || host->CloseTopmost()) {
+        return;
+    }
+    if (engine::FindObjectOfType<MainScene>() != nullptr) {
+        host->ShowQuitBox();
+    }
+}
