@@ -8,6 +8,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/PauseStack.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -226,6 +227,16 @@ void Autopilot::Update() {
     const float a = cam != nullptr ? cam->ScreenToWorldPoint({0.0f, 0.0f, 10.0f}).x : 0.0f;
     const float b = cam != nullptr ? cam->ScreenToWorldPoint({1.0f, 0.0f, 10.0f}).x - a : 1.0f;
     const float cy = static_cast<float>(engine::Screen::Height()) * 0.5f;
+    // While the game stands still (the pause screen, an advert) the finger is off the screen, so
+    // the pause screen's buttons take their presses; it presses again when the race goes on.
+    if (const engine::PauseStack* pauses = engine::PauseStack::Current();
+        pauses != nullptr && pauses->paused()) {
+        if (pressed_) {
+            engine::Input::PushPointerUp(fingerX_, cy);
+            pressed_ = false;
+        }
+        return;
+    }
     if (!pressed_) {
         if (!ball->isCanUpdate) {
             return;

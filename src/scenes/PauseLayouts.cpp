@@ -94,19 +94,17 @@ void BuildPausePanel(engine::Node& root) {
 void BuildPauseCountdown(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* view = root.AddComponent<PauseCountdown>();
-    // The big gold digit in the middle of the frozen race, popping in at each second.
+    // The big sunshine digit in the middle of the frozen race, popping in at each second.
     view->showDigit = [](engine::Node& at, int digit) {
         if (engine::Node* old = at.Find("Digit")) {
             engine::DestroyImmediate(old);
         }
-        engine::RectTransform* rt = uikit::Digits(&at, digit, 420, {0, 120});
-        rt->node().SetName("Digit");
+        engine::RectTransform* rt = uikit::Element(&at, "Digit", {600, 520}, {0, 120});
+        uikit::TextStyle style = uikit::style::Number(420, uikit::colour::kNavy);
+        style.outlineWidth = 14.0f;
+        engine::Text* t = uikit::CentredLabel(&rt->node(), 0, style, std::to_string(digit));
+        t->color = uikit::colour::Hex(uikit::colour::kSun);
         uikit::PopIn(&rt->node(), nullptr);
-        // For the scripted player: the digit's text, invisible under the picture.
-        engine::RectTransform* label = uikit::Element(&rt->node(), "Value", {10, 10});
-        engine::Text* t = uikit::CentredLabel(
-            &label->node(), 0, uikit::style::Caption(engine::Color::White()), std::to_string(digit));
-        t->color.a = 0.01f;
     };
 }
 

@@ -95,7 +95,8 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurch
 
     // Offline (neither server answers), a second skin; then online again: owned, paid once, and
     // the game server's copy brought up to date.
-    const GameRun offline = RunGame(JourneyArgs(Script("offline_purchase.play"), data, ClosedPort(), ClosedPort()));
+    const GameRun offline =
+        RunGame(JourneyArgs(Script("offline_purchase.play"), data, ClosedPort(), ClosedPort()));
     ASSERT_EQ(offline.status, 0) << offline.log;
     Profile bought = earned;
     bought.gold -= 300;
@@ -113,6 +114,19 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurch
     const GameRun restored = Play("after_offline.play", reinstalled, server);
     ASSERT_EQ(restored.status, 0) << restored.log;
     EXPECT_EQ(Profile::Read(reinstalled), bought);
+}
+
+TEST(Journey, TheBackKeyPausesTheRaceClosesPopUpsAndAsksBeforeQuitting) {
+    testsupport::ServerProcess server({"server.dataFile="});
+    ASSERT_TRUE(server.running()) << server.startLog();
+    testsupport::TempDir phone;
+    const GameRun run = Play("pause.play", phone.File("data"), server);
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_NE(run.log.find("The race is paused"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("The race goes on"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("The player quits from the main screen"), std::string::npos) << run.log;
+    // The race finished after the pause: the level was passed.
+    EXPECT_EQ(Profile::Read(phone.File("data")).level, 2);
 }
 
 TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
