@@ -78,13 +78,13 @@ void PauseRaceSoon(bool resume) {
 
 void BuildPausePanel(engine::Node& root) {
     auto* panel = root.AddComponent<PausePanel>();
-    engine::Node* card = Card(root, {920, 1040}, RacePause::kPausedWordId, true);
+    engine::Node* card = Card(root, {920, 860}, RacePause::kPausedWordId, true);
 
-    panel->musicSwitch = SettingSwitch(*SettingRow(*card, "Music", 250, 24));
-    panel->effectSwitch = SettingSwitch(*SettingRow(*card, "Sound", 120, 25));
+    panel->musicSwitch = SettingSwitch(*SettingRow(*card, "Music", 190, 24));
+    panel->effectSwitch = SettingSwitch(*SettingRow(*card, "Sound", 60, 25));
 
     engine::Button* resume =
-        Bound(uikit::MakeButton(card, Style::Primary, RacePause::kResumeWordId, {600, 150}, {0, -110}),
+        Bound(uikit::MakeButton(card, Style::Primary, RacePause::kResumeWordId, {600, 150}, {0, -130}),
               "BtnResume", panel, &PausePanel::OnResumeBtn);
     resume->node().AddComponent<BtnClickAudio>();
     Bound(uikit::MakeButton(card, Style::Secondary, RacePause::kHomeWordId, {440, 130}, {0, -300}), "BtnHome",
