@@ -39,12 +39,15 @@ int GameMgr::RaceLevel(UserManager& hub) {
     return level;
 }
 
-int GameMgr::RaceTheme() {
+int GameMgr::RaceTheme(bool warn) {
     constexpr int shipped = static_cast<int>(RoadSkin::F1);
     const int theme = engine::Settings::Global().GetInt("race.theme", shipped);
     if (theme < 1 || theme > RoadSkinCount) {
-        engine::Log::Warning(fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); theme {} is raced", theme,
-                                         RoadSkinCount, shipped));
+        if (!warn) {
+            return shipped;
+        }
+        engine::Log::Warning(fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); theme {} is raced",
+                                         theme, RoadSkinCount, shipped));
         return shipped;
     }
     return theme;

@@ -21,8 +21,8 @@ public:
     // Starts the profile's level on theme `RaceTheme()` with the profile's ball skin and country.
     void StartGame();
     // The setting "race.theme" (4 unless a designer set another); outside 1 to 5 it is 4, with a
-    // warning.
-    static int RaceTheme();
+    // warning unless `warn` is false.
+    static int RaceTheme(bool warn = true);
     // The profile's level, put back into 1..maxLevelID (and stored so) with a warning when the
     // store held something else.
     static int RaceLevel(UserManager& hub);

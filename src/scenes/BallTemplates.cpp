@@ -7,10 +7,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "profile/UserManager.h"
 #include "race/BallAI.h"
 #include "race/PlayerBall.h"
 #include "race/PlayerBallModel.h"
-#include "profile/UserManager.h"
 #include "race/SortNumItem.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/TemplateParts.h"
@@ -34,8 +34,8 @@ engine::Node* Sphere(engine::Node& parent, const std::string& name, const glm::v
 // A picture on a quad: blended with its soft edges, in its own colours.
 engine::MeshRenderer* Picture(engine::Node& parent, const std::string& name, const glm::vec3& at,
                               const glm::vec2& size, const std::string& texture) {
-    engine::Node* part = parts::Add(parent, name, engine::Mesh::Quad, at, {size.x, size.y, 1.0f},
-                                    engine::Color{1, 1, 1, 1});
+    engine::Node* part =
+        parts::Add(parent, name, engine::Mesh::Quad, at, {size.x, size.y, 1.0f}, engine::Color{1, 1, 1, 1});
     auto* r = part->GetComponent<engine::MeshRenderer>();
     r->transparent = true;
     r->unlit = true;
@@ -46,15 +46,21 @@ engine::MeshRenderer* Picture(engine::Node& parent, const std::string& name, con
 }
 
 // A one-, two- or three-digit badge: a blue pill with the digits side by side on it, most
-// significant first.
+// significant first. The round one-digit badge grows by one digit's step for each further digit
+// (its pictures are as wide), so the outer digits sit in its round ends as the one digit sits in the
+// round badge, and neighbours never touch.
 engine::Node* Badge(engine::Node& parent, const std::string& name, int digits,
                     std::vector<engine::Handle<engine::MeshRenderer>>& places) {
+    constexpr float kHeight = 0.5f;
+    constexpr float kStep = 0.28125f; // 36 of the picture's 64 pixels of height
     engine::Node* badge = engine::Node::Create(name, &parent);
     badge->SetLocalPosition({0.0f, 0.85f, 0.0f});
-    // The plate a little behind the digits, so it sorts (and draws) before them.
-    Picture(*badge, "Plate", {0.0f, 0.0f, 0.02f}, {0.25f + 0.25f * static_cast<float>(digits), 0.5f},
-            fmt::format("Game/Fx/badge_{}", digits));
-    constexpr float kStep = 0.25f;
+    // The plate a little behind the digits, and always drawn before them, whichever way the
+    // camera turns (its middle may be nearer the eye than an outer digit).
+    engine::MeshRenderer* plate = Picture(*badge, "Plate", {0.0f, 0.0f, 0.02f},
+                                          {kHeight + kStep * static_cast<float>(digits - 1), kHeight},
+                                          fmt::format("Game/Fx/badge_{}", digits));
+    plate->sortBias = 1.0f;
     for (int i = 0; i < digits; ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(digits) - 1.0f) / 2.0f) * kStep;
         places.emplace_back(Picture(*badge, fmt::format("Num{}", i + 1), {x, 0.0f, 0.0f}, {0.3f, 0.4f}, {}));
@@ -93,9 +99,9 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     // Shadow and ring go where the model goes: into the target at the finish, away in a crash.
     BlobShadow(*modelPos, -kBallRadius);
     // The player's ball stands out from the field: a bright ring on the road round it.
-    engine::Node* ring = parts::Add(*modelPos, "PlayerRing", engine::Mesh::Quad, {0.0f, 0.03f - kBallRadius, 0.0f},
-                                    glm::vec3(3.6f * kBallRadius), engine::Color{1.0f, 0.85f, 0.25f, 0.75f},
-                                    {90.0f, 0.0f, 0.0f});
+    engine::Node* ring = parts::Add(*modelPos, "PlayerRing", engine::Mesh::Quad,
+                                    {0.0f, 0.03f - kBallRadius, 0.0f}, glm::vec3(3.6f * kBallRadius),
+                                    engine::Color{1.0f, 0.85f, 0.25f, 0.75f}, {90.0f, 0.0f, 0.0f});
     ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* model = engine::Node::Create("Model", modelPos);
     model->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Color{1, 1, 1, 1});
@@ -116,10 +122,10 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     effects::BuildFire(*fire);
     ball->ballFireTrans = Hidden(fire);
     // The player's country's flag, the picture the screens show.
-    engine::MeshRenderer* flag = Picture(*modelPos, "NationFlag", {0.0f, 0.62f, 0.0f}, {0.4f, 0.3f},
-                                         UserManager::Ins != nullptr
-                                             ? countrylook::FlagPicture(UserManager::Ins->myCountryID())
-                                             : std::string{});
+    engine::MeshRenderer* flag =
+        Picture(*modelPos, "NationFlag", {0.0f, 0.62f, 0.0f}, {0.4f, 0.3f},
+                UserManager::Ins != nullptr ? countrylook::FlagPicture(UserManager::Ins->myCountryID())
+                                            : std::string{});
     ball->nationFlag = &flag->node();
     engine::Node* line = engine::Node::Create("BallLine", pos);
     line->SetLocalPosition({0.0f, 0.2f, -0.3f});

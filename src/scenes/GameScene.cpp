@@ -15,8 +15,8 @@
 #include "platform/ui/EventSystem.h"
 #include "profile/UserManager.h"
 #include "race/AIMgr.h"
-#include "race/BallAI.h"
 #include "race/Autopilot.h"
+#include "race/BallAI.h"
 #include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
@@ -27,8 +27,8 @@
 #include "scenes/RaceHud.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadMgr.h"
-#include "track/RoadSkin.h"
 #include "track/RoadObj_Logic.h"
+#include "track/RoadSkin.h"
 #include "track/SideCubesMgr.h"
 #include "track/ThemeScenery.h"
 #include "ui/common/Gallery.h"
@@ -128,15 +128,15 @@ BallAI* RacerAhead(const PlayerBall& ball) {
 }
 
 // The race itself for the gallery, on each theme, at four moments: the start, a boost mid-race,
-// a crash and the finish, with the autopilot, on one seed. The boost comes as a speed pad brings it; the crash
-// is a computer ball's, as an obstacle ends it (the player's own crash opens the revive box over
-// the road at once); the finish puts the ball past the end point of level 1, the shortest road.
+// a crash and the finish, with the autopilot, on one seed. The boost comes as a speed pad brings it; the
+// crash is a computer ball's, as an obstacle ends it (the player's own crash opens the revive box over the
+// road at once); the finish puts the ball past the end point of level 1, the shortest road.
 void RegisterRaceMoments() {
     struct Moment {
         const char* name;
         int level;
-        double settle;  // seconds before the picture
-        float stageAt;  // seconds after the start when the moment is staged
+        double settle; // seconds before the picture
+        float stageAt; // seconds after the start when the moment is staged
         void (*stage)(PlayerBall&);
     };
     static constexpr Moment kMoments[] = {
@@ -179,9 +179,11 @@ void RegisterRaceMoments() {
                 hub->curLevelID = moment.level;
                 PlayerBall* ball = GameMgr::Ins->player.Get();
                 // The autopilot's first press starts the run once the ball takes input.
-                ball->Invoke("GalleryGo", kGo, [ball] { ball->node().AddComponent<Autopilot>()->player = ball; });
+                ball->Invoke("GalleryGo", kGo,
+                             [ball] { ball->node().AddComponent<Autopilot>()->player = ball; });
                 if (moment.stage != nullptr) {
-                    ball->Invoke("GalleryMoment", moment.stageAt, [ball, stage = moment.stage] { stage(*ball); });
+                    ball->Invoke("GalleryMoment", moment.stageAt,
+                                 [ball, stage = moment.stage] { stage(*ball); });
                 }
             };
             RegisterGalleryScreen(std::move(screen));
@@ -250,4 +252,8 @@ void BuildGameScene(engine::Scene& scene) {
     // Last, so that every part it starts exists when it starts the level.
     auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();
     game->player = player;
+    // The scene is drawn once before anything in it starts: the road of the race's theme is laid
+    // now, so that frame shows the road under the ball rather than the sky (the level keeps it;
+    // GameMgr warns about a setting that names no theme when it starts the level).
+    road->LayOutRoad(static_cast<RoadSkin>(GameMgr::RaceTheme(false)));
 }

@@ -66,6 +66,9 @@ void HeadlessRace::Start() {
     level_ = UserManager::Ins != nullptr ? UserManager::Ins->curLevelID : 0;
     engine_.Step(frameSeconds); // built
     ++frames_;
+    if (onFrame) {
+        onFrame();
+    }
     if (GameMgr::Ins && GameMgr::Ins->player) {
         GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
         auto* boxes = GameMgr::Ins->node().AddComponent<RaceOfferAnswer>();
@@ -74,6 +77,9 @@ void HeadlessRace::Start() {
     }
     engine_.Step(frameSeconds); // the level started (or could not be)
     ++frames_;
+    if (onFrame) {
+        onFrame();
+    }
 }
 
 bool HeadlessRace::Started() const {
@@ -88,6 +94,9 @@ bool HeadlessRace::Step() {
     }
     engine_.Step(frameSeconds);
     ++frames_;
+    if (onFrame) {
+        onFrame();
+    }
     const PlayerBall* player = GameMgr::Ins ? GameMgr::Ins->player.Get() : nullptr;
     if (startedAt_ < 0.0 && player != nullptr && player->isCanRun) {
         startedAt_ = engine::Time::GameTime();

@@ -56,6 +56,8 @@ public:
     double frameSeconds = 1.0 / 60.0;
     // A race that has not ended by then stops (a stuck race must not hang a tool).
     int maxFrames = 60 * 60 * 20;
+    // Called after every frame the race steps, the scene's first included (it is drawn too).
+    std::function<void()> onFrame;
 
     // Loads the scene for the hub's current level and runs it to its end.
     RaceResult Run();

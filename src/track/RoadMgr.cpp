@@ -17,8 +17,8 @@
 #include "track/RaceRunner.h"
 #include "track/RoadObj_Logic.h"
 #include "track/SideCubesMgr.h"
-#include "track/ThemeScenery.h"
 #include "track/SkyMaterials.h"
+#include "track/ThemeScenery.h"
 
 namespace {
 // The race's fog: clear near the balls, full haze before the far end of what is drawn (the
@@ -229,8 +229,12 @@ bool RoadMgr::StartLevel(int curLevel, int roadId, int ballId, int nationId) {
     if (!LoadRoadCfg()) {
         return false;
     }
-    roadSkin = static_cast<RoadSkin>(roadId);
-    InitRoadSkin(roadSkin);
+    // The scene usually laid this theme's road when it was built (LayOutRoad); it is kept.
+    if (roadSkin != static_cast<RoadSkin>(roadId) || loopRoadPieces.empty()) {
+        roadSkin = static_cast<RoadSkin>(roadId);
+        RemovePieces();
+        InitRoadSkin(roadSkin);
+    }
 
     if (RaceRunner* ball = player.Get()) {
         ball->Init(ballId, nationId, roadCfg->InitSpeed);
@@ -266,6 +270,25 @@ bool RoadMgr::StartLevel(int curLevel, int roadId, int ballId, int nationId) {
         }
     });
     return true;
+}
+
+void RoadMgr::LayOutRoad(RoadSkin skin) {
+    roadSkin = skin;
+    RemovePieces();
+    InitRoadSkin(skin);
+}
+
+void RoadMgr::RemovePieces() {
+    if (engine::Node* parent = loopRoadParent.Get()) {
+        std::vector<engine::Handle<engine::Node>> pieces;
+        for (int i = 0; i < parent->ChildCount(); ++i) {
+            pieces.emplace_back(parent->GetChild(i));
+        }
+        for (const auto& piece : pieces) {
+            engine::DestroyImmediate(piece.Get());
+        }
+    }
+    loopRoadPieces.clear();
 }
 
 void RoadMgr::InitRoadSkin(RoadSkin skin) {
@@ -326,17 +349,22 @@ void RoadMgr::Update() {
 }
 
 void RoadMgr::LoopMoveRoadPiece() {
-    if (loopRoadPieces.empty() || PlayerDistance() - playerLastPiecePosZ < 4.0f * roadPieceLength) {
+    if (loopRoadPieces.empty() || roadPieceLength <= 0.0f) {
         return;
     }
-    if (engine::Node* piece = loopRoadPieces[static_cast<size_t>(willMoveIndex)].Get()) {
-        glm::vec3 p = piece->localPosition();
-        p.z = LoopRoadLength + roadPieceLength * static_cast<float>(movePieceCount);
-        piece->SetLocalPosition(p);
+    // Every piece left 4 pieces behind moves in this frame, before it is drawn: a player who
+    // jumped ahead finds the ring laid ahead of it at once.
+    const float distance = PlayerDistance();
+    while (distance - playerLastPiecePosZ >= 4.0f * roadPieceLength) {
+        if (engine::Node* piece = loopRoadPieces[static_cast<size_t>(willMoveIndex)].Get()) {
+            glm::vec3 p = piece->localPosition();
+            p.z = LoopRoadLength + roadPieceLength * static_cast<float>(movePieceCount);
+            piece->SetLocalPosition(p);
+        }
+        ++movePieceCount;
+        willMoveIndex = (willMoveIndex + 1) % static_cast<int>(loopRoadPieces.size());
+        playerLastPiecePosZ = roadPieceLength * static_cast<float>(movePieceCount);
     }
-    ++movePieceCount;
-    willMoveIndex = (willMoveIndex + 1) % static_cast<int>(loopRoadPieces.size());
-    playerLastPiecePosZ = roadPieceLength * static_cast<float>(movePieceCount);
 }
 
 void RoadMgr::CountCurveRoadIndex() {
@@ -366,15 +394,7 @@ void RoadMgr::OnChangeRoadSkin(int roadId) {
 
 void RoadMgr::ChangeRoadSkin(int roadId) {
     roadSkin = static_cast<RoadSkin>(roadId);
-    if (engine::Node* parent = loopRoadParent.Get()) {
-        std::vector<engine::Handle<engine::Node>> pieces;
-        for (int i = 0; i < parent->ChildCount(); ++i) {
-            pieces.emplace_back(parent->GetChild(i));
-        }
-        for (const auto& piece : pieces) {
-            engine::DestroyImmediate(piece.Get());
-        }
-    }
+    RemovePieces();
     InitRoadSkin(roadSkin);
     if (RoadObj_Logic* spawner = roadObjLogic.Get()) {
         spawner->ClearAllObjs();

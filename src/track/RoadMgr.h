@@ -4,9 +4,9 @@
 // a row of gold. Every draw goes through the game's seeded random source, so a seed gives one plan.
 //
 // Then the road is streamed from the plan (StartLevel): a ring of identical road pieces lies ahead
-// of the player, and each piece the player has left 4 pieces behind moves to the front, one per
-// frame at most. A segment counter follows the player every 200 units; each time it advances, the
-// objects of the segment after the next one are spawned, so objects always exist one segment
+// of the player, and each piece the player has left 4 pieces behind moves to the front in the same
+// frame (as many as the player has passed). A segment counter follows the player every 200 units; each time
+// it advances, the objects of the segment after the next one are spawned, so objects always exist one segment
 // ahead. The winding road is the world-bending controller's: across each segment its two bend sizes
 // go linearly from the segment's value to the next one's. docs/track.md tells the whole story.
 
@@ -109,6 +109,10 @@ public:
     // the player ball update and creates the computer racers. False (nothing laid out) when the
     // level cannot be planned.
     bool StartLevel(int curLevel, int roadId, int ballId, int nationId);
+    // Lays the theme's road pieces, sky and scenery from distance 0 at once, before the level
+    // starts, so that the scene's first frame already shows the road; StartLevel keeps them when it
+    // starts the level on the same theme.
+    void LayOutRoad(RoadSkin skin);
     // Lays out another theme: the road and its objects again from the level's start.
     void ChangeRoadSkin(int roadId);
     // The use-in-race notification: road skin ids are below 100 (ball skins are the ball's).
@@ -151,6 +155,8 @@ public:
 
 private:
     bool CanPlan() const;
+    // Destroys the road pieces at once.
+    void RemovePieces();
 
     engine::ScopedConnection useItemConnection_;
 };

@@ -1,10 +1,17 @@
 #include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fmt/ranges.h>
 
 #include "RaceWorld.h"
 #include "platform/Log.h"
+#include "platform/core/Camera.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/ImageFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/BallAI.h"
 #include "race/PlayerBallModel.h"
@@ -193,6 +200,144 @@ TEST_F(AIRacersTest, BadgesShowOneTwoOrThreeDigits) {
               "UI/SortNum/1UI/SortNum/0UI/SortNum/5");
     ai->UpdateShowSortNum(1000);
     EXPECT_TRUE(ai->sort3->activeSelf());
+}
+
+// A picture of the build, as RGBA rows from the top.
+struct Picture {
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* At(float u, float v) const { // u, v in [0, 1], v from the top
+        const int x = std::clamp(static_cast<int>(u * static_cast<float>(width)), 0, width - 1);
+        const int y = std::clamp(static_cast<int>(v * static_cast<float>(height)), 0, height - 1);
+        return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    }
+};
+
+Picture ReadPicture(const std::string& path) {
+    Picture p;
+    const auto file = engine::Resources::Global().ResolveFile(path, {".png"});
+    std::string error;
+    EXPECT_TRUE(file && engine::ReadImageFile(file->string(), p.rgba, p.width, p.height, &error))
+        << path << error;
+    return p;
+}
+
+// The inked part of a digit picture, as fractions of its width and height: left, top, right, bottom.
+glm::vec4 InkBox(const Picture& p) {
+    glm::vec4 box(1.0f, 1.0f, 0.0f, 0.0f);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.rgba[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 4 +
+                       3] > 32) {
+                const float u = static_cast<float>(x) / static_cast<float>(p.width);
+                const float v = static_cast<float>(y) / static_cast<float>(p.height);
+                const float u1 = static_cast<float>(x + 1) / static_cast<float>(p.width);
+                const float v1 = static_cast<float>(y + 1) / static_cast<float>(p.height);
+                box = {std::min(box.x, u), std::min(box.y, v), std::max(box.z, u1), std::max(box.w, v1)};
+            }
+        }
+    }
+    return box;
+}
+
+// Every rank a badge shows, 1 to 999: each digit's ink lies on the plate's blue face (not on its
+// white rim or beyond), clear of its neighbours' ink, and the plate is drawn before its digits
+// from every way the race camera turns (it turns with the steering, and the badges stand beside it
+// in every lane), so no digit is ever hidden under its own plate.
+TEST_F(AIRacersTest, EveryRankFitsItsBadgeAndItsDigitsDrawOverItsPlateHoweverTheCameraTurns) {
+    Begin(0);
+    BallAI* ai = Racer(0.0f, 20.0f, 12.0f);
+    std::vector<Picture> pictures;
+    std::vector<glm::vec4> ink;
+    for (int d = 0; d <= 9; ++d) {
+        pictures.push_back(ReadPicture("UI/SortNum/" + std::to_string(d)));
+        ink.push_back(InkBox(pictures.back()));
+    }
+    std::set<std::tuple<int, int, int>> checked;
+    const engine::Node* camNode = player->mainCamTrans.Get();
+    ASSERT_NE(camNode, nullptr);
+    const engine::Camera* camera = camNode->GetComponent<engine::Camera>();
+    std::vector<std::string> faults;
+    auto fault = [&faults](const std::string& text) {
+        if (faults.size() < 12) {
+            faults.push_back(text);
+        }
+    };
+    for (int rank = 1; rank <= 999; ++rank) {
+        ai->UpdateShowSortNum(rank);
+        const int digits = rank < 10 ? 1 : rank < 100 ? 2 : 3;
+        const engine::Node* badge = (digits == 1 ? ai->sort1 : digits == 2 ? ai->sort2 : ai->sort3).Get();
+        ASSERT_TRUE(badge->activeSelf()) << rank;
+        const engine::MeshRenderer* plate = badge->Find("Plate")->GetComponent<engine::MeshRenderer>();
+        const Picture face = ReadPicture(plate->material.mainTexture());
+        const glm::vec3 plateAt = plate->node().localPosition();
+        const glm::vec3 plateSize = plate->node().localScale();
+        float lastRight = -1e9f;
+        for (int i = 0; i < digits; ++i) {
+            const engine::MeshRenderer* place =
+                badge->Find("Num" + std::to_string(i + 1))->GetComponent<engine::MeshRenderer>();
+            const std::string texture = place->material.mainTexture();
+            const int d = texture.back() - '0';
+            const glm::vec3 at = place->node().localPosition();
+            const glm::vec3 size = place->node().localScale();
+            const float left = at.x - size.x / 2 + ink[d].x * size.x;
+            const float right = at.x - size.x / 2 + ink[d].z * size.x;
+            if (left < lastRight) {
+                fault(fmt::format("{}: digit {} touches the one before it", rank, i + 1));
+            }
+            lastRight = right;
+            // Each inked texel of the digit, where it lands on the plate (once per place and digit).
+            if (!checked.insert({digits, i, d}).second) {
+                continue;
+            }
+            const Picture& glyph = pictures[static_cast<size_t>(d)];
+            for (int y = 0; y < glyph.height; ++y) {
+                for (int x = 0; x < glyph.width; ++x) {
+                    if (glyph.At((x + 0.5f) / glyph.width, (y + 0.5f) / glyph.height)[3] <= 32) {
+                        continue;
+                    }
+                    const float px = at.x + ((x + 0.5f) / glyph.width - 0.5f) * size.x;
+                    const float py = at.y + (0.5f - (y + 0.5f) / glyph.height) * size.y;
+                    const std::uint8_t* c =
+                        face.At((px - plateAt.x) / plateSize.x + 0.5f, 0.5f - (py - plateAt.y) / plateSize.y);
+                    if (!(c[3] > 240 && c[2] > 150 && c[0] < 120)) {
+                        fault(fmt::format("{}: digit {} ({}) reaches off the face at ({:.3f}, {:.3f})", rank,
+                                          i + 1, d, px, py));
+                        y = glyph.height;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // The draw order, for a three-digit badge (its outer digits stand furthest from the plate's
+    // middle) in the edge lanes, with the camera turned as the steering turns it at either edge.
+    ai->UpdateShowSortNum(888);
+    const engine::Node* badge = ai->sort3.Get();
+    for (const float lane : {-2.0f, 0.0f, 2.0f}) {
+        ai->posTrans->SetPosition({lane, 0.35f, Z() + 12.0f});
+        for (const float turn : {-10.5f, 0.0f, 10.5f}) {
+            player->mainCamTrans->SetRotation(engine::Node::EulerToQuat({20.0f, turn, turn}));
+            engine::DrawList list;
+            list.Gather(engine, *camera, 0.0f);
+            int plateAt = -1;
+            std::vector<int> digitAt;
+            for (int i = 0; i < static_cast<int>(list.blended().size()); ++i) {
+                const engine::Node& n = list.blended()[static_cast<size_t>(i)].renderer->node();
+                if (n.parent() == badge) {
+                    (n.name() == "Plate" ? plateAt : digitAt.emplace_back()) = i;
+                }
+            }
+            ASSERT_EQ(digitAt.size(), 3u);
+            for (const int at : digitAt) {
+                if (at < plateAt) {
+                    fault(fmt::format("lane {}, turn {}: a digit is drawn under the plate", lane, turn));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
 TEST_F(AIRacersTest, RacersHaltWhileThePlayerIsDownDieOnObstaclesAndLeave100Behind) {

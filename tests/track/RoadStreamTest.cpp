@@ -113,24 +113,30 @@ TEST_F(RoadStreamTest, PiecesMoveToTheFrontOnePieceLengthAtATimeFromTwentyUnitsO
     EXPECT_EQ(pieces->GetChild(0)->localPosition(), glm::vec3(0.25f, -0.5f, 160.0f));
 }
 
-TEST_F(RoadStreamTest, AJumpOfManyPiecesMovesOnePiecePerFrameUntilTheRingCatchesUp) {
+// A player who jumps ahead (a long frame, the revive's boost) is never drawn beyond the road: every
+// piece it left behind moves to the front in that same frame.
+TEST_F(RoadStreamTest, AJumpOfManyPiecesMovesThemAllInTheSameFrame) {
     ASSERT_TRUE(road->StartLevel(1, 4, 101, 101));
-    StepAt(60.0f);
-    EXPECT_EQ(road->movePieceCount, 1);
-    // 60 − 5·k ≥ 20 holds for k = 0 … 8: nine moves in all, one a frame.
-    for (int frame = 2; frame <= 9; ++frame) {
-        StepAt(60.0f);
-        EXPECT_EQ(road->movePieceCount, frame);
-    }
+    auto ends = [this] {
+        std::vector<float> zs;
+        for (int i = 0; i < 16; ++i) {
+            zs.push_back(PieceZ(i));
+        }
+        std::sort(zs.begin(), zs.end());
+        return std::pair{zs.front(), zs.back() + 5.0f};
+    };
+    // 60 − 5·k ≥ 20 holds for k = 0 … 8: nine moves, all at once.
     StepAt(60.0f);
     EXPECT_EQ(road->movePieceCount, 9);
-    std::vector<float> zs;
-    for (int i = 0; i < 16; ++i) {
-        zs.push_back(PieceZ(i));
-    }
-    std::sort(zs.begin(), zs.end());
-    EXPECT_FLOAT_EQ(zs.front(), 45.0f);
-    EXPECT_FLOAT_EQ(zs.back(), 120.0f);
+    EXPECT_EQ(road->willMoveIndex, 9);
+    EXPECT_EQ(ends(), (std::pair{45.0f, 125.0f}));
+    StepAt(60.0f);
+    EXPECT_EQ(road->movePieceCount, 9);
+    // Further than the whole ring: every piece moves, and piece 9 goes round a second time.
+    StepAt(200.0f);
+    EXPECT_EQ(road->movePieceCount, 37);
+    EXPECT_EQ(road->willMoveIndex, 5);
+    EXPECT_EQ(ends(), (std::pair{185.0f, 265.0f}));
 }
 
 TEST_F(RoadStreamTest, TheSegmentCounterAdvancesOnlyPastTheBoundaryAndBendsBlendAcrossEachSegment) {

@@ -35,8 +35,9 @@ void DrawList::Gather(const Engine& engine, const Camera& camera, float drawDist
         }
         (r->transparent ? blended_ : items_).push_back({r, model, ahead});
     }
-    std::stable_sort(blended_.begin(), blended_.end(),
-                     [](const Item& a, const Item& b) { return a.ahead > b.ahead; });
+    std::stable_sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) {
+        return a.ahead + a.renderer->sortBias > b.ahead + b.renderer->sortBias;
+    });
 }
 
 } // namespace engine

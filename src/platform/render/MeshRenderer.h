@@ -35,6 +35,9 @@ public:
     // material's and the texture's), depth tested without writing depth: a picture with soft
     // edges, a see-through bubble.
     bool transparent = false;
+    // Among the transparent meshes, ordered as if this much farther from the eye: the quads of one
+    // picture (a badge's plate under its digits) keep their order however the camera turns.
+    float sortBias = 0.0f;
     // Shown in its own colours, unlit and unshaded (a picture: a badge, a flag, a coin's face).
     bool unlit = false;
 
