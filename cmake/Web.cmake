@@ -63,7 +63,8 @@ function(rollway_web_targets)
   add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp
     ${CMAKE_SOURCE_DIR}/src/app/KeyboardSteering.cpp ${CMAKE_SOURCE_DIR}/src/app/ButtonFocus.cpp
     ${CMAKE_SOURCE_DIR}/src/app/AdvertOverlay.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/PlayScript.cpp ${CMAKE_SOURCE_DIR}/src/app/ScriptPlayer.cpp)
+    ${CMAKE_SOURCE_DIR}/src/app/PlayScript.cpp ${CMAKE_SOURCE_DIR}/src/app/ScriptPlayer.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/BackKey.cpp)
   target_link_libraries(rollway PRIVATE rollway_scenes rollway_platform_web)
   set_target_properties(rollway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(rollway PRIVATE
