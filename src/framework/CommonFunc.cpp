@@ -3,8 +3,8 @@
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Node.h"
 #include "platform/core/Input.h"
+#include "platform/core/Node.h"
 #include "platform/ui/EventSystem.h"
 
 #include <cmath>

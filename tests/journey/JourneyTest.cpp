@@ -103,7 +103,8 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurch
 
     // Offline (neither server answers), a second skin; then online again: owned, paid once, and
     // the game server's copy brought up to date.
-    const GameRun offline = RunGame(JourneyArgs(Script("offline_purchase.play"), data, ClosedPort(), ClosedPort()));
+    const GameRun offline =
+        RunGame(JourneyArgs(Script("offline_purchase.play"), data, ClosedPort(), ClosedPort()));
     ASSERT_EQ(offline.status, 0) << offline.log;
     Profile bought = earned;
     bought.gold -= 300;

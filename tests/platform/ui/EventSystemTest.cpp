@@ -7,8 +7,8 @@
 
 #include "UiFixture.h"
 #include "platform/core/Input.h"
-#include "platform/ui/EventHandlers.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
