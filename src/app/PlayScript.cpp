@@ -9,10 +9,11 @@ namespace {
 
 using Kind = ScriptStep::Kind;
 
-constexpr std::array<std::pair<std::string_view, Kind>, 9> kWords{{
+constexpr std::array<std::pair<std::string_view, Kind>, 10> kWords{{
     {"wait", Kind::Wait},
     {"waitfor", Kind::WaitFor},
     {"press", Kind::Press},
+    {"tap", Kind::Press},
     {"drag", Kind::Drag},
     {"key", Kind::Key},
     {"expect", Kind::Expect},
@@ -120,6 +121,7 @@ std::optional<std::vector<ScriptStep>> ParsePlayScript(std::string_view script, 
         for (const auto& [name, kind] : kWords) {
             if (name == word) {
                 step.kind = kind;
+                step.quick = word == "tap";
                 known = true;
             }
         }

@@ -5,6 +5,7 @@
 //   wait SECONDS             lets game time pass
 //   waitfor TEXT [SECONDS]   until a text shows TEXT on screen (default 20 s)
 //   press TEXT | @NAME       a tap at the centre of what shows TEXT, or of the element named NAME
+//   tap TEXT | @NAME         the same tap, pressed and let go within one frame (a quick touch-pad tap)
 //   drag DX SECONDS          a finger at the screen's centre moved DX canvas units sideways, lifted
 //   key NAME                 Left, Right, Up, Down, Space, Escape, Tab or Return, pressed and let go
 //   expect TEXT / expectnot TEXT
@@ -32,6 +33,7 @@ struct ScriptStep {
     double seconds = 0.0;
     float dx = 0.0f;
     engine::Key key = engine::Key::Space;
+    bool quick = false; // a tap: press and release in the same frame
 };
 
 // The steps, or nothing with "script LINE: what is wrong" in *error.

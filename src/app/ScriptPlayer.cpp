@@ -65,9 +65,9 @@ std::string Describe(const ScriptStep& step) {
         return "waitfor " + Quote(step.text) +
                (step.seconds != ScriptStep::kDefaultWaitFor ? fmt::format(" {:g}", step.seconds) : "");
     case Kind::Press:
-        return "press " + Quote(step.text);
+        return (step.quick ? "tap " : "press ") + Quote(step.text);
     case Kind::PressNamed:
-        return "press @" + step.text;
+        return (step.quick ? "tap @" : "press @") + step.text;
     case Kind::Expect:
         return "expect " + Quote(step.text);
     case Kind::ExpectNot:
@@ -272,8 +272,12 @@ bool ScriptPlayer::Press(const ScriptStep& step, const UiQuery& ui, double now) 
         if (haveLastBox_ && box == lastBox_) {
             at_ = box.center();
             Input::PushPointerDown(at_.x, at_.y);
+            if (step.quick) {
+                // Let go before the next frame: the game sees the press and the release together.
+                Input::PushPointerUp(at_.x, at_.y);
+            }
             Log(step, UiQuery::PathOf(*target));
-            phase_ = 1;
+            phase_ = step.quick ? 2 : 1;
             return false;
         }
         lastBox_ = box;

@@ -75,6 +75,8 @@ public:
 
     // ---- Adverts ----
     void ShowRewardAD(Action success, Action fail);
+    // A rewarded advert was asked for and has not answered yet.
+    bool IsRewardedAdOut() const { return rewardSuccessCallback != nullptr || rewardFailCallback != nullptr; }
     void ShowInterstitialAD();
     void CancleInterstitialAD();
     void ShowBannerAD();

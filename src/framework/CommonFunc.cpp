@@ -3,6 +3,7 @@
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/ui/EventSystem.h"
 
@@ -88,6 +89,13 @@ LocalLanguage CommonFunc::GetLocalLanguage() {
 }
 
 engine::Node* CommonFunc::ClickUiObj() {
-    const engine::EventSystem* events = engine::EventSystem::current();
-    return events != nullptr ? events->ElementUnderPointer() : nullptr;
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (events == nullptr) {
+        return nullptr;
+    }
+    // A press is the UI's when it went down over the UI, even if the element it pressed is gone now.
+    if (engine::Input::GetMouseButtonDown(0)) {
+        return events->PressOwner();
+    }
+    return events->ElementUnderPointer();
 }

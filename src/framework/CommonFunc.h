@@ -26,7 +26,9 @@ public:
     // Destroys an object at once.
     static void Destroy(engine::Node* node);
     // The topmost UI element under the pointer (the first hit of the current event system), or null
-    // when the pointer is over no UI or the scene has no event system.
+    // when the pointer is over no UI or the scene has no event system. In the frame the pointer goes
+    // down it is the press's owner, decided where the press went down before the UI handled it (a
+    // button that hides on its press still counts).
     static engine::Node* ClickUiObj();
 
     // The key of the stored language choice in the platform's store (not the profile store).

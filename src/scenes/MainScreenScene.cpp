@@ -209,8 +209,28 @@ HintPanel* BuildPopupLayer(engine::Scene& scene) {
 void BuildMainScreenScene(engine::Scene& scene) {
     EventSystemRoot(scene);
     BuildAudio(scene);
-    BuildMainScreenLayout(scene);
-    BuildPopupLayer(scene);
+    MainScene* screen = BuildMainScreenLayout(scene);
+    HintPanel* popups = BuildPopupLayer(scene);
+    // A pop-up is open while the layer holds anything besides its dim and the country choice's
+    // parent, or the country choice holds its panel.
+    screen->isPopupOpen = [layer = engine::Handle<HintPanel>(popups)] {
+        const HintPanel* host = layer.Get();
+        if (host == nullptr) {
+            return false;
+        }
+        const engine::Node* countries = host->selectCountryParent.Get();
+        if (countries != nullptr && countries->ChildCount() > 0) {
+            return true;
+        }
+        const engine::Node& root = host->node();
+        for (int i = 0; i < root.ChildCount(); ++i) {
+            const engine::Node* child = root.GetChild(i);
+            if (child != host->bg.Get() && child != countries && child->activeSelf()) {
+                return true;
+            }
+        }
+        return host->bg && host->bg->activeSelf();
+    };
 }
 
 void RegisterMainScreenScene() {

@@ -39,12 +39,18 @@ TEST(PlayScript, ReadsEveryStepWithItsTextTimeAndKey) {
         std::string error;
         const auto steps = ParsePlayScript(c.line, &error);
         ASSERT_TRUE(steps) << c.line << ": " << error;
+        EXPECT_FALSE(steps->front().quick) << c.line;
         ASSERT_EQ(steps->size(), 1u) << c.line;
         const ScriptStep& step = steps->front();
         EXPECT_EQ(step.kind, c.kind) << c.line;
         EXPECT_EQ(step.text, c.text) << c.line;
         EXPECT_DOUBLE_EQ(step.seconds, c.seconds) << c.line;
     }
+    // A tap is a press let go in the same frame, by text or by name.
+    const auto taps = ParsePlayScript("tap \"Try it\"\ntap @BtnRoad", nullptr);
+    ASSERT_TRUE(taps);
+    EXPECT_TRUE((*taps)[0].kind == Kind::Press && (*taps)[0].quick && (*taps)[0].text == "Try it");
+    EXPECT_TRUE((*taps)[1].kind == Kind::PressNamed && (*taps)[1].quick && (*taps)[1].text == "BtnRoad");
     const auto drag = ParsePlayScript("drag -300 0.5\nkey Escape", nullptr);
     ASSERT_TRUE(drag);
     EXPECT_FLOAT_EQ((*drag)[0].dx, -300.0f);
@@ -67,7 +73,7 @@ TEST(PlayScript, ABadLineIsRefusedWithItsNumberAndWhatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"wait 1\ntap Start", "script 2: unknown step 'tap'"},
+        {"wait 1\nclick Start", "script 2: unknown step 'click'"},
         {"wait soon", "script 1: wait needs a number of seconds, not 'soon'"},
         {"wait -1", "script 1: wait needs a number of seconds, not '-1'"},
         {"press", "script 1: press needs a text"},

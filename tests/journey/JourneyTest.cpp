@@ -93,6 +93,14 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurch
     ASSERT_EQ(again.status, 0) << again.log;
     EXPECT_EQ(Profile::Read(data), earned);
 
+    // Before a race, quick taps on the three try-out buttons take them without starting the race
+    // (no autopilot: the script's own drag is the first touch on the road).
+    auto tryArgs = JourneyArgs(Script("tryouts.play"), data, server.gamePort(), server.webPort());
+    std::erase(tryArgs, std::string("--autopilot"));
+    const GameRun tryouts = RunGame(tryArgs);
+    ASSERT_EQ(tryouts.status, 0) << tryouts.log;
+    EXPECT_EQ(Profile::Read(data).level, earned.level);
+
     // Offline (neither server answers), a second skin; then online again: owned, paid once, and
     // the game server's copy brought up to date.
     const GameRun offline =

@@ -53,6 +53,11 @@ void Input::ProcessEvents() {
         Buttons& b = isKey ? keys_[static_cast<size_t>(e.code)] : mouse_[static_cast<size_t>(e.code)];
         switch (e.type) {
         case Type::PointerDown:
+            // Held already: the release was lost on the way, and this is a new press.
+            b.down = true;
+            b.held = true;
+            pressPosition_[static_cast<size_t>(e.code)] = {e.x, e.y};
+            break;
         case Type::KeyDown:
             if (!b.held) {
                 b.down = true;
@@ -106,6 +111,13 @@ bool Input::GetMouseButtonUp(int button) {
 glm::vec3 Input::mousePosition() {
     const Input* in = Current();
     return in != nullptr ? glm::vec3(in->position_, 0.0f) : glm::vec3(0.0f);
+}
+glm::vec3 Input::mousePressPosition(int button) {
+    const Input* in = Current();
+    if (in == nullptr || button < 0 || button >= kButtons) {
+        return glm::vec3(0.0f);
+    }
+    return glm::vec3(in->pressPosition_[static_cast<size_t>(button)], 0.0f);
 }
 int Input::touchCount() {
     const Input* in = Current();

@@ -6,6 +6,10 @@
 // release inside one frame are both seen: GetMouseButtonDown and GetMouseButtonUp are true in that
 // frame and the button is not held afterwards. Positions are pixels with the origin bottom-left.
 // Touches and the mouse share the primary pointer (button 0); touchCount counts pointers down.
+// A press that comes while the button still counts as held (its release never reached the game: it
+// was let go outside the window, or a host lost it) is a press all the same: no press is swallowed.
+// mousePressPosition is where the button went down last, which may differ from mousePosition when
+// the pointer moved (or was lifted elsewhere) within the same frame.
 
 #include <glm/glm.hpp>
 
@@ -62,6 +66,7 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static glm::vec3 mousePosition();
+    static glm::vec3 mousePressPosition(int button = 0);
     static int touchCount();
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
@@ -93,6 +98,7 @@ private:
     std::array<Buttons, kButtons> mouse_{};
     std::array<Buttons, static_cast<size_t>(Key::Count)> keys_{};
     glm::vec2 position_{0.0f};
+    std::array<glm::vec2, kButtons> pressPosition_{};
 };
 
 } // namespace engine

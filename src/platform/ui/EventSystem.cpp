@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/Graphic.h"
@@ -158,6 +159,23 @@ Node* EventSystem::ElementUnderPointer() const {
     return hits.empty() ? nullptr : hits.front().node;
 }
 
+Node* EventSystem::PressOwner() {
+    if (!Input::GetMouseButtonDown(0)) {
+        return nullptr;
+    }
+    if (const long long frame = Time::FrameCount(); pressOwnerFrame_ != frame) {
+        pressOwnerFrame_ = frame;
+        const glm::vec3 p = Input::mousePressPosition();
+        const auto hits = RaycastAll({p.x, p.y});
+        pressOwner_ = hits.empty() ? Handle<Node>() : Handle<Node>(hits.front().node);
+        pressOwnerCanvas_ = hits.empty() ? Handle<Node>() : Handle<Node>(hits.front().node->root());
+    }
+    if (Node* owner = pressOwner_.Get()) {
+        return owner;
+    }
+    return pressOwnerCanvas_.Get();
+}
+
 void EventSystem::Update() {
     const glm::vec3 p3 = Input::mousePosition();
     const glm::vec2 pos(p3.x, p3.y);
@@ -169,7 +187,7 @@ void EventSystem::Update() {
     data_.pointerEnter = hit;
     ProcessHover(hit);
     if (Input::GetMouseButtonDown(0)) {
-        ProcessPress(hit);
+        ProcessPress(PressOwner());
     }
     ProcessDrag();
     if (Input::GetMouseButtonUp(0) && pressed_) {

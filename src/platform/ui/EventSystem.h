@@ -10,6 +10,10 @@
 // every move; on the release, up to the pressed element, click when the release is over the
 // element that took the press and no other element took the drag, then end-drag. A drag taken by
 // another element than the pressed one sends that element up at once and cancels its click.
+// A press belongs to the element under the point where it went down, as the UI stood before anything
+// handled it: PressOwner() decides it the first time it is asked in the frame (by the event system's
+// own Update, or by game code that runs earlier) and keeps it for the rest of the frame, so a
+// control that hides or closes on its press still owns that press when the race asks afterwards.
 // A press also moves the selection (see EventHandlers.h); after the pointer's events the selected
 // element gets update-selected.
 
@@ -43,6 +47,10 @@ public:
     // The topmost element under the pointer, or null.
     Node* ElementUnderPointer() const;
     bool IsPointerOverGameObject() const { return ElementUnderPointer() != nullptr; }
+    // This frame's press: the topmost element under the point where the primary pointer went down,
+    // or null when it did not go down this frame or went down over no UI. When the element has been
+    // destroyed since (its press closed it), its root canvas answers in its place.
+    Node* PressOwner();
 
     // The selected element, or null.
     Node* currentSelectedGameObject() const { return selected_.Get(); }
@@ -65,6 +73,9 @@ private:
     Handle<Node> drag_;
     Handle<Node> clickTarget_;
     Handle<Node> selected_;
+    Handle<Node> pressOwner_;
+    Handle<Node> pressOwnerCanvas_;
+    long long pressOwnerFrame_ = -1;
     bool pressed_ = false;
     glm::vec2 last_{0.0f};
 };

@@ -61,10 +61,19 @@ void MainScene::Start() {
 engine::Routine MainScene::InterstitialTimer() {
     for (;;) {
         co_await engine::Wait(kInterstitialPeriod);
+        // Due: it never comes over a pop-up, a purchase or a rewarded advert, only the bare screen.
+        co_await engine::WaitUntil([this] { return IsBare(); });
         if (AllSdkManager::Ins != nullptr) {
             AllSdkManager::Ins->ShowInterstitialAD();
         }
     }
+}
+
+bool MainScene::IsBare() const {
+    if (isPopupOpen && isPopupOpen()) {
+        return false;
+    }
+    return AllSdkManager::Ins == nullptr || !AllSdkManager::Ins->IsRewardedAdOut();
 }
 
 void MainScene::OnUpdateShowWordItems() {

@@ -3,9 +3,11 @@
 // place in the ranking as picture digits, the player's vote count, and the buttons. A button never
 // opens a pop-up itself: it calls a Show… operation of the profile hub and the screen's pop-up host
 // (HintPanel) opens what the event asks for. While the screen is up it keeps a banner advert shown
-// and asks for an interstitial advert every 100 s.
+// and asks for an interstitial advert every 100 s. One that falls due while the player is busy (a
+// pop-up open, a rewarded advert out) waits until the bare main screen is back.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
     // Digit slots, left to right: hundreds, tens, ones.
     std::array<engine::Handle<engine::Image>, 3> rankNumberObjList;
     engine::Handle<engine::Text> voteText;
+    // Whether a pop-up is open over the screen (the layout sets it from its pop-up layer).
+    std::function<bool()> isPopupOpen;
 
     void OnEnable() override;
     void Start() override;
@@ -57,6 +61,8 @@ public:
     void RefreshRankInfo();
     // The player's place in the ranking; 999 when the country is not listed.
     static int PlayerRank();
+    // Nothing over the screen: no pop-up and no rewarded advert out.
+    bool IsBare() const;
 
 private:
     engine::Routine InterstitialTimer();

@@ -11,7 +11,9 @@
 // While a fail or success box is shown the native advert slot is shown. The multiplier dial
 // (ClockWheel) draws the hub's goldRate 0.2 s after the box opens; the advert's reward pays
 // coins × (goldRate − 1) more, and the box then shows goldRate × coins. Each box's watch-ad
-// button works once: it hides with the dial after a granted advert.
+// button works once: after a granted advert it stays in place, spent, showing the total, and the
+// dial keeps its needle on the zone won, so the box keeps its shape. A race that earned no gold
+// offers neither the dial nor its advert.
 
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
@@ -35,6 +37,8 @@ public:
     void OnDisable() override;
 
 protected:
+    // Hides the dial and its advert when the race earned no gold (each box's Start calls it first).
+    void OfferMultiply();
     // After a granted advert: the extra paid, the total shown on the item box, button and dial hidden.
     int GrantMultipliedGold();
 };

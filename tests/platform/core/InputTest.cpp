@@ -59,6 +59,25 @@ TEST(Input, PointerDownHeldUpAcrossFrames) {
     }
 }
 
+// A release that never reached the game (let go outside the window) does not swallow the next
+// press; a press and a move in one frame keep where the press went down.
+TEST(Input, APressAfterALostReleaseIsStillAPress) {
+    Engine engine;
+    Input::PushPointerDown(10, 10);
+    engine.Step(0.016);
+    engine.Step(0.016); // held; its release is lost
+    Input::PushPointerDown(300, 400);
+    Input::PushPointerMove(320, 380);
+    engine.Step(0.016);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePressPosition(), glm::vec3(300, 400, 0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec3(320, 380, 0));
+    Input::PushPointerUp(320, 380);
+    engine.Step(0.016);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 TEST(Input, KeysHaveTheSameEdges) {
     Engine engine;
     Input::PushKeyDown(Key::Space);

@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "platform/core/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -127,6 +128,50 @@ TEST_F(EventSystemTest, ClickSendsEnterDownUpClickAndLeavingSendsExit) {
     Up(202, 401); // a small move is no drag
     Move(10, 10);
     EXPECT_EQ(log, (std::vector<std::string>{"enter A", "down A", "up A", "click A", "exit A"}));
+}
+
+// Asks, after the event system has handled the frame's pointer, who owns the frame's press (as the
+// race's ball does before it starts the run).
+class OwnerProbe : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Input::GetMouseButtonDown(0)) {
+            engine::Node* owner = engine::EventSystem::current()->PressOwner();
+            answers.push_back(owner != nullptr ? owner->name() : "none");
+        }
+    }
+    std::vector<std::string> answers;
+};
+
+// A tap (press and release in one frame) on a button that hides or destroys itself on its click
+// still belongs to the UI for whoever asks later in that frame; a tap beside it belongs to nobody.
+TEST_F(EventSystemTest, APressIsOwnedByWhatWasUnderItWhenItWentDown) {
+    Picture("Backdrop", {0, 0}, {400, 800})->raycastTarget = false;
+    auto* hide = Picture("Hide", {0, 0}, {100, 100})->node().AddComponent<engine::Button>();
+    hide->AddListener([hide] { hide->node().SetActive(false); });
+    auto* gone = Picture("Gone", {0, 200}, {100, 100})->node().AddComponent<engine::Button>();
+    gone->AddListener([this, gone] { engine.DestroyImmediate(gone->node()); });
+    auto* probe = engine::Node::Create("Probe")->AddComponent<OwnerProbe>();
+    Step();
+    struct Tap {
+        glm::vec2 down, up;
+    };
+    for (const Tap t : {Tap{{200, 400}, {200, 400}}, Tap{{200, 600}, {200, 600}}, Tap{{5, 5}, {5, 5}}}) {
+        engine::Input::PushPointerDown(t.down.x, t.down.y);
+        engine::Input::PushPointerUp(t.up.x, t.up.y);
+        Step();
+    }
+    EXPECT_FALSE(hide->node().activeSelf());
+    EXPECT_EQ(probe->answers, (std::vector<std::string>{"Hide", "Canvas", "none"}));
+}
+
+// A press that moves on within its frame goes to where it went down.
+TEST_F(EventSystemTest, APressThatMovesWithinItsFrameGoesDownWhereItStarted) {
+    Picture("A", {0, 0}, {100, 100})->node().AddComponent<ClickOnly>(log);
+    Picture("B", {0, 200}, {100, 100})->node().AddComponent<ClickOnly>(log);
+    engine::Input::PushPointerDown(200, 400);
+    Move(200, 600);
+    EXPECT_EQ(log, (std::vector<std::string>{"down A"}));
 }
 
 TEST_F(EventSystemTest, ReleaseAwayFromThePressedElementDoesNotClick) {

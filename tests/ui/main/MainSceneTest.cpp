@@ -8,6 +8,7 @@
 #include <set>
 
 #include "bridge/AllSdkManager.h"
+#include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "framework/Utils.h"
 #include "platform/Json.h"
@@ -255,6 +256,45 @@ TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
     world->Load("Game");
     world->Run(120.0, 0.1);
     EXPECT_EQ(calls(".InterstitialAD", "ShowAD"), 2u);
+}
+
+// An interstitial that falls due over a pop-up (the country choice, the shop, the wheel) or while a
+// rewarded advert is out waits for the bare main screen, and then comes at once.
+TEST_F(MainSceneTest, ADueInterstitialWaitsForTheBareMainScreen) {
+    Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
+    Start(true);
+    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Delay);
+    auto shown = [this] { return world->host->CallsTo(".InterstitialAD", "ShowAD").size(); };
+    world->Load("MainScene");
+    auto* layer = engine::FindObjectOfType<HintPanel>();
+    ASSERT_NE(layer, nullptr);
+    for (const auto open : {+[](UserManager& hub) { hub.ShowSelectedCountryBox(); },
+                            +[](UserManager& hub) { hub.ShowMallBox(); }}) {
+        const size_t before = shown();
+        world->Run(50.0, 0.1);
+        open(*world->hub);
+        world->Run(60.0, 0.1);
+        EXPECT_EQ(shown(), before) << "due, but a pop-up is open";
+        engine::Node& root = layer->node();
+        for (int i = root.ChildCount() - 1; i >= 0; --i) {
+            engine::Node* child = root.GetChild(i);
+            if (child == layer->selectCountryParent.Get() || child == layer->bg.Get()) {
+                CommonFunc::ClearChildren(child);
+            } else {
+                world->engine().Destroy(*child);
+            }
+        }
+        world->Run(0.5, 0.1);
+        EXPECT_EQ(shown(), before + 1) << "the bare screen is back";
+    }
+    // A rewarded advert out (answered after 1 s) holds it too.
+    const size_t before = shown();
+    world->Run(99.5, 0.1);
+    AllSdkManager::Ins->ShowRewardAD([] {}, [] {});
+    world->Run(0.6, 0.1);
+    EXPECT_EQ(shown(), before);
+    world->Run(1.0, 0.1);
+    EXPECT_EQ(shown(), before + 1) << "once the advert answered";
 }
 
 // A bought no-ads period: the timer runs, the bridge refuses the banner and every interstitial (and

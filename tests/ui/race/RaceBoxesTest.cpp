@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/common/UiKit.h"
@@ -199,8 +200,15 @@ TEST_F(RaceBoxesTest, TheAdvertMultipliesTheRacesGold) {
         EXPECT_EQ(items, (std::vector<std::pair<int, int>>{{2, c.total}}));
         auto* box = Box<SuccessBoxPanel>();
         EXPECT_EQ(box->goldText->text(), std::to_string(c.total));
-        EXPECT_FALSE(box->watchADBtn->activeSelf());
-        EXPECT_FALSE(box->clockWheel->node().activeSelf());
+        // Spent, in place: the box keeps its shape and shows the total on the button.
+        EXPECT_TRUE(box->watchADBtn->activeSelf());
+        EXPECT_FALSE(box->watchADBtn->GetComponent<engine::Button>()->interactable);
+        EXPECT_FALSE(box->watchADBtn->Find("AD")->activeSelf());
+        EXPECT_EQ(box->watchADBtn->GetComponentInChildren<engine::Text>()->text(), std::to_string(c.total));
+        EXPECT_TRUE(box->clockWheel->node().activeSelf());
+        Press("BtnWatchAD");
+        world->Run(0.1);
+        EXPECT_EQ(changes, std::vector<int>{c.extra}) << "a spent button pays nothing more";
         c1.Disconnect();
         c2.Disconnect();
     }
@@ -214,6 +222,21 @@ TEST_F(RaceBoxesTest, TheAdvertMultipliesTheRacesGold) {
     Press("BtnWatchAD");
     world->Run(0.1);
     EXPECT_EQ(Box<FailBoxPanel>()->canGetScoreText->text(), "120");
+}
+
+// A race without gold offers no multiplying, on every box.
+TEST_F(RaceBoxesTest, NoGoldNoMultiplier) {
+    Open(5);
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail);
+        world->Load("Game");
+        hud = engine::FindObjectOfType<GameSceneUI>();
+        world->hub->curGameGoldID = 0;
+        fail ? world->hub->ShowFailBox() : world->hub->ShowSuccessBox();
+        world->Run(0.3);
+        EXPECT_EQ(FindByName(hud->node(), "BtnWatchAD"), nullptr);
+        EXPECT_EQ(FindByName(hud->node(), "ClockWheel"), nullptr);
+    }
 }
 
 TEST_F(RaceBoxesTest, BackFromTheSuccessBoxStoresItsFlagOnce) {
