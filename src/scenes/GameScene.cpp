@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include "ui/race/ResultBoxes.h"
+
 #include <string>
 #include <utility>
 
@@ -101,6 +103,16 @@ void RegisterRaceGallery() {
     // The last level: the box leaves the stored level as it is.
     RegisterGalleryScreen(
         {"SuccessBox", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+    // The same after its Multiply advert was watched: the spent button in place, showing the total.
+    RegisterGalleryScreen({"SuccessBoxMultiplied", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) {
+                               hub.ShowSuccessBox();
+                               hub.Invoke("GalleryMultiply", 0.3f, [] {
+                                   if (auto* box = engine::FindObjectOfType<SuccessBoxPanel>()) {
+                                       box->OnDoubleGoldBtn();
+                                   }
+                               });
+                           }),
+                           4.0});
     RegisterGalleryScreen({"FirstSuccessBox", "Game",
                            onLevel(1, 9, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
 }
