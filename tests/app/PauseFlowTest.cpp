@@ -17,6 +17,7 @@
 #include "scenes/PauseLayouts.h"
 #include "ui/panels/HintPanel.h"
 #include "ui/race/RacePause.h"
+#include "ui/race/ResultBoxes.h"
 
 namespace {
 
@@ -252,6 +253,68 @@ TEST_F(PauseFlowTest, BackClosesTheTopmostPopupThroughItsCloseButtonThenAsksToQu
     engine::Node* box = host->ShowQuitBox();
     box->Find("Card/BtnYes")->GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// In a race the back key goes to the pop-up over it first, latest first, each through its own close
+// path; only the bare race pauses. A result box is the race's end: the key leaves it and pauses nothing.
+TEST_F(PauseFlowTest, InARaceTheBackKeyClosesThePopUpsBeforeItPauses) {
+    engine::Node* hud = engine::Node::Create("RaceCanvas");
+    hud->AddComponent<engine::RectTransform>();
+    auto* race = hud->AddComponent<RacePause>();
+    std::vector<std::string> closed;
+    // A pop-up as the HUD opens it, with the button its own close path goes through (none: destroyed).
+    const auto popup = [&](const char* name, const char* closeButton) {
+        engine::Node* box = engine::Node::Create(name, hud);
+        box->AddComponent<RacePopup>();
+        engine::Node* card = engine::Node::Create("Card", box);
+        card->AddComponent<engine::Button>(); // the card's own button is not a close path
+        if (closeButton != nullptr) {
+            engine::Node* b = engine::Node::Create(closeButton, card);
+            b->AddComponent<engine::Button>()->AddListener([&closed, box, name] {
+                closed.emplace_back(name);
+                engine::Destroy(box);
+            });
+        }
+        return box;
+    };
+    engine::Node* recover = popup("RecoverBox", "BtnExit");
+    engine::Node* gift = popup("PlayGiftPanel", "BtnClose");
+    engine::Node* reward = popup("GetItemPanel", nullptr);
+    Frames(0.1);
+    const std::vector<std::pair<engine::Node*, std::vector<std::string>>> steps = {
+        {reward, {}}, {gift, {"PlayGiftPanel"}}, {recover, {"PlayGiftPanel", "RecoverBox"}}};
+    for (const auto& [gone, expected] : steps) {
+        const engine::Handle<engine::Node> watched(gone);
+        Do(Act::Back);
+        EXPECT_FALSE(watched) << "the latest pop-up is closed";
+        EXPECT_EQ(closed, expected);
+        EXPECT_FALSE(race->panelOpen());
+        EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f) << "closing a pop-up pauses nothing";
+    }
+    Do(Act::Back);
+    EXPECT_TRUE(race->panelOpen()) << "the bare race pauses";
+    // Over the pause panel the key resumes, even with a pop-up still open under it.
+    engine::Node* late = popup("PlayGiftPanel", "BtnClose");
+    Do(Act::Back);
+    EXPECT_TRUE(race->countingDown());
+    Do(Act::Back);
+    EXPECT_TRUE(race->countingDown()) << "the countdown is not a pop-up";
+    Frames(3.2);
+    EXPECT_FALSE(engine.pauses().paused());
+    engine::DestroyImmediate(late);
+
+    engine::Node* result = engine::Node::Create("SuccessBoxPanel", hud);
+    result->AddComponent<ResultBoxBase>();
+    result->AddComponent<RacePopup>();
+    engine::Node* vote = popup("VoteBoxPanel", "BtnClose");
+    Frames(0.1);
+    const engine::Handle<engine::Node> voteWatched(vote);
+    Do(Act::Back);
+    EXPECT_FALSE(voteWatched) << "the vote box over the result box closes";
+    Do(Act::Back);
+    EXPECT_NE(hud->Find("SuccessBoxPanel"), nullptr) << "the result box stays";
+    EXPECT_FALSE(race->panelOpen());
+    EXPECT_FALSE(engine.pauses().paused());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ui/panels/PanelInit.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/race/RaceBoxRules.h"
+#include "ui/race/RacePause.h"
 
 namespace {
 
@@ -248,7 +249,8 @@ void GameSceneUI::OnTryBall() {
 void GameSceneUI::OnShieldAD() {
     raceboxes::Play(GameAudioMgr::BtnClick);
     if (UserManager::Ins != nullptr) {
-        raceboxes::SendWithParameter("TryShieldLevel", "Level", std::to_string(UserManager::Ins->RaceLevelID()));
+        raceboxes::SendWithParameter("TryShieldLevel", "Level",
+                                     std::to_string(UserManager::Ins->RaceLevelID()));
     }
     TryOut(&UserManager::ChangeShieldCnt, [](GameSceneUI& ui) {
         Hide(ui.shieldSkinBtn);
@@ -276,6 +278,7 @@ engine::Node* GameSceneUI::CreateBoxWithTemplate(const std::string& templatePath
         return nullptr;
     }
     engine::Node* box = engine::Instantiate(templatePath, &node());
+    box->AddComponent<RacePopup>();
     box->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     box->SetLocalScale(glm::vec3(1.0f));
     if (auto* rt = box->GetComponent<engine::RectTransform>()) {

@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Templates.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "race/GameAudioMgr.h"
@@ -100,7 +101,7 @@ void RacePause::OnBack() {
     }
     if (panel_ || node().engine().pauses().Has(PauseReason::Player)) {
         Resume();
-    } else {
+    } else if (!RacePopup::CloseTopmost()) {
         Pause();
     }
 }
@@ -160,6 +161,47 @@ void RacePause::OnDisable() {
     node().engine().pauses().Pop(PauseReason::Player);
     panel_ = {};
     countdown_ = {};
+}
+
+// ---- The race's pop-ups ----
+
+namespace {
+long long gNextPopup = 0;
+
+engine::Button* ButtonNamed(engine::Node& popup, const char* name) {
+    for (engine::Button* b : popup.GetComponentsInChildren<engine::Button>(false)) {
+        if (b->node().name() == name && b->IsInteractable()) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+RacePopup::RacePopup() : order_(++gNextPopup) {}
+
+bool RacePopup::CloseTopmost() {
+    RacePopup* top = nullptr;
+    for (RacePopup* p : engine::FindObjectsOfType<RacePopup>()) {
+        if (top == nullptr || p->order() > top->order()) {
+            top = p;
+        }
+    }
+    if (top == nullptr) {
+        return false;
+    }
+    engine::Node& popup = top->node();
+    if (popup.GetComponent<ResultBoxBase>() != nullptr) {
+        return true; // the race is over: its box stays
+    }
+    if (engine::Button* close = ButtonNamed(popup, "BtnClose")) {
+        close->onClick.Invoke();
+    } else if (engine::Button* exit = ButtonNamed(popup, "BtnExit")) {
+        exit->onClick.Invoke();
+    } else {
+        popup.engine().Destroy(popup);
+    }
+    return true;
 }
 
 // ---- The panel ----

@@ -4,7 +4,9 @@
 // player's pause on the engine's pause stack, held until the race goes on. Resume closes the panel
 // and counts 3-2-1 (on unscaled time; the race still stands) before it pops the pause; Home leaves to
 // the main screen as the fail box's back does (the race session cleared). A focus lost during the
-// countdown opens the panel again. While a result box is up the race is over: no pause.
+// countdown opens the panel again. While a result box is up the race is over: no pause. With a
+// pop-up open over the race (a try-out's reward, the gift offer, the recover box, the vote box) the
+// back key closes that pop-up instead, through its own close path.
 
 #include <functional>
 #include <string>
@@ -42,7 +44,8 @@ public:
     void Resume();
     // To the main screen, the race session cleared.
     void GoHome();
-    // The back key: pauses, or on the panel resumes; during the countdown it does nothing.
+    // The back key: on the panel resumes; with a race pop-up open closes the topmost one; on the bare
+    // race pauses; during the countdown it does nothing.
     void OnBack();
 
     bool panelOpen() const { return static_cast<bool>(panel_); }
@@ -58,6 +61,21 @@ private:
     engine::Handle<engine::Node> countdown_;
     float remaining_ = 0.0f;
     int shownDigit_ = 0;
+};
+
+// Marks a pop-up the race HUD opened over the race (GameSceneUI::CreateBoxWithTemplate), so the
+// back key can find the latest one still open.
+class RacePopup : public engine::Component {
+public:
+    RacePopup();
+    long long order() const { return order_; }
+    // Closes the latest open pop-up through its own close path: its "BtnClose", else its "BtnExit"
+    // (the recover box), else it is destroyed as a press beside a card would; a result box stays
+    // (the race is over) but still counts as closed. False when none is open.
+    static bool CloseTopmost();
+
+private:
+    long long order_;
 };
 
 // The countdown's root: its layout says how a digit is shown.
