@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/common/AdvertBands.h"
 #include "ui/common/UiKit.h"
 
 namespace {
@@ -28,7 +29,31 @@ void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& hos
     root.AddComponent<engine::Canvas>()->sortOrder = 300;
     root.AddComponent<engine::CanvasScaler>(glm::vec2(1080.0f, 1920.0f), 0.0f);
 
-    // The full-screen advert: it takes every press while it is up.
+    // The banner across the bottom and the native slot in the band right above it, as a phone
+    // places them (adbands::): the game keeps its controls and texts out of both. Neither takes
+    // presses.
+    engine::RectTransform* strip =
+        uikit::Element(&root, "Banner", {adbands::kCanvasWidth, adbands::kBannerHeight});
+    uikit::Pin(strip, {0.5f, 0}, {0, 0});
+    auto* stripImage = strip->node().AddComponent<engine::Image>();
+    stripImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
+    stripImage->raycastTarget = false;
+    Caption(&strip->node(), "Banner advert", 44);
+    banner = &strip->node();
+    banner->SetActive(false);
+    // The slot fills its band less a small margin, so the card reads as a card over the game.
+    engine::RectTransform* card =
+        uikit::Element(&root, "NativeSlot", {adbands::kCanvasWidth - 48, adbands::kNativeHeight - 24});
+    uikit::Pin(card, {0.5f, 0}, {0, adbands::kNativeBottom + 12});
+    auto* cardImage = card->node().AddComponent<engine::Image>();
+    cardImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
+    cardImage->raycastTarget = false;
+    Caption(&card->node(), "Native advert", 44);
+    nativeSlot = &card->node();
+    nativeSlot->SetActive(false);
+
+    // The full-screen advert, drawn over the banner and the slot as a phone's would be: it takes
+    // every press while it is up. Its title and countdown stay clear of the bands all the same.
     engine::RectTransform* full = uikit::Element(&root, "FullScreenAdvert", {0, 0});
     full->StretchToParent();
     full->node().AddComponent<engine::Image>()->color = uikit::colour::Hex(0x0b1526, 0.96f);
@@ -42,25 +67,6 @@ void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& hos
     close->AddListener([this] { Close(); });
     closeButton = &close->node();
     screen->SetActive(false);
-
-    // The banner across the bottom and the native slot at the right, as a phone places them.
-    // Neither takes presses: the game's own controls under them stay usable on the desktop.
-    engine::RectTransform* strip = uikit::Element(&root, "Banner", {1080, 120});
-    uikit::Pin(strip, {0.5f, 0}, {0, 0});
-    auto* stripImage = strip->node().AddComponent<engine::Image>();
-    stripImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
-    stripImage->raycastTarget = false;
-    Caption(&strip->node(), "Banner advert", 44);
-    banner = &strip->node();
-    banner->SetActive(false);
-    engine::RectTransform* card = uikit::Element(&root, "NativeSlot", {300, 420});
-    uikit::Pin(card, {1, 0.5f}, {-24, 0});
-    auto* cardImage = card->node().AddComponent<engine::Image>();
-    cardImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
-    cardImage->raycastTarget = false;
-    Caption(&card->node(), "Native\nadvert", 44);
-    nativeSlot = &card->node();
-    nativeSlot->SetActive(false);
 
     host_ = host;
     if (host) {

@@ -2,8 +2,8 @@
 // What a desktop player sees of the adverts a phone would show: a full-screen advert (rewarded or
 // interstitial) as an overlay with a countdown and then a close button, while the game clock stands
 // still (its Advert pause on the engine's pause stack); the banner as a strip across the bottom; the native
-// slot as a card at the right. It is the desktop native host's advert view in a window; headless runs and
-// tests have none.
+// slot as a card in the band above it (ui/common/AdvertBands.h). It is the desktop native host's advert view
+// in a window; headless runs and tests have none.
 
 #include <functional>
 #include <memory>

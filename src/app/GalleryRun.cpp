@@ -1,5 +1,7 @@
 #include "app/GalleryRun.h"
 
+#include "app/AdvertOverlay.h"
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -12,7 +14,9 @@
 #include "platform/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
+#include "platform/native/DesktopNativeHost.h"
 #include "platform/render/Quality.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/Window.h"
@@ -88,6 +92,8 @@ int RunGallery(const std::string& dir, const std::string& only) {
     static constexpr Language kLanguages[] = {
         {LocalLanguage::English, "en"}, {LocalLanguage::Chinese, "zh"}, {LocalLanguage::Japanese, "ja"}};
     static constexpr int kSizes[][2] = {{540, 960}, {1080, 1920}};
+    // The desktop's advert overlay, made for the first screen that is photographed with it.
+    AdvertOverlay* adverts = nullptr;
     int failures = 0;
     int written = 0;
     for (const auto& size : kSizes) {
@@ -122,8 +128,25 @@ int RunGallery(const std::string& dir, const std::string& only) {
                 engine::Input::PushPointerUp(0.0f, 0.0f);
                 // Each screen starts on the shipped theme; a race picture's open picks its own.
                 engine::Settings::Global().Set("race.theme", themeBefore);
+                // The advert overlay is the host's view only for the screens photographed with
+                // it: elsewhere a full-screen advert would hold the screen behind it.
+                services.NativeHost().SetAdvertView(screen.adverts ? adverts : nullptr);
                 engine::SceneManager::LoadScene(screen.scene);
                 engine.Step(1.0 / 60.0); // the load happens at the end of this frame
+                if (screen.adverts && adverts == nullptr) {
+                    engine::Node* node = engine::Node::Create("Adverts");
+                    engine::DontDestroyOnLoad(node);
+                    adverts = node->AddComponent<AdvertOverlay>();
+                    adverts->Attach(std::dynamic_pointer_cast<engine::DesktopNativeHost>(
+                        engine::NativeHost::Installed()));
+                }
+                if (adverts != nullptr) {
+                    adverts->node().SetActive(screen.adverts);
+                    // The banner is up from the main screen on and never goes; the slot follows
+                    // the screen's own calls from here.
+                    adverts->ShowBanner(true);
+                    adverts->ShowNativeSlot(false);
+                }
                 if (screen.open) {
                     screen.open();
                 }

@@ -5,9 +5,9 @@
 #include "config/CfgMgr.h"
 #include "config/CountryNameCfg.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Node.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -17,12 +17,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "race/BtnClickAudio.h"
 #include "profile/UserManager.h"
+#include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
+#include "ui/common/AdvertBands.h"
 #include "ui/common/CountryLook.h"
-#include "ui/common/Gallery.h"
 #include "ui/common/FlagBall.h"
+#include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
 #include "ui/country/CountryGroup.h"
 #include "ui/country/CountryItem.h"
@@ -56,8 +57,8 @@ engine::Button* Named(engine::Button* b, const char* name) {
 }
 
 // A picture element that does not take presses.
-engine::Image* Picture(engine::Node* parent, const std::string& name, const std::string& sprite, glm::vec2 size,
-                       glm::vec2 pos) {
+engine::Image* Picture(engine::Node* parent, const std::string& name, const std::string& sprite,
+                       glm::vec2 size, glm::vec2 pos) {
     engine::RectTransform* rt = uikit::Element(parent, name, size, pos);
     auto* image = rt->node().AddComponent<engine::Image>(sprite);
     image->raycastTarget = false;
@@ -162,8 +163,8 @@ void BuildSelectCountryPanel(engine::Node& root) {
     panel->scrollviewContent = &content->node();
     Bind(Named(uikit::MakeButton(&list->node(), Style::Secondary, 12, {360, 136}, {-200, -680}), "BtnBack"),
          panel, [](SelectedCountryPanel& p) { p.OnExitBtn(); });
-    Bind(Named(uikit::MakeButton(&list->node(), Style::Primary, 102, {360, 136}, {200, -680}), "BtnSure"), panel,
-         [](SelectedCountryPanel& p) { p.OnSureBtn(); });
+    Bind(Named(uikit::MakeButton(&list->node(), Style::Primary, 102, {360, 136}, {200, -680}), "BtnSure"),
+         panel, [](SelectedCountryPanel& p) { p.OnSureBtn(); });
     list->node().SetActive(false);
 }
 
@@ -174,12 +175,13 @@ void BuildSelectedCountryBox(engine::Node& root) {
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<SelectedCountryBox>();
     engine::Image* card = Card(root, {860, 760}, 102);
-    Text(&card->node(), "Question", {700, 80}, {0, 230}, Shrinking(uikit::style::Row(Hex(uikit::colour::kNavy))), 108);
+    Text(&card->node(), "Question", {700, 80}, {0, 230},
+         Shrinking(uikit::style::Row(Hex(uikit::colour::kNavy))), 108);
     box->flag = Picture(&card->node(), "Flag", "UI/FlagBall/flagball-neutral", {160, 160}, {0, 70});
     box->countryName = Text(&card->node(), "Name", {700, 80}, {0, -70},
                             Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy)));
-    Bind(Named(uikit::MakeButton(&card->node(), Style::Secondary, 12, {330, 136}, {-190, -260}), "BtnNo"), box,
-         [](SelectedCountryBox& b) { b.OnNoBtn(); });
+    Bind(Named(uikit::MakeButton(&card->node(), Style::Secondary, 12, {330, 136}, {-190, -260}), "BtnNo"),
+         box, [](SelectedCountryBox& b) { b.OnNoBtn(); });
     Bind(Named(uikit::MakeButton(&card->node(), Style::Primary, 102, {330, 136}, {190, -260}), "BtnYes"), box,
          [](SelectedCountryBox& b) { b.OnYesBtn(); });
 }
@@ -212,16 +214,21 @@ void BuildVoteBox(engine::Node& root) {
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<VoteBoxPanel>();
     engine::Image* card = Card(root, {900, 980}, 18);
+    // It opens over a result box, which shows the native slot: it sits on the boxes' line, above
+    // the advert bands (adbands::).
+    uikit::RectOf(card)->SetAnchoredPosition({0, adbands::kPopupLift});
     engine::Node* c = &card->node();
     box->flagObj = Picture(c, "Flag", "UI/FlagBall/flagball-neutral", {160, 160}, {0, 300});
-    box->nameText =
-        Text(c, "Name", {720, 80}, {0, 170}, Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy)));
-    box->countryScoreText = Text(c, "CountryScore", {720, 60}, {0, 80}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+    box->nameText = Text(c, "Name", {720, 80}, {0, 170},
+                         Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy)));
+    box->countryScoreText =
+        Text(c, "CountryScore", {720, 60}, {0, 80}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     box->myScoreText = Text(c, "MyScore", {720, 60}, {0, 10}, uikit::style::Row(Hex(uikit::colour::kMuted)));
     // The amount: minus, the votes in a sunshine pill, plus.
     engine::RectTransform* pill = uikit::Element(c, "Vote", {380, 110}, {0, -120});
     pill->node().AddComponent<engine::Image>("UI/Common/slider_track")->type = engine::Image::Type::Sliced;
-    box->voteScoreText = uikit::CentredLabel(&pill->node(), 0, uikit::style::Number(uikit::type::kBody + 4, uikit::colour::kNavy));
+    box->voteScoreText = uikit::CentredLabel(
+        &pill->node(), 0, uikit::style::Number(uikit::type::kBody + 4, uikit::colour::kNavy));
     Bind(Named(uikit::MakeButton(c, Style::Secondary, 0, {136, 136}, {-290, -120}), "BtnMinus"), box,
          [](VoteBoxPanel& b) { b.OnChangeScoreBtn(-1); });
     Bind(Named(uikit::MakeButton(c, Style::Secondary, 0, {136, 136}, {290, -120}), "BtnPlus"), box,
@@ -251,15 +258,20 @@ RankItem* BuildRankRow(engine::Node* parent, int index) {
     auto* row = rt->node().AddComponent<RankItem>();
     engine::Node* n = &rt->node();
     if (index < 9) {
-        uikit::RankBadge(n, index + 1, {-330, 0})->node().GetComponent<engine::RectTransform>()->SetSizeDelta({92, 92});
+        uikit::RankBadge(n, index + 1, {-330, 0})
+            ->node()
+            .GetComponent<engine::RectTransform>()
+            ->SetSizeDelta({92, 92});
     }
     row->flageObj = Picture(n, "Flag", "UI/Flag/neutral", {112, 84}, {-200, 0});
     engine::RectTransform* name = uikit::Element(n, "Name", {330, 90}, {35, 0});
     row->nameText = uikit::Label(&name->node(), 0, uikit::style::Row(Hex(uikit::colour::kNavy)));
     engine::RectTransform* score = uikit::Element(n, "Score", {170, 90}, {290, 0});
-    row->scoreText = uikit::Label(&score->node(), 0, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
+    row->scoreText =
+        uikit::Label(&score->node(), 0, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
     row->scoreText->alignment = engine::TextAnchor::MiddleRight;
-    row->changeRankText = Text(n, "ChangeRank", {80, 50}, {200, 0}, uikit::style::Caption(Hex(uikit::colour::kGo)));
+    row->changeRankText =
+        Text(n, "ChangeRank", {80, 50}, {200, 0}, uikit::style::Caption(Hex(uikit::colour::kGo)));
     row->arrowObj = &Picture(n, "Arrow", "UI/Country/star", {40, 40}, {150, 0})->node();
     Bind(rt->node().AddComponent<engine::Button>(), row, [](RankItem& r) { r.OnBtnClick(); });
     return row;
@@ -278,7 +290,8 @@ void BuildRankPanel(engine::Node& root) {
     }
     panel->flag = Picture(&header->node(), "Flag", "UI/Flag/neutral", {160, 120}, {-280, 6});
     engine::RectTransform* name = uikit::Element(&header->node(), "Name", {330, 90}, {-10, 40});
-    panel->namtText = uikit::Label(&name->node(), 0, Shrinking(uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy)));
+    panel->namtText = uikit::Label(&name->node(), 0,
+                                   Shrinking(uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy)));
     engine::RectTransform* score = uikit::Element(&header->node(), "Score", {330, 70}, {-10, -40});
     panel->scoreText = uikit::Label(&score->node(), 0, uikit::style::Caption(Hex(uikit::colour::kNavy)));
     uikit::TextStyle rank = Shrinking(uikit::style::Number(uikit::type::kTitle, 0x7a3e00));
@@ -308,8 +321,10 @@ CountryGroup* BuildCountryGroup(engine::Node& parent) {
     names->node().SetActive(false);
     // Six rows of six balls.
     for (int i = 0; i < CountryGroup::kBallsPerPage; ++i) {
-        const glm::vec2 pos{-375 + 150.0f * static_cast<float>(i % 6), 375 - 150.0f * static_cast<float>(i / 6)};
-        engine::RectTransform* slot = uikit::Element(&rt->node(), "Ball" + std::to_string(i), {140, 140}, pos);
+        const glm::vec2 pos{-375 + 150.0f * static_cast<float>(i % 6),
+                            375 - 150.0f * static_cast<float>(i / 6)};
+        engine::RectTransform* slot =
+            uikit::Element(&rt->node(), "Ball" + std::to_string(i), {140, 140}, pos);
         auto* ball = slot->node().AddComponent<FlagBall>();
         // The flag ball pictures carry their own shadow.
         ball->ball = Picture(&slot->node(), "Ball", "UI/FlagBall/flagball-neutral", {140, 140}, {0, 0});
@@ -338,7 +353,8 @@ void BuildFlagBallsScene(engine::Scene& scene) {
     }
     int i = 0;
     for (const auto& [id, row] : cfg->countryNameCfgDic) {
-        const glm::vec2 pos{-487.5f + 75.0f * static_cast<float>(i % 14), 700.0f - 90.0f * static_cast<float>(i / 14)};
+        const glm::vec2 pos{-487.5f + 75.0f * static_cast<float>(i % 14),
+                            700.0f - 90.0f * static_cast<float>(i / 14)};
         Picture(canvas, "Ball" + std::to_string(id), countrylook::FlagBallPicture(id), {72, 72}, pos);
         ++i;
     }
@@ -368,7 +384,8 @@ void RegisterCountryScreens() {
     RegisterCountryTemplates();
     engine::SceneManager::Register("FlagBalls", BuildFlagBallsScene);
     engine::SceneManager::Register("CountryBoard", BuildCountryBoardScene);
-    RegisterGalleryScreen({"CountrySelect", "MainScene", [] { Hub([](UserManager& h) { h.ShowSelectedCountryBox(); }); }, 0.5});
+    RegisterGalleryScreen(
+        {"CountrySelect", "MainScene", [] { Hub([](UserManager& h) { h.ShowSelectedCountryBox(); }); }, 0.5});
     RegisterGalleryScreen({"CountryList", "MainScene",
                            [] {
                                Hub([](UserManager& h) { h.ShowSelectedCountryBox(); });
@@ -380,16 +397,21 @@ void RegisterCountryScreens() {
                                }
                            },
                            0.5});
-    RegisterGalleryScreen({"CountryConfirm", "MainScene", [] { Hub([](UserManager& h) { h.SelectedCountryBall(204); }); }, 0.5});
-    RegisterGalleryScreen({"CountryJoined", "MainScene", [] { Hub([](UserManager& h) { h.ShowJoinCountryBox(101); }); }, 0.6});
+    RegisterGalleryScreen({"CountryConfirm", "MainScene",
+                           [] { Hub([](UserManager& h) { h.SelectedCountryBall(204); }); }, 0.5});
+    RegisterGalleryScreen(
+        {"CountryJoined", "MainScene", [] { Hub([](UserManager& h) { h.ShowJoinCountryBox(101); }); }, 0.6});
     // The gallery's profile has no points and no ranking yet: the pictures show some.
-    RegisterGalleryScreen({"VoteBox", "MainScene", [] {
-                               Hub([](UserManager& h) {
-                                   h.contributionScore = 120;
-                                   h.ShowVoteBox(102);
-                               });
-                           }, 0.5});
-    RegisterGalleryScreen({"Ranking", "MainScene", [] {
+    RegisterGalleryScreen(WithAdverts({"VoteBox", "MainScene",
+                                       [] {
+                                           Hub([](UserManager& h) {
+                                               h.contributionScore = 120;
+                                               h.ShowVoteBox(102);
+                                           });
+                                       },
+                                       0.5}));
+    RegisterGalleryScreen({"Ranking", "MainScene",
+                           [] {
                                Hub([](UserManager& h) {
                                    RankList list = UserManager::DefaultRankList(12);
                                    for (size_t i = 0; i < list.Ranks.size(); ++i) {
@@ -398,7 +420,8 @@ void RegisterCountryScreens() {
                                    h.SetRankList(list);
                                    h.ShowRankPanel();
                                });
-                           }, 0.5});
+                           },
+                           0.5});
     RegisterGalleryScreen({"CountryBoard", "CountryBoard",
                            [] {
                                if (auto* group = Find<CountryGroup>()) {

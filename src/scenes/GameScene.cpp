@@ -87,34 +87,48 @@ void RegisterRaceGallery() {
             });
         };
     };
-    RegisterGalleryScreen({"RaceRunning", "Game",
-                           onLevel(4, 0, 0.0f,
-                                   [](UserManager&) {
-                                       if (GameMgr::Ins && GameMgr::Ins->player) {
-                                           GameMgr::Ins->player->node().AddComponent<Autopilot>()->player =
-                                               GameMgr::Ins->player;
-                                       }
-                                   }),
-                           6.0});
     RegisterGalleryScreen(
-        {"RecoverBox", "Game", onLevel(4, 12, 0.45f, [](UserManager& hub) { hub.ShowRecoverBox(); }), 1.5});
-    RegisterGalleryScreen(
-        {"FailBox", "Game", onLevel(4, 23, 0.6f, [](UserManager& hub) { hub.ShowFailBox(); }), 2.5});
+        WithAdverts({"RaceRunning", "Game",
+                     onLevel(4, 0, 0.0f,
+                             [](UserManager&) {
+                                 if (GameMgr::Ins && GameMgr::Ins->player) {
+                                     GameMgr::Ins->player->node().AddComponent<Autopilot>()->player =
+                                         GameMgr::Ins->player;
+                                 }
+                             }),
+                     6.0}));
+    RegisterGalleryScreen(WithAdverts(
+        {"RecoverBox", "Game", onLevel(4, 12, 0.45f, [](UserManager& hub) { hub.ShowRecoverBox(); }), 1.5}));
+    RegisterGalleryScreen(WithAdverts(
+        {"FailBox", "Game", onLevel(4, 23, 0.6f, [](UserManager& hub) { hub.ShowFailBox(); }), 2.5}));
     // The last level: the box leaves the stored level as it is.
+    RegisterGalleryScreen(WithAdverts(
+        {"SuccessBox", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5}));
     RegisterGalleryScreen(
-        {"SuccessBox", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+        WithAdverts({"FirstSuccessBox", "Game",
+                     onLevel(1, 9, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5}));
+    // The success box's vote: the vote box over the box, the native slot still up.
+    RegisterGalleryScreen(WithAdverts({"SuccessVote", "Game",
+                                       onLevel(14, 37, 1.0f,
+                                               [](UserManager& hub) {
+                                                   hub.contributionScore = 120;
+                                                   hub.ShowSuccessBox();
+                                                   hub.ShowVoteBox(102);
+                                               }),
+                                       2.5}));
     // The same after its Multiply advert was watched: the spent button in place, showing the total.
-    RegisterGalleryScreen({"SuccessBoxMultiplied", "Game", onLevel(14, 37, 1.0f, [](UserManager& hub) {
-                               hub.ShowSuccessBox();
-                               hub.Invoke("GalleryMultiply", 0.3f, [] {
-                                   if (auto* box = engine::FindObjectOfType<SuccessBoxPanel>()) {
-                                       box->OnDoubleGoldBtn();
-                                   }
-                               });
-                           }),
-                           4.0});
-    RegisterGalleryScreen({"FirstSuccessBox", "Game",
-                           onLevel(1, 9, 1.0f, [](UserManager& hub) { hub.ShowSuccessBox(); }), 2.5});
+    RegisterGalleryScreen(WithAdverts({"SuccessBoxMultiplied", "Game",
+                                       onLevel(14, 37, 1.0f,
+                                               [](UserManager& hub) {
+                                                   hub.ShowSuccessBox();
+                                                   hub.Invoke("GalleryMultiply", 0.3f, [] {
+                                                       if (auto* box =
+                                                               engine::FindObjectOfType<SuccessBoxPanel>()) {
+                                                           box->OnDoubleGoldBtn();
+                                                       }
+                                                   });
+                                               }),
+                                       4.0}));
 }
 
 // The nearest computer ball running ahead of the player, or null.

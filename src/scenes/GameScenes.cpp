@@ -20,5 +20,5 @@ void RegisterGameScenes() {
     RegisterTypeSheetScene();
     RegisterUiSampleScene();
     // The race a moment after it starts.
-    RegisterGalleryScreen({"Race", "Game", nullptr, 2.0});
+    RegisterGalleryScreen(WithAdverts({"Race", "Game", nullptr, 2.0}));
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "scenes/UiParts.h"
+#include "ui/common/AdvertBands.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/ClockWheel.h"
 #include "ui/race/GameSceneUI.h"
@@ -66,11 +67,13 @@ engine::Node* AdTag(engine::Node* parent, glm::vec2 position) {
 }
 
 // A box's root: it fills the HUD, dims the race behind it (the dim takes the presses) and carries
-// its card, which pops in.
+// its card, which pops in. Every box sits above the advert bands (the result boxes show the native
+// slot; the banner stays up in a race), all on one line, so one box follows another in place.
 engine::Node* BoxCard(engine::Node& root, glm::vec2 size, int titleWord) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     engine::Image* dim = uikit::Backdrop(&root);
     engine::Image* card = uikit::Panel(&root, size, titleWord);
+    uikit::RectOf(card)->SetAnchoredPosition({0, adbands::kPopupLift});
     card->node().SetName("Card");
     card->node().AddComponent<engine::Button>();
     uikit::PopIn(&card->node(), dim);
@@ -181,18 +184,18 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     uikit::TextStyle hint = uikit::style::Number(56, uikit::colour::kNavy);
     hint.overflow = engine::TextOverflow::Shrink;
     // The hint under the progress bar, the finger sweeping below the ball, clear of the buttons; the buttons
-    // clear of a phone's banner across the bottom.
+    // and their captions well above the banner's band across the bottom (adbands::).
     engine::RectTransform* hintRt = uikit::Element(&pre->node(), "Hint", {900, 90});
     uikit::Pin(hintRt, {0.5f, 1}, {0, -320});
     uikit::CentredLabel(&hintRt->node(), 31, hint);
     uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -330});
     hud->fingerObj = &finger->node();
 
-    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -660}, "UI/Ball/ball_101", "Ball", 35);
-    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -660},
+    engine::Node* ball = TryOutButton(&pre->node(), "BtnBall", {-300, -600}, "UI/Ball/ball_101", "Ball", 35);
+    engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -600},
                                         std::string(kGameArt) + "icon_shield", "Icon", 309);
     engine::Node* road =
-        TryOutButton(&pre->node(), "BtnRoad", {300, -660}, std::string(kGameArt) + "icon_road", "Icon", 7);
+        TryOutButton(&pre->node(), "BtnRoad", {300, -600}, std::string(kGameArt) + "icon_road", "Icon", 7);
     Bind(ball->GetComponent<engine::Button>(), hud, &GameSceneUI::OnTryBall);
     Bind(shield->GetComponent<engine::Button>(), hud, &GameSceneUI::OnShieldAD);
     Bind(road->GetComponent<engine::Button>(), hud, &GameSceneUI::OnRoadBtn);
@@ -276,20 +279,21 @@ void BuildFailBox(engine::Node& root) {
 
 void BuildSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<SuccessBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, 1560}, 16);
+    // As tall as a box above the advert bands can be: the rows sit close.
+    engine::Node* card = BoxCard(root, {920, adbands::kPopupMaxHeight}, 16);
 
-    box->levelNameText = TextBox(card, "LevelName", {760, 80}, {0, 600}, Line());
-    box->rankText = TextBox(card, "Rank", {760, 80}, {0, 500}, Heading(56));
-    box->scoreText = TextBox(card, "Score", {760, 80}, {0, 410}, Heading(56));
-    box->goldText = CoinRow(card, {0, 290});
+    box->levelNameText = TextBox(card, "LevelName", {760, 80}, {0, 560}, Line());
+    box->rankText = TextBox(card, "Rank", {760, 80}, {0, 475}, Heading(56));
+    box->scoreText = TextBox(card, "Score", {760, 80}, {0, 395}, Heading(56));
+    box->goldText = CoinRow(card, {0, 285});
     DialAndAdvert(card, box, 50,
                   [](ResultBoxBase& b) { static_cast<SuccessBoxPanel&>(b).OnDoubleGoldBtn(); });
 
-    Bind(Named(uikit::MakeButton(card, Style::Primary, 10, {600, 150}, {0, -440}), "BtnNextLevel"), box,
+    Bind(Named(uikit::MakeButton(card, Style::Primary, 10, {600, 140}, {0, -415}), "BtnNextLevel"), box,
          &SuccessBoxPanel::OnNextLevelBtn);
-    Bind(Named(uikit::MakeButton(card, Style::Secondary, 12, {360, 126}, {-200, -610}), "BtnBack"), box,
+    Bind(Named(uikit::MakeButton(card, Style::Secondary, 12, {360, 120}, {-200, -575}), "BtnBack"), box,
          &SuccessBoxPanel::OnBackBtn);
-    Bind(Named(uikit::MakeButton(card, Style::Secondary, 18, {360, 126}, {200, -610}), "BtnVote"), box,
+    Bind(Named(uikit::MakeButton(card, Style::Secondary, 18, {360, 120}, {200, -575}), "BtnVote"), box,
          &SuccessBoxPanel::OnVoteBtn);
 }
 

@@ -17,6 +17,7 @@
 #include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
+#include "ui/common/AdvertBands.h"
 #include "ui/common/Gallery.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/HintPanel.h"
@@ -210,14 +211,16 @@ void RegisterGalleryPopups() {
                                0.5});
     }
     RegisterGalleryScreen({"GiftBox", "MainScene", hub([](UserManager& h) { h.ShowGiftBoxPanel(); }), 0.5});
-    RegisterGalleryScreen({"PlayGift", "MainScene",
-                           [] {
-                               if (auto* host = engine::FindObjectOfType<HintPanel>()) {
-                                   host->CreateBoxWithTemplate(host->playGiftPanel, host->bg.Get());
-                               }
-                           },
-                           0.5});
-    RegisterGalleryScreen({"Wheel", "MainScene", hub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5});
+    RegisterGalleryScreen(WithAdverts({"PlayGift", "MainScene",
+                                       [] {
+                                           if (auto* host = engine::FindObjectOfType<HintPanel>()) {
+                                               host->CreateBoxWithTemplate(host->playGiftPanel,
+                                                                           host->bg.Get());
+                                           }
+                                       },
+                                       0.5}));
+    RegisterGalleryScreen(
+        WithAdverts({"Wheel", "MainScene", hub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5}));
     // Stopped on sector 1 (rotation 60°, inside its range 30-90): its prize under the pointer, marked.
     RegisterGalleryScreen({"WheelWon", "MainScene", hub([](UserManager& h) {
                                h.ShowWheelPanel();
@@ -374,6 +377,8 @@ void BuildGiftBoxPanel(engine::Node& root) {
 void BuildPlayGiftPanel(engine::Node& root) {
     auto* panel = root.AddComponent<PlayGiftPanel>();
     engine::Node* card = Card(root, {900, 1100}, 310, panel, &PlayGiftPanel::OnExitBtn);
+    // The second offer shows the native slot: the card sits above the advert bands (adbands::).
+    card->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, adbands::kPopupLift});
     const char* pictures[3] = {"UI/Gift/Item/Card", "UI/Gift/Item/NoAD", "UI/Gift/Item/recoverUnless"};
     for (int k = 0; k < 3; ++k) {
         const float y = 260.0f - 170.0f * static_cast<float>(k);
@@ -397,16 +402,18 @@ void BuildPlayGiftPanel(engine::Node& root) {
 
 void BuildWheelPanel(engine::Node& root) {
     auto* wheel = root.AddComponent<WheelPanel>();
-    engine::Node* card = Card(root, {960, 1480}, 28, wheel, &WheelPanel::OnExitBtn);
-    engine::RectTransform* counter = uikit::CurrencyCounter(card, uikit::Currency::Coin, 0, {-250, 620});
+    // The wheel shows the native slot: its card sits above the advert bands (adbands::).
+    engine::Node* card = Card(root, {960, adbands::kPopupMaxHeight}, 28, wheel, &WheelPanel::OnExitBtn);
+    card->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, adbands::kPopupLift});
+    engine::RectTransform* counter = uikit::CurrencyCounter(card, uikit::Currency::Coin, 0, {-250, 565});
     if (engine::Node* label = counter->node().Find("Amount/Label")) {
         wheel->goldText = label->GetComponent<engine::Text>();
     }
-    wheel->lightObj = Picture(card, "Light", "UI/Wheel/light_0", {860, 860}, {0, 90});
+    wheel->lightObj = Picture(card, "Light", "UI/Wheel/light_0", {860, 860}, {0, 60});
     wheel->lightSprList = {"UI/Wheel/light_0", "UI/Wheel/light_1"};
     // The disc turns; sector i's middle is at i × 60° clockwise from the top, so a turn of the
     // disc by i × 60° (anticlockwise reading, 0-360) brings it under the pointer.
-    engine::Image* disc = Picture(card, "Wheel", "UI/Wheel/wheel", {760, 760}, {0, 90});
+    engine::Image* disc = Picture(card, "Wheel", "UI/Wheel/wheel", {760, 760}, {0, 60});
     wheel->wheel = &disc->node();
     for (int i = 0; i < WheelPanel::kSectors; ++i) {
         const float a = glm::radians(60.0f * static_cast<float>(i));
@@ -421,13 +428,13 @@ void BuildWheelPanel(engine::Node& root) {
         name->node().SetLocalEulerAngles({0, 0, -60.0f * static_cast<float>(i)});
         wheel->itemNameImgList.push_back(name);
     }
-    Picture(card, "Pointer", "UI/Wheel/pointer", {120, 150}, {0, 500});
+    Picture(card, "Pointer", "UI/Wheel/pointer", {120, 150}, {0, 470});
     wheel->normalColor = engine::Color::White();
     wheel->selectedColor = Hex(uikit::colour::kSun);
     engine::Text* price =
         TextIn(card, "PriceOnce", {600, 70}, {0, -410}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     wheel->priceOnceText = price;
-    engine::Button* spin = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 29, {440, 150}, {0, -560});
+    engine::Button* spin = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 29, {440, 150}, {0, -550});
     spin->node().SetName("BtnSpin");
     Bind(spin, wheel, &WheelPanel::OnBuyBtn);
 }

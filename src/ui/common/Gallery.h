@@ -21,6 +21,9 @@ struct GalleryScreen {
     bool englishOnly = false;
     // Run after the picture (puts back what open changed outside the scene); may be empty.
     std::function<void()> close;
+    // Photographed with the adverts a phone lays over it: the banner, and the native slot while the
+    // screen asks for it (the desktop's advert overlay); other screens are photographed without.
+    bool adverts = false;
 };
 
 // Whether `--gallery-only` with this word takes the screen: its group, or the start of its name;
@@ -28,4 +31,9 @@ struct GalleryScreen {
 bool GalleryTakes(const GalleryScreen& screen, const std::string& only);
 
 void RegisterGalleryScreen(GalleryScreen screen);
+// The screen, photographed with the adverts over it.
+inline GalleryScreen WithAdverts(GalleryScreen screen) {
+    screen.adverts = true;
+    return screen;
+}
 const std::vector<GalleryScreen>& GalleryScreens();
