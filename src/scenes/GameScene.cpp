@@ -116,19 +116,19 @@ void RegisterRaceGallery() {
                                                    hub.ShowVoteBox(102);
                                                }),
                                        2.5}));
-    // The same after its Multiply advert was watched: the spent button in place, showing the total.
-    RegisterGalleryScreen(WithAdverts({"SuccessBoxMultiplied", "Game",
-                                       onLevel(14, 37, 1.0f,
-                                               [](UserManager& hub) {
-                                                   hub.ShowSuccessBox();
-                                                   hub.Invoke("GalleryMultiply", 0.3f, [] {
-                                                       if (auto* box =
-                                                               engine::FindObjectOfType<SuccessBoxPanel>()) {
-                                                           box->OnDoubleGoldBtn();
-                                                       }
-                                                   });
-                                               }),
-                                       4.0}));
+    // The same after its Multiply advert was watched (granted without the advert's own screen): the
+    // spent button in place, showing the total.
+    RegisterGalleryScreen({"SuccessBoxMultiplied", "Game",
+                           onLevel(14, 37, 1.0f,
+                                   [](UserManager& hub) {
+                                       hub.ShowSuccessBox();
+                                       hub.Invoke("GalleryMultiply", 0.3f, [] {
+                                           if (auto* box = engine::FindObjectOfType<SuccessBoxPanel>()) {
+                                               box->OnDoubleGoldBtn();
+                                           }
+                                       });
+                                   }),
+                           4.0});
 }
 
 // The nearest computer ball running ahead of the player, or null.
