@@ -11,6 +11,7 @@
 #include "platform/Prefs.h"
 #include "support/GameProcess.h"
 #include "support/GameServerFake.h"
+#include "support/HeadlessDisplay.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -180,6 +181,25 @@ TEST(Journey, AReturningPlayerOnASlowServerIsRestoredBeforeTheLoadingScreenLeave
     const Profile restored = Profile::Read(phone.File("data"));
     EXPECT_EQ(restored.level, 7);
     EXPECT_EQ(restored.gold, 900);
+}
+
+// The desktop host's adverts are drawn only in a window: this journey needs a display (Xvfb).
+TEST(Journey, AnAdvertWatchedWithEscapePressedDuringItLeavesTheNextRaceRunning) {
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir phone;
+    const GameRun run =
+        RunGame(testsupport::WithAssets(
+                    {"--scene", "MainScene", "--autopilot", "--data", phone.File("data"), "--play-script",
+                     Script("advert_lock.play"), "--set", "gameServer.isUseLocal=true", "--set",
+                     "webAccount.url=http://127.0.0.1:1", "--set", "webAccount.testUrl=http://127.0.0.1:1"}),
+                900,
+                // The window's system libraries (the display's bus, the software GL) keep memory to the end;
+                // the headless journeys keep the leak check for the game's own code.
+                {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(run.status, 0) << run.log;
 }
 
 } // namespace

@@ -54,7 +54,8 @@ std::vector<std::string> WithAssets(std::vector<std::string> args) {
     return args;
 }
 
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
+GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds,
+                const std::vector<std::string>& environment) {
     GameRun run;
     const std::string binary = BuildFolder() + "/src/rollway";
     static int count = 0;
@@ -69,6 +70,12 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
         const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(log, STDERR_FILENO);
         dup2(log, STDOUT_FILENO);
+        for (const std::string& variable : environment) {
+            const size_t equals = variable.find('=');
+            if (equals != std::string::npos) {
+                setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+            }
+        }
         std::vector<char*> raw;
         for (auto& a : argv) {
             raw.push_back(a.data());

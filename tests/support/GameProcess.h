@@ -14,7 +14,9 @@ struct GameRun {
 };
 
 // Runs <build>/src/rollway with these arguments, at most timeoutSeconds of wall-clock time.
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 900);
+// `environment` adds NAME=VALUE variables for the game's process.
+GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 900,
+                const std::vector<std::string>& environment = {});
 
 // The arguments with the test run's assets folder (ROLLWAY_ASSETS) added, when there is one.
 std::vector<std::string> WithAssets(std::vector<std::string> args);
