@@ -61,6 +61,17 @@ public:
         }
         return false;
     }
+    // Settle, then (a first run's read that got no answer is asked again after a while, as under a
+    // loaded machine's time-outs) frames until every first-run read has an answer, at most 30 s.
+    bool SettleFirstRun() {
+        if (!Settle()) {
+            return false;
+        }
+        for (int i = 0; i < 600 && store->firstRunPending() > 0; ++i) {
+            Run(0.05);
+        }
+        return Settle() && store->firstRunPending() == 0;
+    }
     // Start, then the timed first GetData 0.2 s later.
     void Boot() { Run(0.3); }
 

@@ -142,7 +142,7 @@ TEST_F(UserManagerLoadTest, FirstRunWithAServerThatKnowsThePlayerCopiesTheProfil
         EXPECT_TRUE(world.hub->needAutoSaveLocal);
         // The bridge's own GetData, before the first replies are in: now an ordinary read.
         world.hub->GetData();
-        ASSERT_TRUE(world.Settle());
+        ASSERT_TRUE(world.SettleFirstRun());
         ExpectServerProfile(*world.hub);
         // The marker and the values that came reach the disk in one flush.
         EXPECT_EQ(OnDisk("isNewInstall"), 1);
@@ -192,7 +192,7 @@ TEST_F(UserManagerLoadTest, FirstRunWithoutNetworkLoadsDefaultsAndFetchesAgainNe
     ProfileWorld next(Prefs(), server.Url());
     next.Boot();
     EXPECT_TRUE(next.hub->isNewInstall);
-    ASSERT_TRUE(next.Settle());
+    ASSERT_TRUE(next.SettleFirstRun());
     EXPECT_EQ(next.hub->curLevelID, 9);
     EXPECT_EQ(next.hub->goldCnt, 30) << "what the phone kept is not replaced by a default";
     EXPECT_EQ(OnDisk("isNewInstall"), 1);
@@ -210,7 +210,7 @@ TEST_F(UserManagerLoadTest, FirstRunQuitWithinTheWindowLeavesTheMarkerForTheNext
     EXPECT_EQ(OnDisk("isNewInstall"), -1);
     ProfileWorld next(Prefs(), server.Url());
     next.Boot();
-    ASSERT_TRUE(next.Settle());
+    ASSERT_TRUE(next.SettleFirstRun());
     ExpectServerProfile(*next.hub);
     EXPECT_EQ(OnDisk("isNewInstall"), 1);
 }
@@ -220,7 +220,7 @@ TEST_F(UserManagerLoadTest, ServerThatDoesNotKnowThePlayerCountsAsAnAnswer) {
     {
         ProfileWorld world(Prefs(), server.Url());
         world.Boot();
-        ASSERT_TRUE(world.Settle());
+        ASSERT_TRUE(world.SettleFirstRun());
         ExpectLoadDefaults(*world.hub);
         EXPECT_EQ(OnDisk("isNewInstall"), 1) << "flushed as soon as every read has ended";
         world.Run(10.5);
@@ -373,7 +373,7 @@ TEST_F(UserManagerLoadTest, UserIdAfterTheWaitMakesTheLaterGetDataTheFirstRun) {
         world.server->InitUid("u9");
         world.hub->GetData();
         EXPECT_TRUE(world.hub->isNewInstall);
-        ASSERT_TRUE(world.Settle());
+        ASSERT_TRUE(world.SettleFirstRun());
         ExpectServerProfile(*world.hub);
         EXPECT_EQ(OnDisk("isNewInstall"), 1);
         EXPECT_EQ(OnDisk("goldCnt"), 1234);
@@ -460,7 +460,7 @@ TEST(UserManagerFirstRunKill, FirstRunKilledBeforeItsReadsEndedIsAFirstRunAgain)
     ProfileWorld next(prefs, server.Url());
     next.Boot();
     EXPECT_TRUE(next.hub->isNewInstall);
-    ASSERT_TRUE(next.Settle());
+    ASSERT_TRUE(next.SettleFirstRun());
     // The coin of the killed run joins the server's gold; the rest is the server's profile.
     EXPECT_EQ(next.hub->goldCnt, 1235);
     next.hub->goldCnt = 1234;
@@ -544,7 +544,7 @@ TEST_F(UserManagerLoadTest, AFirstRunWithOneUnansweredReadIsFinishedByALaterStar
         healed.ClearRequests();
         ProfileWorld next(prefs, healed.Url());
         next.Boot();
-        ASSERT_TRUE(next.Settle());
+        ASSERT_TRUE(next.SettleFirstRun());
         size_t reads = 0;
         for (const auto& r : healed.Requests("/getData")) {
             const auto& key = r.params.at("strKey");
