@@ -9,8 +9,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiQuery.h"
 
 using engine::Input;
 using engine::Key;
@@ -28,28 +28,7 @@ glm::vec2 Centre(engine::Button& button) {
 
 // Whether a touch at the button's centre would reach it (not something drawn over it).
 bool Reachable(engine::Button& button) {
-    if (!button.IsInteractable()) {
-        return false;
-    }
-    const glm::vec2 c = Centre(button);
-    if (c.x < 0.0f || c.y < 0.0f || c.x > static_cast<float>(engine::Screen::Width()) ||
-        c.y > static_cast<float>(engine::Screen::Height())) {
-        return false;
-    }
-    engine::EventSystem* events = engine::EventSystem::current();
-    if (events == nullptr) {
-        return false;
-    }
-    const auto hits = events->RaycastAll(c);
-    if (hits.empty()) {
-        return false;
-    }
-    for (engine::Node* n = hits.front().node; n != nullptr; n = n->parent()) {
-        if (n == &button.node()) {
-            return true;
-        }
-    }
-    return false;
+    return button.IsInteractable() && engine::UiQuery::Reachable(button.node().engine(), button.node());
 }
 
 } // namespace
@@ -66,7 +45,8 @@ void ButtonFocus::Update() {
     if (!Input::GetKeyDown(Key::Return) || Input::GetMouseButton(0)) {
         return;
     }
-    glm::vec2 at{static_cast<float>(engine::Screen::Width()) / 2, static_cast<float>(engine::Screen::Height()) / 3};
+    glm::vec2 at{static_cast<float>(engine::Screen::Width()) / 2,
+                 static_cast<float>(engine::Screen::Height()) / 3};
     if (engine::Button* button = focused_.Get()) {
         at = Centre(*button);
     }

@@ -187,7 +187,7 @@ GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine,
                          engine::DisplaySurface* surface, std::unique_ptr<engine::Renderer> renderer,
                          double launched)
     : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
-      autopilot_(options.autopilot), launched_(launched) {}
+      launched_(launched) {}
 
 GameSession::~GameSession() = default;
 
@@ -275,7 +275,7 @@ bool GameSession::Frame(double now) {
     last_ = now;
     updateSeconds_ += SteadySeconds() - updateStart;
     // Every race's ball, not only the first one's, steers itself.
-    if (autopilot_ && GameMgr::Ins && GameMgr::Ins->player &&
+    if (options_.autopilot && GameMgr::Ins && GameMgr::Ins->player &&
         GameMgr::Ins->player->node().GetComponent<Autopilot>() == nullptr) {
         GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
     }

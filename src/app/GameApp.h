@@ -84,7 +84,6 @@ private:
     class ScriptHost;
     std::unique_ptr<ScriptHost> scriptHost_;
     std::unique_ptr<ScriptPlayer> script_;
-    bool autopilot_ = false;
     bool screenshotTaken_ = false;
     bool background_ = false;
     int code_ = 0;

@@ -348,7 +348,7 @@ private:
     engine::Routine WaitForUserIdThenLoad();
     void Load();
     void SetHeldRules(DataSaveManager& store);
-    void FirstRunComplete(bool answered);
+    void FirstRunComplete();
     // Votes (UserManagerCountry.cpp).
     std::string NextVoteId();
     void SendVote(const JournalledVote& vote);

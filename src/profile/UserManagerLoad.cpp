@@ -104,9 +104,9 @@ void UserManager::Load() {
     SetHeldRules(*store);
     if (trackFirstRun) {
         engine::Handle<UserManager> self(this);
-        store->BeginFirstRun([self](bool answered) {
+        store->BeginFirstRun([self] {
             if (UserManager* hub = self.Get()) {
-                hub->FirstRunComplete(answered);
+                hub->FirstRunComplete();
             }
         });
     }
@@ -235,10 +235,7 @@ void UserManager::SetHeldRules(DataSaveManager& store) {
 // flush as the values that came: a run that ends early (a quit, a crash, a kill) or that is still
 // missing an answer (no network, a server error) leaves it at 0, so the next start asks the keys
 // still unanswered again. What the player did meanwhile stays on the phone.
-void UserManager::FirstRunComplete(bool answered) {
-    if (!answered) {
-        return;
-    }
+void UserManager::FirstRunComplete() {
     PlayerPrefs::SetInt(kNewInstallKey, 1);
     PlayerPrefs::Flush();
 }

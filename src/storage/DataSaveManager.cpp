@@ -90,7 +90,7 @@ void DataSaveManager::SetHeldRule(const std::string& keyName, Held rule) {
 // ---- Pending marks ----
 
 void DataSaveManager::LoadMarks() {
-    if (ServerDataMgr* server = ServerDataMgr::Ins) {
+    if (ServerDataMgr* server = ServerDataMgr::Ins; server != nullptr && !server->heldLocally) {
         server->heldLocally = [](const std::string& key) { return Ins != nullptr && Ins->IsHeld(key); };
     }
     if (marksLoaded_) {
@@ -128,7 +128,10 @@ void DataSaveManager::MarkPending(const std::string& keyName, Kind kind) {
     LoadMarks();
     for (auto& [key, k] : pending_) {
         if (key == keyName) {
-            k = kind;
+            if (k != kind) {
+                k = kind;
+                StoreMarks();
+            }
             return;
         }
     }
@@ -211,9 +214,11 @@ void DataSaveManager::Written(const std::string& keyName, Kind kind) {
 
 void DataSaveManager::ResendPending() {
     LoadMarks();
-    if (!CanSend()) {
+    // Once a run: a later load (the bridge's, with the user id) would only send them twice.
+    if (resent_ || !CanSend()) {
         return;
     }
+    resent_ = true;
     const auto keys = pending_;
     for (const auto& [key, kind] : keys) {
         if (kind != Kind::List) {
@@ -224,12 +229,11 @@ void DataSaveManager::ResendPending() {
 
 // ---- First run ----
 
-void DataSaveManager::BeginFirstRun(std::function<void(bool answered)> onComplete) {
+void DataSaveManager::BeginFirstRun(std::function<void()> onComplete) {
     LoadMarks();
     firstRun_.generation += 1;
     firstRun_.collecting = true;
     firstRun_.pending = 0;
-    firstRun_.answered = false;
     firstRun_.onComplete = std::move(onComplete);
 }
 
@@ -238,12 +242,11 @@ void DataSaveManager::EndFirstRunReads() {
     MaybeCompleteFirstRun();
 }
 
-void DataSaveManager::FirstRunReadEnded(int generation, bool answered) {
+void DataSaveManager::FirstRunReadEnded(int generation) {
     if (generation != firstRun_.generation || firstRun_.pending <= 0) {
         return;
     }
     firstRun_.pending -= 1;
-    firstRun_.answered = firstRun_.answered || answered;
     MaybeCompleteFirstRun();
 }
 
@@ -256,7 +259,7 @@ void DataSaveManager::MaybeCompleteFirstRun() {
     // Complete: the answered keys need no noting any more; the hub writes the marker in this flush.
     answered_.clear();
     PlayerPrefs::DeleteKey(kFirstRunAnsweredKey);
-    onComplete(true);
+    onComplete();
 }
 
 void DataSaveManager::NoteAnswered(const std::string& keyName) {
@@ -373,24 +376,25 @@ void DataSaveManager::AskFirstRun(const std::string& keyName, T base, Callback c
             store->intBase_.erase(keyName);
             PlayerPrefs::DeleteKey(kHeldBasePrefix + keyName);
             store->NoteAnswered(keyName);
-            const T local = Local(keyName, base);
-            const bool changed = local != base;
+            // What the server has not got yet goes now: a joined value unlike its own, a change
+            // held for a key it has no value for, or a write still pending from before.
+            bool send = store->IsPending(keyName);
             if (fetched == ServerDataMgr::Fetched::Value) {
                 const T joined = store->Joined(keyName, value, base);
                 if (callback) {
                     callback(joined);
                 }
                 StoreLocal(keyName, joined);
-                if (joined != value) {
-                    store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
-                }
+                send = send || joined != value;
+            } else {
+                send = send || Local(keyName, base) != base;
             }
-            // What the server has not got yet goes now.
-            if (store->IsPending(keyName) || (fetched == ServerDataMgr::Fetched::NoValue && changed)) {
-                store->MarkPending(keyName, static_cast<Kind>(KindOf<T>()));
-                store->SendPut(keyName, static_cast<Kind>(KindOf<T>()));
+            if (send) {
+                constexpr Kind kind = static_cast<Kind>(KindOf<T>());
+                store->MarkPending(keyName, kind);
+                store->SendPut(keyName, kind);
             }
-            store->FirstRunReadEnded(generation, true);
+            store->FirstRunReadEnded(generation);
         });
 }
 
@@ -513,7 +517,6 @@ void DataSaveManager::AskList(const std::string& keyName, ListCallback callback,
         std::vector<int> serverList;
         if (fetched == ServerDataMgr::Fetched::Value && !text.empty() && !ParseListIntStr(text, serverList)) {
             // A damaged copy is not taken; the phone's list stands and is sent when it is pending.
-            serverList.clear();
             store->held_.erase(keyName);
             if (store->IsPending(keyName)) {
                 store->SendPut(keyName, Kind::List);
@@ -521,10 +524,7 @@ void DataSaveManager::AskList(const std::string& keyName, ListCallback callback,
             return;
         }
         store->held_.erase(keyName);
-        const std::optional<int> count = FrameWork::Utils::StoredIntListCount(keyName);
-        const std::vector<int> local =
-            count && *count > 0 ? FrameWork::Utils::GetIntList(keyName) : std::vector<int>{};
-        const std::vector<int> merged = MergeLists(local, serverList);
+        const std::vector<int> merged = MergeLists(FrameWork::Utils::GetIntList(keyName), serverList);
         if (!serverList.empty()) {
             callback(merged, ListSource::Server);
         }

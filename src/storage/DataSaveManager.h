@@ -112,9 +112,9 @@ public:
                      std::function<void(const std::vector<CountryTickets>&)> rankListCall);
 
     // From here until EndFirstRunReads, every fresh-install single-value read belongs to the first
-    // run. When the last of them has ended (after EndFirstRunReads), onComplete hears whether any
-    // got the server's answer. A new BeginFirstRun forgets the one before.
-    void BeginFirstRun(std::function<void(bool answered)> onComplete);
+    // run. When every one of them has an answer (after EndFirstRunReads), onComplete runs. A new
+    // BeginFirstRun forgets the one before.
+    void BeginFirstRun(std::function<void()> onComplete);
     void EndFirstRunReads();
     // First-run reads still waiting for an answer.
     int firstRunPending() const { return firstRun_.pending; }
@@ -134,7 +134,7 @@ private:
     template <class T> T Joined(const std::string& keyName, const T& server, const T& base) const;
     void AskList(const std::string& keyName, ListCallback callback, int attempt);
     void Retry(int attempt, std::function<void()> ask);
-    void FirstRunReadEnded(int generation, bool answered);
+    void FirstRunReadEnded(int generation);
     void MaybeCompleteFirstRun();
 
     // The pending marks, kept in memory and in the store.
@@ -151,13 +151,13 @@ private:
         int generation = 0;
         bool collecting = false;
         int pending = 0;
-        bool answered = false;
-        std::function<void(bool answered)> onComplete;
+        std::function<void()> onComplete;
     };
     FirstRun firstRun_;
     bool marksLoaded_ = false;
     std::vector<std::pair<std::string, Kind>> pending_;
     std::map<std::string, int> writeNumber_;
+    bool resent_ = false; // the pending values went out once this run
     std::set<std::string> held_;
     std::map<std::string, int> intBase_;
     std::set<std::string> answered_; // first-run keys answered on an earlier, unfinished start

@@ -6,7 +6,6 @@
 
 #include "framework/Utils.h"
 
-#include <sqlite3.h>
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Prefs.h"
@@ -15,6 +14,7 @@
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
+#include <sqlite3.h>
 
 using engine::LogLevel;
 using engine::PlayerPrefs;
@@ -267,46 +267,35 @@ TEST_F(DataSaveManagerTest, FreshInstallReadThatFailsDeliversOnlyWhatThePhoneHas
 
 // Only the first run's own single-value reads decide; a server that does not know the key has
 // answered; lists and reads made after EndFirstRunReads do not count.
-TEST_F(DataSaveManagerTest, FirstRunCompletesWhenItsOwnReadsHaveEndedAndTellsWhetherTheServerAnswered) {
-    struct Case {
-        const char* name;
-        bool serverUp;
-        bool serverKnowsGold;
-        bool answered;
-    };
-    const Case cases[] = {
-        {"server has the value", true, true, true},
-        {"server knows nothing (result 1)", true, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+TEST_F(DataSaveManagerTest, FirstRunCompletesWhenEachOfItsOwnReadsHasAnAnswer) {
+    for (const bool serverKnowsGold : {true, false}) {
+        SCOPED_TRACE(serverKnowsGold ? "server has the value" : "server knows nothing (result 1)");
         freshInstall = true;
-        serverMgr->ipPort = c.serverUp ? server.Url() : testsupport::RefusingBaseUrl();
-        if (c.serverKnowsGold) {
+        if (serverKnowsGold) {
             server.SetInt("u1", "goldCnt", 5);
         }
-        std::vector<bool> completions;
-        store->BeginFirstRun([&](bool answered) { completions.push_back(answered); });
+        int completions = 0;
+        store->BeginFirstRun([&] { ++completions; });
         store->GetIntDataWithKey("goldCnt", 0, nullptr);
         store->GetFloatDataWithKey("musicProgress", 0.5f, nullptr);
         store->GetListIntDataWithKey("haveMallItemIDList", {}, nullptr);
         store->EndFirstRunReads();
         EXPECT_EQ(store->firstRunPending(), 2);
-        EXPECT_TRUE(completions.empty());
+        EXPECT_EQ(completions, 0);
         Settle();
-        EXPECT_EQ(completions, (std::vector<bool>{c.answered}));
+        EXPECT_EQ(completions, 1);
         // A later read during the window is not the first run's.
         store->GetIntDataWithKey("shieldCnt", 1, nullptr);
         Settle();
-        EXPECT_EQ(completions.size(), 1u);
+        EXPECT_EQ(completions, 1);
     }
 }
 
 TEST_F(DataSaveManagerTest, FirstRunWithoutReadsCompletesAtOnce) {
-    std::optional<bool> answered;
-    store->BeginFirstRun([&](bool a) { answered = a; });
+    bool completed = false;
+    store->BeginFirstRun([&] { completed = true; });
     store->EndFirstRunReads();
-    EXPECT_EQ(answered, true);
+    EXPECT_TRUE(completed);
 }
 
 TEST_F(DataSaveManagerTest, ListWithAnImpossibleStoredCountReadsAsTheDefaultWithOneErrorLine) {
@@ -417,22 +406,22 @@ TEST_F(DataSaveManagerTest, AFirstRunReadWithoutAnAnswerIsAskedAgainAndJoinsTheH
         server.Fail("/getData", "goldCnt", 2, status);
         freshInstall = true;
         store->SetHeldRule("goldCnt", DataSaveManager::Held::Add);
-        std::vector<bool> completions;
+        int completions = 0;
         std::vector<int> gold;
-        store->BeginFirstRun([&](bool answered) { completions.push_back(answered); });
+        store->BeginFirstRun([&] { ++completions; });
         store->GetIntDataWithKey("goldCnt", 0, [&](int v) { gold.push_back(v); });
         store->EndFirstRunReads();
         Settle();
-        EXPECT_TRUE(completions.empty());
+        EXPECT_EQ(completions, 0);
         EXPECT_TRUE(store->IsHeld("goldCnt"));
         // Five coins while the read is out: kept on the phone, not sent over the server's value.
         store->SetIntDataWithKey("goldCnt", 5);
-        for (int i = 0; i < 300 && completions.empty(); ++i) {
+        for (int i = 0; i < 300 && completions == 0; ++i) {
             engine.Step(1.0 / 60.0);
             http.WaitForActivity(http.inFlight() > 0 ? 20 : 0);
         }
         Settle();
-        EXPECT_EQ(completions, (std::vector<bool>{true}));
+        EXPECT_EQ(completions, 1);
         EXPECT_EQ(gold, (std::vector<int>{0, 105}));
         EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 105);
         EXPECT_EQ(OnDisk("goldCnt"), 105);

@@ -67,7 +67,6 @@ Rect UiQuery::ScreenBox(Node& element) {
 }
 
 UiQuery::UiQuery(const Engine& engine) : engine_(engine) {
-    screen_ = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     for (Canvas* canvas : Canvas::RootCanvases(engine)) {
         canvas->UpdateLayout();
         Node& root = canvas->node();
@@ -148,9 +147,10 @@ int UiQuery::DrawIndexOf(const Graphic* g) const {
     return it != drawIndex_.end() ? it->second : -1;
 }
 
-bool UiQuery::OnScreen(const Rect& box) const {
+bool UiQuery::OnScreen(const Rect& box) {
     const glm::vec2 c = box.center();
-    return c.x >= 0.0f && c.y >= 0.0f && c.x <= screen_.x && c.y <= screen_.y;
+    return c.x >= 0.0f && c.y >= 0.0f && c.x <= static_cast<float>(Screen::Width()) &&
+           c.y <= static_cast<float>(Screen::Height());
 }
 
 std::vector<const UiQuery::Shown*> UiQuery::TextsShowing(const std::string& label) const {
@@ -173,7 +173,7 @@ Node* UiQuery::CoveringAt(Node& element) const {
     return top != nullptr && !Inside(top, &element) ? top : nullptr;
 }
 
-bool UiQuery::Reachable(Node& element) const {
+bool UiQuery::Reachable(const Engine& engine, Node& element) {
     if (!element.activeInHierarchy()) {
         return false;
     }
@@ -181,8 +181,8 @@ bool UiQuery::Reachable(Node& element) const {
     if (box.width <= 0.0f || box.height <= 0.0f || !OnScreen(box)) {
         return false;
     }
-    Node* top = TopAt(box.center());
-    return top != nullptr && Inside(top, &element);
+    const auto hits = EventSystem::RaycastAll(engine, box.center());
+    return !hits.empty() && Inside(hits.front().node, &element);
 }
 
 std::vector<Node*> UiQuery::ReachableNamed(const std::string& name) const {

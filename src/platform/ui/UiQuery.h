@@ -50,8 +50,9 @@ public:
     // a touch there reaches it, or when nothing is there at all).
     Node* CoveringAt(Node& element) const;
     // Whether a touch at the element's centre reaches it: the element is active, has a size, lies
-    // on the screen and the topmost hit at its centre is it or inside it.
-    bool Reachable(Node& element) const;
+    // on the screen and the topmost hit at its centre is it or inside it. Needs no snapshot.
+    static bool Reachable(const Engine& engine, Node& element);
+    bool Reachable(Node& element) const { return Reachable(engine_, element); }
     // The active nodes named so whose centres a touch reaches, in reading order.
     std::vector<Node*> ReachableNamed(const std::string& name) const;
     // Every element whose centre a touch reaches and that passes `take`, in reading order.
@@ -84,11 +85,10 @@ private:
     void Walk(Node& n, const RectTransform::Frame& parent, const glm::mat4& between, bool clipped, Rect clip);
     void Record(RectTransform& rt, const RectTransform::Frame& frame, bool& clipped, Rect& clip);
     int DrawIndexOf(const Graphic* g) const;
-    bool OnScreen(const Rect& box) const;
+    static bool OnScreen(const Rect& box);
     static void SortForReading(std::vector<Node*>& nodes);
 
     const Engine& engine_;
-    glm::vec2 screen_{0.0f};
     std::vector<Drawn> drawn_;
     std::unordered_map<const Graphic*, int> drawIndex_;
     std::vector<Node*> elements_; // every active element under a root canvas, in tree order
