@@ -13,13 +13,20 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/common/AdvertBands.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/common/UiKit.h"
 
 namespace {
 
-engine::Text* Caption(engine::Node* parent, const std::string& text, int size) {
-    engine::Text* t = uikit::CentredLabel(parent, 0, uikit::style::Number(size, uikit::colour::kNavy), text);
-    return t;
+// The stand-ins' words, in the language in use like every other text.
+constexpr int kBannerWord = 341;
+constexpr int kNativeWord = 342;
+constexpr int kInterstitialWord = 343;
+constexpr int kRewardedWord = 344;
+
+// A word (wordId) or a number (text) on an advert stand-in.
+engine::Text* Caption(engine::Node* parent, int wordId, int size, const std::string& text = "") {
+    return uikit::CentredLabel(parent, wordId, uikit::style::Number(size, uikit::colour::kNavy), text);
 }
 
 } // namespace
@@ -38,7 +45,7 @@ void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& hos
     auto* stripImage = strip->node().AddComponent<engine::Image>();
     stripImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
     stripImage->raycastTarget = false;
-    Caption(&strip->node(), "Banner advert", 44);
+    Caption(&strip->node(), kBannerWord, 44);
     banner = &strip->node();
     banner->SetActive(false);
     // The slot fills its band less a small margin, so the card reads as a card over the game.
@@ -48,7 +55,7 @@ void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& hos
     auto* cardImage = card->node().AddComponent<engine::Image>();
     cardImage->color = uikit::colour::Hex(0x0b1526, 0.9f);
     cardImage->raycastTarget = false;
-    Caption(&card->node(), "Native advert", 44);
+    Caption(&card->node(), kNativeWord, 44);
     nativeSlot = &card->node();
     nativeSlot->SetActive(false);
 
@@ -59,9 +66,9 @@ void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& hos
     full->node().AddComponent<engine::Image>()->color = uikit::colour::Hex(0x0b1526, 0.96f);
     screen = &full->node();
     engine::RectTransform* title = uikit::Element(screen, "Title", {900, 120}, {0, 120});
-    titleText = Caption(&title->node(), "Advert", 72);
+    titleText = Caption(&title->node(), kInterstitialWord, 72);
     engine::RectTransform* count = uikit::Element(screen, "Countdown", {600, 200}, {0, -80});
-    countdownText = Caption(&count->node(), "5", 160);
+    countdownText = Caption(&count->node(), 0, 160, "5");
     engine::Button* close = uikit::CloseButton(screen);
     uikit::Pin(uikit::RectOf(close), {1, 1}, {-48, -48});
     close->AddListener([this] { Close(); });
@@ -92,7 +99,10 @@ void AdvertOverlay::ShowFullScreen(FullScreen kind, std::function<void()> closed
     showing_ = true;
     remaining_ = kind == FullScreen::Rewarded ? kRewardedSeconds : kInterstitialSeconds;
     if (titleText != nullptr) {
-        titleText->SetText(kind == FullScreen::Rewarded ? "Rewarded advert" : "Advert");
+        if (auto* word = titleText->node().GetComponent<UIWordItem>()) {
+            word->wordId = kind == FullScreen::Rewarded ? kRewardedWord : kInterstitialWord;
+            word->UpdateShow();
+        }
     }
     node().engine().pauses().Push(engine::PauseReason::Advert);
     if (screen != nullptr) {

@@ -42,5 +42,9 @@ inline constexpr std::array kUsedWordIds = {
     333, // quit the game? (the main screen's back key)
     334, // yes (quit box)
     335, // no (quit box)
+    341, // the desktop advert stand-ins: banner, native, interstitial, rewarded
+    342,
+    343,
+    344,
     401, // restoring your progress (loading screen)
 };
