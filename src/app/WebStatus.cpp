@@ -110,7 +110,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE bool rollway_change_gold(int amount) {
 
 // What a player sees on the screen now, for the page's journeys: every shown text with its centre
 // in the canvas's pixels (origin top-left) and whether a touch there presses something, the
-// reasons game time stands still, and the game time in seconds.
+// elements a touch reaches by name, the reasons game time stands still, and the game time in
+// seconds.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
     static std::string json;
     engine::Engine* engine = engine::Engine::Current();
@@ -129,11 +130,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
                              texts.empty() ? "" : ",", webstatus::Quoted(shown.label), at.x, height - at.y,
                              pressable);
     }
+    // The elements a touch reaches, by name, for the buttons without a text (a close cross).
+    std::string elements;
+    for (engine::Node* n : ui.ReachableWhere(
+             [](engine::Node& n) { return ScriptPlayer::PressableElement(&n) == &n; })) {
+        const glm::vec2 at = engine::UiQuery::ScreenBox(*n).center();
+        elements += fmt::format("{}{{\"name\":{},\"x\":{:.1f},\"y\":{:.1f}}}", elements.empty() ? "" : ",",
+                                webstatus::Quoted(n->name()), at.x, height - at.y);
+    }
     std::string pauses;
     for (const engine::PauseReason reason : engine->pauses().reasons()) {
         pauses += fmt::format("{}{}", pauses.empty() ? "" : ",", webstatus::Quoted(engine::PauseReasonName(reason)));
     }
-    json = fmt::format("{{\"width\":{},\"height\":{},\"texts\":[{}],\"pauses\":[{}],\"gameTime\":{:.3f}}}",
-                       engine::Screen::Width(), engine::Screen::Height(), texts, pauses, engine->time().time);
+    json = fmt::format(
+        "{{\"width\":{},\"height\":{},\"texts\":[{}],\"elements\":[{}],\"pauses\":[{}],\"gameTime\":{:.3f}}}",
+        engine::Screen::Width(), engine::Screen::Height(), texts, elements, pauses, engine->time().time);
     return json.c_str();
 }

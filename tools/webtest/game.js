@@ -4,9 +4,10 @@
 //           the finish; its coins change the gold;
 //   visit 2 (the tab closed, the page opened again): the loading screen leads to the main screen
 //           and the gold is what the race left;
-//   visit 3 (a player's hands, journey.js): Back closes the country choice, one tap on Start
-//           starts the race, a hidden tab and Escape each pause it (the race stands still, Resume
-//           counts down and it goes on), and one tap on the success box's Back leads home.
+//   visit 3 (a player's hands, journey.js): Back closes the country choice and the shop; a
+//           rewarded advert with Escape pressed during its countdown; one tap on Start starts a
+//           race that runs; a hidden tab and Escape each pause it (the race stands still, Resume
+//           counts down and it goes on); one tap on the success box's Back leads home.
 // Pictures of the loading screen, the race and the main screen, and the measurements, go to OUT.
 // The page is polled through Module.rollwayStatus() (docs/web.md); nothing waits on a fixed time.
 const { spawn } = require('child_process');
@@ -151,9 +152,26 @@ async function playVisit3(session, pageUrl, out, failures) {
       await j.key('Escape');
       await j.waitGone('Choose your country', 5000);
     }
-    // One tap on Start starts the race.
+    // Back closes the shop.
+    await j.tap('Shop');
+    await j.waitFor('Roads', 5000);
+    await j.key('Escape');
+    await j.waitGone('Roads', 5000);
+    // A rewarded advert from the shop with Escape pressed during its countdown, closed; Escape once
+    // more closes the shop; one tap on Start then starts a race that runs.
+    await j.tap('Shop');
+    await j.waitFor('Roads', 5000);
+    await j.tap('0/3');
+    await j.waitFor('Rewarded advert', 5000);
+    await j.key('Escape');
+    await j.tap('@BtnClose', 15000);
+    await j.waitFor('1/3', 10000);
+    await j.key('Escape');
+    await j.waitGone('Roads', 5000);
     await j.tap('Start');
     await poll(page, 'the race after one tap on Start', (s) => s.scene === 'Game', 10000);
+    await j.waitFor('Swipe to steer', 30000);
+    await j.waitGone('Swipe to steer', 30000);
     await j.waitFor('LEVEL  2', 30000);
     await gameTimePasses(j, 'the race running', 2);
 

@@ -60,17 +60,19 @@ class Journey {
     return !!u && u.texts.some((t) => t.text === text);
   }
 
-  // One touch on the pressable element showing the text, once it stands still (the same place at
-  // two looks a tenth of a second apart), as a player taps a pop-up that has come to rest.
+  // One touch on the pressable element showing the text (or, given "@Name", the element of that
+  // name), once it stands still (the same place at two looks a tenth of a second apart), as a
+  // player taps a pop-up that has come to rest.
   async tap(text, timeoutMs = 20000) {
     const start = Date.now();
+    const named = text.startsWith('@') ? JSON.stringify(text.slice(1)) : null;
+    const pick = named
+      ? `u.elements.filter((e) => e.name === ${named})`
+      : `u.texts.filter((t) => t.text === ${JSON.stringify(text)} && t.pressable)`;
     const find = async () => {
-      const u = await this.until(
-        `"${text}" pressable`,
-        new Function('u', `return u.texts.some((t) => t.text === ${JSON.stringify(text)} && t.pressable);`),
-        Math.max(1, timeoutMs - (Date.now() - start)),
-      );
-      return { u, target: u.texts.filter((t) => t.text === text && t.pressable).pop() };
+      const u = await this.until(`"${text}" pressable`, new Function('u', `return ${pick}.length > 0;`),
+        Math.max(1, timeoutMs - (Date.now() - start)));
+      return { u, target: new Function('u', `return ${pick};`)(u).pop() };
     };
     let { u, target } = await find();
     for (;;) {
