@@ -91,7 +91,9 @@ void BuildFirstSceneObjects(engine::Scene& scene) {
 
 Loading* BuildLoadingLayout(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "LoadingCanvas");
-    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    engine::RectTransform* sky = Fill(*canvas, "Sky");
+    sky->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    uikit::SpillPastColumn(sky);
 
     engine::RectTransform* ball = uikit::Element(canvas, "Ball", {280, 280}, {0, 420});
     ball->node().AddComponent<engine::Image>("UI/Ball/ball_101");
