@@ -95,7 +95,7 @@ function(rollway_web_targets)
             "${fonts}@/generated" --js-output=${CMAKE_BINARY_DIR}/rollway.data.js --no-node
             --exclude "*/.*"
     DEPENDS ${tables} ${font_stamp} "${ROLLWAY_HOST_ASSETS}/.art-stamp" "${ROLLWAY_HOST_ASSETS}/.flag-stamp"
-            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.wav"
+            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.ogg"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Packing the assets for the page")
   add_custom_command(
