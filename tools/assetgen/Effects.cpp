@@ -15,15 +15,18 @@ size_t Frames(double seconds) {
     return static_cast<size_t>(std::round(seconds * kRate));
 }
 
-// `seconds` of a mono voice f(t), placed at `pan`, added into `s` from `at` seconds.
+// `seconds` of a mono voice f(t), placed at `pan`, added into `s` from `at` seconds; its last 10 ms
+// fade out, so that a layer cut before it died away leaves no click.
 void Layer(Stereo& s, double at, double seconds, double pan, const std::function<double(double)>& f) {
     const size_t first = Frames(at);
     const size_t n = Frames(seconds);
     if (s.size() < first + n) {
         s.Resize(first + n);
     }
+    const double fade = static_cast<double>(std::min(n, Frames(0.01)));
     for (size_t i = 0; i < n; ++i) {
-        s.Add(first + i, f(static_cast<double>(i) / kRate), pan);
+        const double g = std::min(1.0, static_cast<double>(n - i) / fade);
+        s.Add(first + i, g * f(static_cast<double>(i) / kRate), pan);
     }
 }
 
@@ -69,9 +72,9 @@ Stereo Coin() {
     // Two struck notes a fourth apart (B5, E6), a glint of noise on each, a short room.
     Stereo s;
     Tick(s, 0.0, 0.0, 6000.0, 0.5, 3);
-    Layer(s, 0.0, 0.09, 0.0, [](double t) { return 0.6 * Chime(MidiHz(83), t, 0.12); });
+    Layer(s, 0.0, 0.35, 0.0, [](double t) { return 0.6 * Chime(MidiHz(83), t, t < 0.07 ? 0.12 : 0.04); });
     Tick(s, 0.07, 0.0, 8000.0, 0.4, 5);
-    Layer(s, 0.07, 0.45, 0.0, [](double t) { return 0.7 * Chime(MidiHz(88), t, 0.3); });
+    Layer(s, 0.07, 1.2, 0.0, [](double t) { return 0.7 * Chime(MidiHz(88), t, 0.3); });
     Room(s, 0.25, 0.4);
     return s;
 }
@@ -108,7 +111,7 @@ Stereo Shield() {
     static constexpr int kNotes[] = {72, 76, 79, 84, 88};
     for (int k = 0; k < 5; ++k) {
         const double pan = -0.5 + 0.25 * k;
-        Layer(s, 0.05 * k, 0.6, pan, [&](double t) { return 0.35 * Chime(MidiHz(kNotes[k]), t, 0.35); });
+        Layer(s, 0.05 * k, 1.4, pan, [&](double t) { return 0.35 * Chime(MidiHz(kNotes[k]), t, 0.35); });
     }
     for (int note : {60, 64, 67}) {
         double p1 = 0.0;
@@ -135,7 +138,7 @@ Stereo Crash() {
     Stereo s;
     Tick(s, 0.0, 0.0, 2500.0, 1.0, 13);
     double phase = 0.0;
-    Layer(s, 0.0, 0.5, 0.0, [&](double t) {
+    Layer(s, 0.0, 0.8, 0.0, [&](double t) {
         phase += (45.0 + 140.0 * std::exp(-t / 0.04)) / kRate;
         return 0.9 * std::sin(kTau * phase) * std::exp(-t / 0.15);
     });
@@ -200,11 +203,11 @@ Stereo Fanfare() {
         Brass(s, 0.36, 0.9, note, (note - 78) / 12.0, 0.3);
     }
     double phase = 0.0;
-    Layer(s, 0.36, 0.8, 0.0, [&](double t) {
+    Layer(s, 0.36, 1.4, 0.0, [&](double t) {
         phase += (70.0 + 30.0 * std::exp(-t / 0.05)) / kRate;
         return 0.6 * std::sin(kTau * phase) * std::exp(-t / 0.3);
     });
-    Layer(s, 0.36, 1.2, 0.3, [](double t) { return 0.3 * Chime(MidiHz(96), t, 0.6); });
+    Layer(s, 0.36, 2.4, 0.3, [](double t) { return 0.3 * Chime(MidiHz(96), t, 0.6); });
     Room(s, 0.35, 0.9);
     return s;
 }
@@ -220,7 +223,7 @@ Stereo GoldRain() {
         const double pan = 0.8 * random.Next();
         const double level = 0.35 * (1.0 - 0.5 * k / 22.0);
         Tick(s, std::max(0.0, at), pan, 7000.0, 0.2 * level / 0.35, 31u + static_cast<std::uint32_t>(k));
-        Layer(s, std::max(0.0, at), 0.25, pan, [&](double t) { return level * Chime(MidiHz(note), t, 0.12); });
+        Layer(s, std::max(0.0, at), 0.6, pan, [&](double t) { return level * Chime(MidiHz(note), t, 0.12); });
     }
     Room(s, 0.3, 0.5);
     return s;
@@ -268,7 +271,7 @@ Stereo Reward() {
     static constexpr int kNotes[] = {79, 84, 88};
     for (int k = 0; k < 3; ++k) {
         Tick(s, 0.1 * k, 0.0, 7000.0, 0.3, 47u + static_cast<std::uint32_t>(k));
-        Layer(s, 0.1 * k, 0.6, 0.0, [&](double t) { return 0.5 * Chime(MidiHz(kNotes[k]), t, k == 2 ? 0.5 : 0.2); });
+        Layer(s, 0.1 * k, k == 2 ? 1.8 : 0.8, 0.0, [&](double t) { return 0.5 * Chime(MidiHz(kNotes[k]), t, k == 2 ? 0.5 : 0.2); });
     }
     Noise random(53);
     for (int k = 0; k < 6; ++k) {
@@ -311,7 +314,7 @@ Stereo GetItem() {
     for (int k = 0; k < 4; ++k) {
         Tick(s, 0.075 * k, 0.0, 5000.0, 0.25, 67u + static_cast<std::uint32_t>(k));
         const double decay = k == 3 ? 0.6 : 0.15;
-        Layer(s, 0.075 * k, 0.8, (k - 1.5) * 0.2, [&](double t) { return 0.45 * Chime(MidiHz(kNotes[k]), t, decay); });
+        Layer(s, 0.075 * k, 1.8, (k - 1.5) * 0.2, [&](double t) { return 0.45 * Chime(MidiHz(kNotes[k]), t, decay); });
     }
     for (int note : {60, 64, 67}) {
         Brass(s, 0.225, 0.5, note, 0.0, 0.12);
@@ -343,7 +346,7 @@ Stereo WheelStop() {
     // The wheel's stop: a clack, then a bright ding on a fifth ringing out.
     Stereo s;
     Tick(s, 0.0, 0.0, 2500.0, 0.8, 79);
-    Layer(s, 0.01, 1.0, 0.0, [](double t) { return 0.5 * Chime(MidiHz(84), t, 0.5) + 0.35 * Chime(MidiHz(91), t, 0.45); });
+    Layer(s, 0.01, 2.2, 0.0, [](double t) { return 0.5 * Chime(MidiHz(84), t, 0.5) + 0.35 * Chime(MidiHz(91), t, 0.45); });
     Room(s, 0.3, 0.6);
     return s;
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kTau = 2.0 * std::numbers::pi;
 constexpr double kTailSeconds = 4.0; // what rings past the loop's end, folded onto its start
+constexpr double kDrumBus = 0.6;     // the kit under the melody
 
 using Json = nlohmann::json;
 
@@ -140,8 +141,10 @@ template <typename Voice>
 void Render(const Note& n, double seconds, double gain, double sendLevel, Buses& b, Voice&& voice) {
     const size_t first = Frame(n.start);
     const size_t count = Frame(seconds);
+    const double fade = static_cast<double>(std::min(count, Frame(0.01))); // no click where it stops
     for (size_t i = 0; i < count; ++i) {
-        const double v = voice(static_cast<double>(i) / kRate) * gain * n.velocity;
+        const double v = voice(static_cast<double>(i) / kRate) * gain * n.velocity *
+                         std::min(1.0, static_cast<double>(count - i) / fade);
         b.dry.Add(first + i, v, n.pan);
         if (sendLevel > 0.0) {
             b.send.Add(first + i, v * sendLevel, n.pan);
@@ -155,7 +158,7 @@ void Lead(const Note& n, Buses& b) {
     double p1 = 0.0;
     double p2 = 0.0;
     Svf filter;
-    Render(n, n.length + 0.5, 0.20, 0.28, b, [&](double t) {
+    Render(n, n.length + 0.5, 0.28, 0.28, b, [&](double t) {
         const double vib = t > 0.2 ? 0.18 * std::sin(kTau * 5.5 * t) * std::min(1.0, (t - 0.2) * 3.0) : 0.0;
         const double f = hz * std::pow(2.0, vib / 12.0);
         p1 += f / kRate;
@@ -172,7 +175,7 @@ void Flute(const Note& n, Buses& b) {
     double p = 0.0;
     Svf breath;
     Noise noise(static_cast<std::uint32_t>(n.start * 1000.0) + 7u);
-    Render(n, n.length + 0.6, 0.30, 0.40, b, [&](double t) {
+    Render(n, n.length + 0.6, 0.24, 0.40, b, [&](double t) {
         const double vib = t > 0.15 ? 0.15 * std::sin(kTau * 5.0 * t) * std::min(1.0, (t - 0.15) * 3.0) : 0.0;
         const double f = hz * std::pow(2.0, vib / 12.0);
         p += f / kRate;
@@ -205,7 +208,7 @@ void Pluck(const Note& n, Buses& b) {
     const double hz = MidiHz(n.midi);
     double p = 0.0;
     Svf filter;
-    Render(n, n.length + 0.35, 0.13, 0.35, b, [&](double t) {
+    Render(n, n.length + 0.35, 0.16, 0.35, b, [&](double t) {
         p += hz / kRate;
         const double cutoff = 700.0 + 1.5 * hz + 5000.0 * std::exp(-t / 0.05);
         const double x = filter.Run(Osc(Wave::Saw, p, hz), cutoff, 1.1).low;
@@ -218,7 +221,7 @@ void Keys(const Note& n, Buses& b) {
     const double hz = MidiHz(n.midi);
     double p = 0.0;
     Svf filter;
-    Render(n, n.length + 0.3, 0.075, 0.22, b, [&](double t) {
+    Render(n, n.length + 0.3, 0.12, 0.22, b, [&](double t) {
         p += hz / kRate;
         const double x = 0.7 * Osc(Wave::Triangle, p, hz) + 0.3 * Osc(Wave::Saw, p, hz);
         return filter.Run(x, 3200.0, 0.7).low * Adsr(t, n.length, 0.003, 0.22, 0.3, 0.08);
@@ -233,13 +236,14 @@ void Pad(const Note& n, Buses& b) {
     Svf f1;
     Svf f2;
     const size_t first = Frame(n.start);
-    const size_t count = Frame(n.length + 1.2);
+    const size_t count = Frame(n.length + 2.5);
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kRate;
         p1 += hz * 0.9954 / kRate;
         p2 += hz * 1.0046 / kRate;
         const double cutoff = 1300.0 + 400.0 * std::sin(kTau * 0.15 * (n.start + t));
-        const double env = Adsr(t, n.length, 0.3, 1.2, 0.75, 0.45) * 0.045 * n.velocity;
+        const double env = Adsr(t, n.length, 0.3, 1.2, 0.75, 0.45) * 0.06 * n.velocity *
+                           std::min(1.0, static_cast<double>(count - i) / (0.01 * kRate));
         const double a = f1.Run(Osc(Wave::Saw, p1, hz), cutoff, 0.7).low * env;
         const double c = f2.Run(Osc(Wave::Saw, p2, hz), cutoff, 0.7).low * env;
         b.dry.Add(first + i, a, -0.7);
@@ -254,7 +258,7 @@ void Bass(const Note& n, Buses& b) {
     const double hz = MidiHz(n.midi);
     double p = 0.0;
     Svf filter;
-    Render(n, n.length + 0.12, 0.34, 0.04, b, [&](double t) {
+    Render(n, n.length + 0.25, 0.27, 0.04, b, [&](double t) {
         p += hz / kRate;
         const double cutoff = 250.0 + 2.0 * hz + 1400.0 * std::exp(-t / 0.07);
         const double x = 0.6 * filter.Run(Osc(Wave::Saw, p, hz), cutoff, 1.0).low + 0.5 * std::sin(kTau * p);
@@ -271,8 +275,9 @@ struct Drum {
 
 Stereo Mono(double seconds, double pan, const std::function<double(double)>& f) {
     Stereo s(Frame(seconds));
+    const double fade = static_cast<double>(Frame(0.01));
     for (size_t i = 0; i < s.size(); ++i) {
-        s.Add(i, f(static_cast<double>(i) / kRate), pan);
+        s.Add(i, f(static_cast<double>(i) / kRate) * std::min(1.0, static_cast<double>(s.size() - i) / fade), pan);
     }
     return s;
 }
@@ -283,9 +288,9 @@ std::map<std::string, Drum> MakeDrums() {
         Noise noise(11);
         Svf click;
         double phase = 0.0;
-        kit["kick"].hit = Mono(0.45, 0.0, [&](double t) {
+        kit["kick"].hit = Mono(1.0, 0.0, [&](double t) {
             phase += (48.0 + 120.0 * std::exp(-t / 0.03)) / kRate;
-            const double body = std::sin(kTau * phase) * std::exp(-t / 0.28);
+            const double body = std::sin(kTau * phase) * std::exp(-t / 0.2);
             const double tick = click.Run(noise.Next(), 3500.0, 0.7).low * std::exp(-t / 0.003);
             return 0.85 * body + 0.35 * tick;
         });
@@ -295,7 +300,7 @@ std::map<std::string, Drum> MakeDrums() {
         Svf band;
         Svf high;
         kit["snare"].send = 0.25;
-        kit["snare"].hit = Mono(0.35, 0.05, [&](double t) {
+        kit["snare"].hit = Mono(0.8, 0.05, [&](double t) {
             const double tone = 0.45 * std::sin(kTau * 190.0 * t) * std::exp(-t / 0.05);
             const double n = noise.Next();
             const double rattle = 0.6 * band.Run(n, 3200.0, 0.6).band * std::exp(-t / 0.11);
@@ -307,7 +312,7 @@ std::map<std::string, Drum> MakeDrums() {
         Noise noise(37);
         Svf band;
         kit["clap"].send = 0.3;
-        kit["clap"].hit = Mono(0.3, -0.05, [&](double t) {
+        kit["clap"].hit = Mono(0.6, -0.05, [&](double t) {
             double env = std::exp(-t / 0.09) * 0.6;
             for (double burst : {0.0, 0.011, 0.022}) {
                 if (t >= burst) {
@@ -332,7 +337,7 @@ std::map<std::string, Drum> MakeDrums() {
         Noise right(59);
         Svf fl;
         Svf fr;
-        Stereo s(Frame(2.6));
+        Stereo s(Frame(4.0));
         for (size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             const double env = 0.22 * std::exp(-t / 0.7) * std::min(1.0, t / 0.001);
@@ -345,7 +350,7 @@ std::map<std::string, Drum> MakeDrums() {
     {
         Noise noise(61);
         Svf high;
-        kit["shaker"].hit = Mono(0.12, -0.35, [&](double t) {
+        kit["shaker"].hit = Mono(0.25, -0.35, [&](double t) {
             const double env = std::min(1.0, t / 0.012) * std::exp(-t / 0.03);
             return 0.22 * high.Run(noise.Next(), 6000.0, 0.7).high * env;
         });
@@ -585,7 +590,7 @@ bool RenderSong(const std::string& text, Stereo& out, std::string* error) {
                             const std::string p = pattern.get<std::string>();
                             for (int k = fromBar * 16; k < toBar * 16; ++k) {
                                 const char c = p[static_cast<size_t>(k) % p.size()];
-                                const double level = c == 'X' ? 1.0 : c == 'x' ? 0.78 : c == 'o' ? 0.45 : 0.0;
+                                const double level = kDrumBus * (c == 'X' ? 1.0 : c == 'x' ? 0.78 : c == 'o' ? 0.45 : 0.0);
                                 if (level == 0.0) {
                                     continue;
                                 }
