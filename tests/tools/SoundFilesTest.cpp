@@ -143,6 +143,7 @@ TEST(SoundFiles, MusicLoopsAreLongLoudAsTheTargetAndSeamless) {
         SCOPED_TRACE(track);
         const fs::path file = kAudio / "Music" / (std::string(track) + ".ogg");
         ASSERT_TRUE(fs::exists(file));
+        EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".wav"))) << "an old WAV would be played instead";
         int fullScale = 0;
         const Heard h = Decode(file, &fullScale);
         EXPECT_EQ(h.channels, 2);
