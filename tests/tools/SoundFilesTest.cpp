@@ -65,7 +65,8 @@ Heard Decode(const fs::path& file, int* fullScale) {
 std::vector<float> Sine(double hz, double amplitude, double seconds, double phase = 0.0) {
     std::vector<float> s;
     for (size_t i = 0; i < static_cast<size_t>(seconds * kRate); ++i) {
-        const auto v = static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * i / kRate + phase));
+        const auto v =
+            static_cast<float>(amplitude * std::sin(2.0 * std::numbers::pi * hz * i / kRate + phase));
         s.push_back(v);
         s.push_back(v);
     }
@@ -80,7 +81,8 @@ TEST(LoudnessMeter, MeasuresKnownSignalsAsTheStandardDoes) {
 
     auto withSilence = tone;
     withSilence.resize(tone.size() * 3, 0.0f);
-    EXPECT_NEAR(sound::MeasureLoudness(withSilence, 2, kRate).integrated, -20.0, 0.2); // the blocks at its edge
+    EXPECT_NEAR(sound::MeasureLoudness(withSilence, 2, kRate).integrated, -20.0,
+                0.2); // the blocks at its edge
 
     auto withQuiet = tone;
     const auto quiet = Sine(997.0, 0.01, 5.0);
@@ -112,15 +114,16 @@ TEST(LoudnessMeter, FindsThePeakBetweenTheSamples) {
         }
         const float seam = std::abs(at(0) - at(frames - 1));
         if (seam > 1.5f * largest + 1e-3f) {
-            return ::testing::AssertionFailure() << "a step of " << seam << " at the seam, against " << largest << " around it";
+            return ::testing::AssertionFailure()
+                   << "a step of " << seam << " at the seam, against " << largest << " around it";
         }
     }
     return ::testing::AssertionSuccess();
 }
 
 TEST(LoudnessMeter, SeamCheckTellsAWholeLoopFromACutOne) {
-    EXPECT_TRUE(SeamIsContinuous(Sine(441.0, 0.5, 1.0)));      // 441 whole cycles
-    EXPECT_FALSE(SeamIsContinuous(Sine(441.0, 0.5, 0.9987)));  // cut near a crest
+    EXPECT_TRUE(SeamIsContinuous(Sine(441.0, 0.5, 1.0)));     // 441 whole cycles
+    EXPECT_FALSE(SeamIsContinuous(Sine(441.0, 0.5, 0.9987))); // cut near a crest
     auto cutOff = Sine(441.0, 0.5, 1.0, std::numbers::pi / 2.0);
     std::fill(cutOff.begin(), cutOff.begin() + kRate / 50, 0.0f); // a loop that starts late
     EXPECT_FALSE(SeamIsContinuous(cutOff));
@@ -143,7 +146,8 @@ TEST(SoundFiles, MusicLoopsAreLongLoudAsTheTargetAndSeamless) {
         SCOPED_TRACE(track);
         const fs::path file = kAudio / "Music" / (std::string(track) + ".ogg");
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".wav"))) << "an old WAV would be played instead";
+        EXPECT_FALSE(fs::exists(fs::path(file).replace_extension(".wav")))
+            << "an old WAV would be played instead";
         int fullScale = 0;
         const Heard h = Decode(file, &fullScale);
         EXPECT_EQ(h.channels, 2);
@@ -172,15 +176,17 @@ TEST(SoundFiles, EffectsAreLoudAsTheirRoleWithoutClipping) {
         const char* name;
         double lufs; // the loudest 400 ms: interface -22, pickup -19, action -18, impact and celebration -16
     } kEffects[] = {
-        {"Click", -22}, {"Pop", -22},    {"Whoosh", -22},    {"Coin", -19},      {"GetItem", -19},   {"Reward", -19},
-        {"Shield", -19}, {"GoldRain", -19}, {"SpeedUp", -18}, {"Jump", -18},     {"Shoot", -18},     {"WheelRoll", -18},
-        {"WheelStop", -18}, {"Countdown", -18}, {"CountdownGo", -18}, {"Crash", -16}, {"Fanfare", -16}, {"Fireworks", -16},
+        {"Click", -22},  {"Pop", -22},       {"Whoosh", -22},    {"Coin", -19},      {"GetItem", -19},
+        {"Reward", -19}, {"Shield", -19},    {"GoldRain", -19},  {"SpeedUp", -18},   {"Jump", -18},
+        {"Shoot", -18},  {"WheelRoll", -18}, {"WheelStop", -18}, {"Countdown", -18}, {"CountdownGo", -18},
+        {"Crash", -16},  {"Fanfare", -16},   {"Fireworks", -16},
     };
     for (const auto& e : kEffects) {
         SCOPED_TRACE(e.name);
         const fs::path file = kAudio / (std::string(e.name) + ".ogg");
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_FALSE(fs::exists(kAudio / (std::string(e.name) + ".wav"))) << "an old WAV would be played instead";
+        EXPECT_FALSE(fs::exists(kAudio / (std::string(e.name) + ".wav")))
+            << "an old WAV would be played instead";
         int fullScale = 0;
         const Heard h = Decode(file, &fullScale);
         EXPECT_EQ(h.rate, kRate);
@@ -197,7 +203,8 @@ TEST(SoundFiles, EffectsAreLoudAsTheirRoleWithoutClipping) {
 int RunMusic(const fs::path& song, const fs::path& out, std::string* said) {
     const fs::path tool = fs::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-assetgen";
     const fs::path log = song.parent_path() / "assetgen.log";
-    const std::string cmd = tool.string() + " music '" + song.string() + "' '" + out.string() + "' >'" + log.string() + "' 2>&1";
+    const std::string cmd =
+        tool.string() + " music '" + song.string() + "' '" + out.string() + "' >'" + log.string() + "' 2>&1";
     const int status = std::system(cmd.c_str());
     *said = ReadAll(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

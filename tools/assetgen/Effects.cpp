@@ -47,7 +47,8 @@ double Chime(double hz, double t, double decay) {
 void Tick(Stereo& s, double at, double pan, double cutoff, double level, std::uint32_t seed) {
     Noise noise(seed);
     Svf f;
-    Layer(s, at, 0.012, pan, [&](double t) { return level * f.Run(noise.Next(), cutoff, 0.7).band * std::exp(-t / 0.0025); });
+    Layer(s, at, 0.012, pan,
+          [&](double t) { return level * f.Run(noise.Next(), cutoff, 0.7).band * std::exp(-t / 0.0025); });
 }
 
 // The room on a finished dry sound: adds `wet` of the reverb and lengthens by the tail.
@@ -91,15 +92,18 @@ Stereo SpeedUp() {
         const double hz = 180.0 * std::pow(2.0, 2.2 * u);
         phase += hz / kRate;
         sub += 0.5 * hz / kRate;
-        const double x = filter.Run(0.5 * Osc(Wave::Saw, phase, hz) + 0.5 * Osc(Wave::Saw, phase * 1.007, hz * 1.007),
-                                    600.0 + 6000.0 * u, 1.4).low;
+        const double x =
+            filter
+                .Run(0.5 * Osc(Wave::Saw, phase, hz) + 0.5 * Osc(Wave::Saw, phase * 1.007, hz * 1.007),
+                     600.0 + 6000.0 * u, 1.4)
+                .low;
         return (0.5 * x + 0.3 * std::sin(kTau * sub)) * std::sin(std::numbers::pi * std::min(1.0, u * 1.1));
     });
     Noise noise(9);
     Svf band;
     Layer(s, 0.1, 0.6, 0.0, [&](double t) {
-        return 0.5 * band.Run(noise.Next(), 1500.0 + 4000.0 * std::exp(-t / 0.2), 1.2).band * std::exp(-t / 0.18) *
-               std::min(1.0, t / 0.05);
+        return 0.5 * band.Run(noise.Next(), 1500.0 + 4000.0 * std::exp(-t / 0.2), 1.2).band *
+               std::exp(-t / 0.18) * std::min(1.0, t / 0.05);
     });
     Room(s, 0.2, 0.3);
     return s;
@@ -121,11 +125,13 @@ Stereo Shield() {
         const double hz = MidiHz(note);
         Layer(s, 0.0, 0.9, -0.6, [&](double t) {
             p1 += hz * 0.995 / kRate;
-            return 0.12 * f1.Run(Osc(Wave::Saw, p1, hz), 800.0 + 3000.0 * t, 0.8).low * std::sin(std::numbers::pi * t / 0.9);
+            return 0.12 * f1.Run(Osc(Wave::Saw, p1, hz), 800.0 + 3000.0 * t, 0.8).low *
+                   std::sin(std::numbers::pi * t / 0.9);
         });
         Layer(s, 0.0, 0.9, 0.6, [&](double t) {
             p2 += hz * 1.005 / kRate;
-            return 0.12 * f2.Run(Osc(Wave::Saw, p2, hz), 800.0 + 3000.0 * t, 0.8).low * std::sin(std::numbers::pi * t / 0.9);
+            return 0.12 * f2.Run(Osc(Wave::Saw, p2, hz), 800.0 + 3000.0 * t, 0.8).low *
+                   std::sin(std::numbers::pi * t / 0.9);
         });
     }
     Room(s, 0.35, 0.6);
@@ -145,7 +151,8 @@ Stereo Crash() {
     Noise noise(17);
     Svf crunch;
     Layer(s, 0.0, 0.45, 0.0, [&](double t) {
-        return 0.8 * crunch.Run(noise.Next(), 900.0 + 1500.0 * std::exp(-t / 0.05), 0.8).band * std::exp(-t / 0.08);
+        return 0.8 * crunch.Run(noise.Next(), 900.0 + 1500.0 * std::exp(-t / 0.05), 0.8).band *
+               std::exp(-t / 0.08);
     });
     Noise scatter(19);
     for (int k = 0; k < 9; ++k) {
@@ -154,7 +161,8 @@ Stereo Crash() {
         const double hz = 1800.0 + 2500.0 * scatter.Unit();
         const double level = 0.35 * (1.0 - at);
         Layer(s, at, 0.06, pan, [&](double t) {
-            return level * std::sin(kTau * hz * t) * std::exp(-t / 0.012) + level * 0.5 * scatter.Next() * std::exp(-t / 0.006);
+            return level * std::sin(kTau * hz * t) * std::exp(-t / 0.012) +
+                   level * 0.5 * scatter.Next() * std::exp(-t / 0.006);
         });
     }
     Room(s, 0.3, 0.7);
@@ -168,10 +176,11 @@ Stereo Jump() {
     double phase = 0.0;
     Layer(s, 0.0, 0.42, 0.0, [&](double t) {
         const double u = t / 0.42;
-        const double hz = 220.0 * std::pow(2.0, 1.1 * std::sin(std::numbers::pi * u) + 0.08 * std::sin(kTau * 16.0 * t));
+        const double hz =
+            220.0 * std::pow(2.0, 1.1 * std::sin(std::numbers::pi * u) + 0.08 * std::sin(kTau * 16.0 * t));
         phase += hz / kRate;
-        return 0.6 * (Osc(Wave::Triangle, phase, hz) + 0.3 * std::sin(kTau * 2.0 * phase)) * std::exp(-t / 0.2) *
-               std::min(1.0, t / 0.004);
+        return 0.6 * (Osc(Wave::Triangle, phase, hz) + 0.3 * std::sin(kTau * 2.0 * phase)) *
+               std::exp(-t / 0.2) * std::min(1.0, t / 0.004);
     });
     Room(s, 0.15, 0.3);
     return s;
@@ -234,7 +243,8 @@ Stereo Pop() {
     Stereo s;
     Noise noise(37);
     Svf f;
-    Layer(s, 0.0, 0.02, 0.0, [&](double t) { return 0.3 * f.Run(noise.Next(), 2000.0, 1.0).band * std::exp(-t / 0.004); });
+    Layer(s, 0.0, 0.02, 0.0,
+          [&](double t) { return 0.3 * f.Run(noise.Next(), 2000.0, 1.0).band * std::exp(-t / 0.004); });
     double phase = 0.0;
     Layer(s, 0.004, 0.16, 0.0, [&](double t) {
         phase += (380.0 + 900.0 * std::exp(-t / 0.015)) / kRate;
@@ -252,7 +262,8 @@ Stereo Shoot() {
     const size_t n = Frames(0.5);
     for (size_t i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double v = 0.8 * band.Run(noise.Next(), 400.0 + 3000.0 * u * u, 1.5).band * std::sin(std::numbers::pi * std::min(1.0, u / 0.9));
+        const double v = 0.8 * band.Run(noise.Next(), 400.0 + 3000.0 * u * u, 1.5).band *
+                         std::sin(std::numbers::pi * std::min(1.0, u / 0.9));
         s.Add(i, v, -0.6 + 1.2 * u);
     }
     double phase = 0.0;
@@ -271,13 +282,15 @@ Stereo Reward() {
     static constexpr int kNotes[] = {79, 84, 88};
     for (int k = 0; k < 3; ++k) {
         Tick(s, 0.1 * k, 0.0, 7000.0, 0.3, 47u + static_cast<std::uint32_t>(k));
-        Layer(s, 0.1 * k, k == 2 ? 1.8 : 0.8, 0.0, [&](double t) { return 0.5 * Chime(MidiHz(kNotes[k]), t, k == 2 ? 0.5 : 0.2); });
+        Layer(s, 0.1 * k, k == 2 ? 1.8 : 0.8, 0.0,
+              [&](double t) { return 0.5 * Chime(MidiHz(kNotes[k]), t, k == 2 ? 0.5 : 0.2); });
     }
     Noise random(53);
     for (int k = 0; k < 6; ++k) {
         const double at = 0.22 + 0.06 * k;
         const double hz = MidiHz(100 + static_cast<int>(random.Unit() * 7));
-        Layer(s, at, 0.12, 0.0, [&](double t) { return 0.12 * std::sin(kTau * hz * t) * std::exp(-t / 0.03); });
+        Layer(s, at, 0.12, 0.0,
+              [&](double t) { return 0.12 * std::sin(kTau * hz * t) * std::exp(-t / 0.03); });
     }
     Room(s, 0.3, 0.6);
     return s;
@@ -287,7 +300,9 @@ Stereo Click() {
     // A button: a short filtered tick and a tiny sine knock.
     Stereo s;
     Tick(s, 0.0, 0.0, 3500.0, 0.7, 59);
-    Layer(s, 0.0, 0.05, 0.0, [](double t) { return 0.5 * std::sin(kTau * 1250.0 * t) * std::exp(-t / 0.008) * std::min(1.0, t / 0.0005); });
+    Layer(s, 0.0, 0.05, 0.0, [](double t) {
+        return 0.5 * std::sin(kTau * 1250.0 * t) * std::exp(-t / 0.008) * std::min(1.0, t / 0.0005);
+    });
     EndFade(s);
     return s;
 }
@@ -300,7 +315,8 @@ Stereo Whoosh() {
     const size_t n = s.size();
     for (size_t i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(n);
-        const double v = 0.9 * band.Run(noise.Next(), 500.0 + 2500.0 * u, 1.2).band * std::pow(std::sin(std::numbers::pi * u), 1.5);
+        const double v = 0.9 * band.Run(noise.Next(), 500.0 + 2500.0 * u, 1.2).band *
+                         std::pow(std::sin(std::numbers::pi * u), 1.5);
         s.Add(i, v, -0.7 + 1.4 * u);
     }
     Room(s, 0.1, 0.2);
@@ -314,7 +330,8 @@ Stereo GetItem() {
     for (int k = 0; k < 4; ++k) {
         Tick(s, 0.075 * k, 0.0, 5000.0, 0.25, 67u + static_cast<std::uint32_t>(k));
         const double decay = k == 3 ? 0.6 : 0.15;
-        Layer(s, 0.075 * k, 1.8, (k - 1.5) * 0.2, [&](double t) { return 0.45 * Chime(MidiHz(kNotes[k]), t, decay); });
+        Layer(s, 0.075 * k, 1.8, (k - 1.5) * 0.2,
+              [&](double t) { return 0.45 * Chime(MidiHz(kNotes[k]), t, decay); });
     }
     for (int note : {60, 64, 67}) {
         Brass(s, 0.225, 0.5, note, 0.0, 0.12);
@@ -333,7 +350,8 @@ Stereo WheelRoll() {
     while (t < 1.85) {
         const double pan = 0.5 * std::sin(kTau * t * 0.8);
         Tick(s, t, pan, 4200.0, 0.6, seed++);
-        Layer(s, t, 0.03, pan, [](double u) { return 0.35 * std::sin(kTau * 2100.0 * u) * std::exp(-u / 0.005); });
+        Layer(s, t, 0.03, pan,
+              [](double u) { return 0.35 * std::sin(kTau * 2100.0 * u) * std::exp(-u / 0.005); });
         t += gap;
         gap *= 1.045;
         ++k;
@@ -346,7 +364,8 @@ Stereo WheelStop() {
     // The wheel's stop: a clack, then a bright ding on a fifth ringing out.
     Stereo s;
     Tick(s, 0.0, 0.0, 2500.0, 0.8, 79);
-    Layer(s, 0.01, 2.2, 0.0, [](double t) { return 0.5 * Chime(MidiHz(84), t, 0.5) + 0.35 * Chime(MidiHz(91), t, 0.45); });
+    Layer(s, 0.01, 2.2, 0.0,
+          [](double t) { return 0.5 * Chime(MidiHz(84), t, 0.5) + 0.35 * Chime(MidiHz(91), t, 0.45); });
     Room(s, 0.3, 0.6);
     return s;
 }
@@ -372,7 +391,8 @@ Stereo Fireworks() {
         for (int c = 0; c < 14; ++c) {
             const double when = at[k] + 0.3 + 0.7 * random.Unit() * random.Unit();
             const double pan = std::clamp(pans[k] + 0.4 * random.Next(), -1.0, 1.0);
-            Tick(s, when, pan, 3000.0 + 4000.0 * random.Unit(), 0.5, 89u + static_cast<std::uint32_t>(k * 20 + c));
+            Tick(s, when, pan, 3000.0 + 4000.0 * random.Unit(), 0.5,
+                 89u + static_cast<std::uint32_t>(k * 20 + c));
         }
     }
     Room(s, 0.35, 0.8);

@@ -73,7 +73,8 @@ double TruePeak(const std::vector<float>& samples, int channels) {
     double peak = 0.0;
     for (int c = 0; c < channels; ++c) {
         auto at = [&](long i) {
-            return i < 0 || i >= frames ? 0.0 : static_cast<double>(samples[static_cast<size_t>(i * channels + c)]);
+            return i < 0 || i >= frames ? 0.0
+                                        : static_cast<double>(samples[static_cast<size_t>(i * channels + c)]);
         };
         for (long i = 0; i < frames; ++i) {
             peak = std::max(peak, std::abs(at(i)));

@@ -10,10 +10,10 @@
 namespace sound {
 
 struct LoudnessReport {
-    double integrated = -200.0;    // LUFS, gated; -200 for silence
-    double maxMomentary = -200.0;  // LUFS, the loudest 400 ms block (a short clip is padded with silence)
-    double truePeakDb = -200.0;    // dBTP, the largest magnitude of the 4x oversampled signal
-    double samplePeakDb = -200.0;  // dBFS, the largest sample magnitude
+    double integrated = -200.0;   // LUFS, gated; -200 for silence
+    double maxMomentary = -200.0; // LUFS, the loudest 400 ms block (a short clip is padded with silence)
+    double truePeakDb = -200.0;   // dBTP, the largest magnitude of the 4x oversampled signal
+    double samplePeakDb = -200.0; // dBFS, the largest sample magnitude
 };
 
 // `samples` holds `channels` interleaved channels (1 or 2) at `rate` Hz, full scale at 1.0.

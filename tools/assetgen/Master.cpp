@@ -118,7 +118,8 @@ void TrimTail(Stereo& sound) {
     }
 }
 
-bool WriteOgg(const std::filesystem::path& file, const Stereo& sound, bool mono, double quality, std::string* error) {
+bool WriteOgg(const std::filesystem::path& file, const Stereo& sound, bool mono, double quality,
+              std::string* error) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     if (!out) {
@@ -166,9 +167,11 @@ bool WriteOgg(const std::filesystem::path& file, const Stereo& sound, bool mono,
             vorbis_analysis_wrote(&dsp, 0);
         } else {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-            std::copy(sound.l.begin() + static_cast<long>(at), sound.l.begin() + static_cast<long>(at + n), buffer[0]);
+            std::copy(sound.l.begin() + static_cast<long>(at), sound.l.begin() + static_cast<long>(at + n),
+                      buffer[0]);
             if (!mono) {
-                std::copy(sound.r.begin() + static_cast<long>(at), sound.r.begin() + static_cast<long>(at + n), buffer[1]);
+                std::copy(sound.r.begin() + static_cast<long>(at),
+                          sound.r.begin() + static_cast<long>(at + n), buffer[1]);
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(n));
             at += n;

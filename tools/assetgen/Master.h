@@ -24,7 +24,8 @@ struct LoudnessTarget {
 LoudnessReport Normalise(Stereo& sound, bool mono, const LoudnessTarget& target, bool loop);
 
 // VBR at `quality` (libvorbis's scale, -0.1 to 1.0); `mono` keeps the left channel alone.
-bool WriteOgg(const std::filesystem::path& file, const Stereo& sound, bool mono, double quality, std::string* error);
+bool WriteOgg(const std::filesystem::path& file, const Stereo& sound, bool mono, double quality,
+              std::string* error);
 // Cuts what is left at the end under -66 dBFS (a room's last whisper), fading the last 5 ms.
 void TrimTail(Stereo& sound);
 

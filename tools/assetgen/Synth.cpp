@@ -57,7 +57,8 @@ namespace {
 
 constexpr size_t kTableSize = 2048;
 // The harmonic counts the tables are built for; a note takes the largest that stays under the limit.
-constexpr std::array<int, 19> kHarmonics = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768};
+constexpr std::array<int, 19> kHarmonics = {1,  2,  3,  4,   6,   8,   12,  16,  24, 32,
+                                            48, 64, 96, 128, 192, 256, 384, 512, 768};
 
 struct Tables {
     std::array<std::vector<float>, kHarmonics.size()> byCount;

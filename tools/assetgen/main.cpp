@@ -58,12 +58,12 @@ std::string Fnv(const std::string& bytes, std::uint64_t h = 1469598103934665603u
 std::string ReportLine(const std::string& name, const char* kind, double target, double seconds, int channels,
                        const sound::LoudnessReport& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "%s\t%s\t%.1f\t%.2f\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", name.c_str(), kind, target, seconds,
-                  channels, r.integrated, r.maxMomentary, r.truePeakDb, r.samplePeakDb);
+    std::snprintf(line, sizeof line, "%s\t%s\t%.1f\t%.2f\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", name.c_str(), kind,
+                  target, seconds, channels, r.integrated, r.maxMomentary, r.truePeakDb, r.samplePeakDb);
     return line;
 }
-constexpr const char* kReportHeader =
-    "name\trole\ttarget LUFS\tseconds\tchannels\tintegrated LUFS\tmax momentary LUFS\ttrue peak dBTP\tsample peak dBFS\n";
+constexpr const char* kReportHeader = "name\trole\ttarget LUFS\tseconds\tchannels\tintegrated LUFS\tmax "
+                                      "momentary LUFS\ttrue peak dBTP\tsample peak dBFS\n";
 
 int Effects(const fs::path& out) {
     const fs::path audio = out / "Audio";
@@ -125,7 +125,8 @@ int Music(const fs::path& songFile, const fs::path& outFile, const std::vector<f
     fs::remove(fs::path(outFile).replace_extension(".wav"));
     std::ofstream(outFile.parent_path() / (".report-" + outFile.stem().string() + ".tsv"))
         << kReportHeader
-        << ReportLine(outFile.stem().string(), "music", kMusicLufs, static_cast<double>(loop.size()) / sound::kRate, 2, measured);
+        << ReportLine(outFile.stem().string(), "music", kMusicLufs,
+                      static_cast<double>(loop.size()) / sound::kRate, 2, measured);
     std::ofstream(hashFile) << hash;
     return 0;
 }
@@ -233,7 +234,8 @@ int main(int argc, char** argv) {
     if (args.size() >= 2 && args[0] == "measure") {
         return Measure({args.begin() + 1, args.end()});
     }
-    std::fprintf(stderr, "usage: rollway-assetgen effects OUT_DIR | music SONG.json OUT.ogg [--hash-with FILE...] | "
-                         "measure FILE...\n");
+    std::fprintf(stderr,
+                 "usage: rollway-assetgen effects OUT_DIR | music SONG.json OUT.ogg [--hash-with FILE...] | "
+                 "measure FILE...\n");
     return 2;
 }

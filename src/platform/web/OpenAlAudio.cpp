@@ -151,8 +151,9 @@ struct OpenAlAudio::Impl {
         auto* record = static_cast<MusicFetch*>(fetch->userData);
         if (Impl* self = record->owner) {
             std::erase(self->fetches, record);
-            self->Arrived(record->clip, fetch->status == 200 ? std::string_view(fetch->data, fetch->numBytes)
-                                                             : std::string_view(),
+            self->Arrived(record->clip,
+                          fetch->status == 200 ? std::string_view(fetch->data, fetch->numBytes)
+                                               : std::string_view(),
                           fetch->status);
         }
         delete record;
@@ -162,10 +163,12 @@ struct OpenAlAudio::Impl {
     void Arrived(const std::string& clip, std::string_view bytes, unsigned short status) {
         if (status != 200) {
             failed.insert(clip);
-            Log::Error("Sound not found: " + clip + " (the page's server answered " + std::to_string(status) + ")");
+            Log::Error("Sound not found: " + clip + " (the page's server answered " + std::to_string(status) +
+                       ")");
             return;
         }
-        const std::filesystem::path file = std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR) / (clip + ".ogg");
+        const std::filesystem::path file =
+            std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR) / (clip + ".ogg");
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
