@@ -431,7 +431,6 @@ double RoleTarget(Role role) {
     case Role::Action:
         return -18.0;
     case Role::Impact:
-        return -16.0;
     case Role::Celebration:
         return -16.0;
     }

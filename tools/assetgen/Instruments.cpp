@@ -144,7 +144,7 @@ void Bass(const Note& n, Buses& b) {
 // A drum hit: a mono voice placed at `pan`, fading over its last 10 ms.
 Stereo Mono(double seconds, double pan, const std::function<double(double)>& f) {
     Stereo s(Frame(seconds));
-    const double fade = static_cast<double>(Frame(0.01));
+    const auto fade = static_cast<double>(Frame(0.01));
     for (size_t i = 0; i < s.size(); ++i) {
         s.Add(i, f(static_cast<double>(i) / kRate) * std::min(1.0, static_cast<double>(s.size() - i) / fade),
               pan);

@@ -70,7 +70,7 @@ void Limit(Stereo& s, double ceiling, bool loop, bool mono) {
     for (long j = -h; j <= h; ++j) {
         sum += at(low, j);
     }
-    const double width = static_cast<double>(2 * half + 1);
+    const auto width = static_cast<double>(2 * half + 1);
     for (size_t i = 0; i < n; ++i) {
         const double g = sum / width;
         s.l[i] = static_cast<float>(s.l[i] * g);

@@ -2,7 +2,7 @@
 // The music sequencer: a song file (JSON under assets/Sound/Music) names its tempo, its sections
 // (bars, one chord symbol or two per bar, and the parts that play: melodies as note names, bass and
 // chord rhythms, arpeggios, drum patterns) and its form, the order the sections play in. The
-// instruments are code (Music.cpp). docs/sound.md describes the format.
+// instruments are code (Instruments.h). docs/sound.md describes the format.
 
 #include <string>
 
