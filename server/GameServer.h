@@ -13,12 +13,17 @@
 //   /countryInfo?countryId&uid                      → like vote
 //
 // Other non-zero results: 3 (HTTP 400) a field is missing, not a number, not a finite float, not
-// UTF-8 or too long; 4 no user id; 5 (HTTP 503) the store could not be used; 6 (HTTP 429) the user
-// sent more requests than the rate limit lets through.
+// UTF-8 or too long, a key that is not a profile key, a vote for a country the table lacks or larger
+// than one player can earn; 4 no user id; 5 (HTTP 503) the store could not be used; 6 (HTTP 429) the
+// user or the client address sent more requests than the rate limits let through, or the address
+// brought more new users than it may.
+//
+// Refusals are counted and logged at most once a second per reason, with their count.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/Limits.h"
@@ -37,7 +42,16 @@ public:
         Limits limits;
         // Whole seconds, for the rate limit; the wall clock when empty.
         std::function<int64_t()> clock;
+        // Milliseconds, for the refusal log; a steady clock when empty.
+        std::function<int64_t()> milliseconds;
+        // The keys putData takes: the game's profile keys and its first-run marker, and whatever a
+        // studio adds (server.extraKeys).
+        std::set<std::string> keys = ProfileKeys();
     };
+
+    // The 26 keys of the game's profile, the first-run marker "isNewInstall" and "GoogleMail" (the
+    // account address the game sends when the phone reports it).
+    static std::set<std::string> ProfileKeys();
 
     GameServer(ServerStore& store, Options options);
     ~GameServer();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Log.h"
+
 namespace rollway::server {
 
 RateLimiter::RateLimiter(int perMinute, int burst, std::function<int64_t()> clockSeconds)
@@ -34,6 +36,98 @@ bool RateLimiter::Allow(const std::string& key) {
     }
     bucket.tokens -= 1.0;
     return true;
+}
+
+bool KnownCountry(const Limits& limits, int country) {
+    return limits.countries.empty() || limits.countries.count(country) > 0;
+}
+
+std::vector<std::pair<int, int>> KnownRows(const Limits& limits, const std::vector<std::pair<int, int>>& ranking,
+                                           size_t rows) {
+    std::vector<std::pair<int, int>> known;
+    for (const auto& row : ranking) {
+        if (known.size() >= rows) {
+            break;
+        }
+        if (KnownCountry(limits, row.first)) {
+            known.push_back(row);
+        }
+    }
+    return known;
+}
+
+NewIdLimiter::NewIdLimiter(int perMinute, int burst, std::function<int64_t()> clockSeconds)
+    : perAddress_(perMinute, burst, clockSeconds), clock_(std::move(clockSeconds)) {}
+
+bool NewIdLimiter::Allow(const std::string& address, const std::string& id, bool known) {
+    if (known) {
+        return true;
+    }
+    const int64_t now = clock_();
+    {
+        std::lock_guard guard(lock_);
+        if (const auto it = recent_.find(id); it != recent_.end() && now - it->second < 60) {
+            return true;
+        }
+    }
+    if (!perAddress_.Allow(address)) {
+        return false;
+    }
+    std::lock_guard guard(lock_);
+    if (recent_.size() >= RateLimiter::maxKeys) {
+        std::erase_if(recent_, [&](const auto& entry) { return now - entry.second >= 60; });
+        if (recent_.size() >= RateLimiter::maxKeys) {
+            recent_.clear();
+        }
+    }
+    recent_[id] = now;
+    return true;
+}
+
+RefusalLog::RefusalLog(std::string name, std::function<int64_t()> milliseconds)
+    : name_(std::move(name)), clock_(milliseconds ? std::move(milliseconds) : SteadyMilliseconds) {}
+
+void RefusalLog::Write(const std::string& reason, Reason& entry) {
+    engine::Log::Warning(name_ + ": refused " + entry.before + (entry.before.empty() ? "" : " ") + "reason=\"" +
+                         reason + "\" " + entry.after + " count=" + std::to_string(entry.waiting));
+    entry.waiting = 0;
+}
+
+void RefusalLog::Refuse(const std::string& reason, const std::string& before, const std::string& after) {
+    const int64_t now = clock_();
+    std::lock_guard guard(lock_);
+    ++total_;
+    auto [it, added] = reasons_.try_emplace(reason);
+    Reason& entry = it->second;
+    ++entry.waiting;
+    entry.before = before;
+    entry.after = after;
+    if (added || now - entry.loggedAt >= 1000) {
+        entry.loggedAt = now;
+        Write(reason, entry);
+    }
+}
+
+void RefusalLog::Flush(bool now) {
+    const int64_t at = clock_();
+    std::lock_guard guard(lock_);
+    for (auto& [reason, entry] : reasons_) {
+        if (entry.waiting > 0 && (now || at - entry.loggedAt >= 1000)) {
+            entry.loggedAt = at;
+            Write(reason, entry);
+        }
+    }
+}
+
+int64_t RefusalLog::Total() const {
+    std::lock_guard guard(lock_);
+    return total_;
+}
+
+int64_t SteadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int64_t WallClockSeconds() {

@@ -45,10 +45,10 @@ const Prepared kStatements[] = {
      " int_value = excluded.int_value, float_value = excluded.float_value"},
     {"putNew", "INSERT INTO profile_values(uid, key, str_value, int_value, float_value)"
                " VALUES($1, $2, $3, $4, $5) ON CONFLICT(uid, key) DO NOTHING"},
-    // The update happens only while the sum fits 32 bits; no row back means it did not.
+    // The sum stops at the ends of the 32-bit range rather than refusing the vote.
     {"add", "INSERT INTO country_totals(board, country, total) VALUES($1, $2, $3)"
-            " ON CONFLICT(board, country) DO UPDATE SET total = country_totals.total + excluded.total"
-            " WHERE country_totals.total + excluded.total BETWEEN -2147483648 AND 2147483647"
+            " ON CONFLICT(board, country) DO UPDATE SET"
+            " total = LEAST(2147483647, GREATEST(-2147483648, country_totals.total + excluded.total))"
             " RETURNING total"},
     {"addNew", "INSERT INTO country_totals(board, country, total) VALUES($1, $2, $3)"
                " ON CONFLICT(board, country) DO NOTHING"},
@@ -65,6 +65,7 @@ const Prepared kStatements[] = {
     {"countVote", "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
                   " VALUES($1, $2, $3, $4, $5) ON CONFLICT(device, vote_id) DO NOTHING"},
     {"voteCounted", "SELECT 1 FROM counted_votes WHERE device = $1 AND vote_id = $2"},
+    {"hasUser", "SELECT 1 FROM profile_values WHERE uid = $1 LIMIT 1"},
 };
 
 const char* BoardName(ServerStore::Board board) {
@@ -287,6 +288,17 @@ public:
                 return Failed("read a vote id from", r);
             }
             counted = r.Rows() > 0;
+            return Outcome::Done;
+        });
+    }
+
+    Outcome HasUser(const std::string& uid, bool& known) override {
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("hasUser", {uid}));
+            if (!r.Ok()) {
+                return Failed("read a user from", r);
+            }
+            known = r.Rows() > 0;
             return Outcome::Done;
         });
     }

@@ -29,8 +29,7 @@ public:
 
     enum class Board { Tickets, Integrals };
 
-    // Done; Refused: the write would break a rule (a total leaving the 32-bit range, a float that is
-    // not finite) and changed nothing; Failed: the database could not be used (logged).
+    // Done; Refused: the write would break a rule (a float that is not finite) and changed nothing; Failed: the database could not be used (logged).
     enum class Outcome { Done, Refused, Failed };
 
     // A device seen by the web account server at `at` (UTC seconds).
@@ -60,7 +59,11 @@ public:
     virtual Outcome Get(const std::string& uid, const std::string& key, std::optional<Value>& value) = 0;
     virtual Outcome Put(const std::string& uid, const std::string& key, const Value& value) = 0;
 
-    // Adds amount to the country's total; total is the new one. With `seen`, the device's record is
+    // Whether the user id has any value stored.
+    virtual Outcome HasUser(const std::string& uid, bool& known) = 0;
+
+    // Adds amount to the country's total, which stops at the ends of the 32-bit range (a total there
+    // takes later votes and stays); total is the new one. With `seen`, the device's record is
     // touched and its votes raised by amount in the same transaction.
     virtual Outcome Add(Board board, int country, int amount, int& total, const Seen* seen = nullptr) = 0;
     // A vote the device marked with its own id, counted once: when the device's id was counted

@@ -113,10 +113,10 @@ public:
                                " float_value = excluded.float_value") &&
             s.putNew.Prepare(db_, "INSERT INTO profile_values(uid, key, str_value, int_value, float_value)"
                                   " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, key) DO NOTHING") &&
-            // The update happens only while the sum fits 32 bits; no row back means it did not.
+            // The sum stops at the ends of the 32-bit range rather than refusing the vote.
             s.add.Prepare(db_, "INSERT INTO country_totals(board, country, total) VALUES(?1, ?2, ?3)"
-                               " ON CONFLICT(board, country) DO UPDATE SET total = total + excluded.total"
-                               " WHERE total + excluded.total BETWEEN -2147483648 AND 2147483647"
+                               " ON CONFLICT(board, country) DO UPDATE SET"
+                               " total = MAX(-2147483648, MIN(2147483647, total + excluded.total))"
                                " RETURNING total") &&
             s.addNew.Prepare(db_, "INSERT INTO country_totals(board, country, total) VALUES(?1, ?2, ?3)"
                                   " ON CONFLICT(board, country) DO NOTHING") &&
@@ -132,7 +132,8 @@ public:
                                     " ON CONFLICT(source) DO NOTHING") &&
             s.countVote.Prepare(db_, "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
                                      " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(device, vote_id) DO NOTHING") &&
-            s.voteCounted.Prepare(db_, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2");
+            s.voteCounted.Prepare(db_, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2") &&
+            s.hasUser.Prepare(db_, "SELECT 1 FROM profile_values WHERE uid = ?1 LIMIT 1");
         if (!prepared) {
             return Fail("cannot prepare a statement in");
         }
@@ -224,6 +225,18 @@ public:
         return Outcome::Done;
     }
 
+    Outcome HasUser(const std::string& uid, bool& known) override {
+        std::lock_guard guard(lock_);
+        Use q(statements_->hasUser);
+        q.Text(uid);
+        const int rc = q.Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            return Failed("read a user from");
+        }
+        known = rc == SQLITE_ROW;
+        return Outcome::Done;
+    }
+
     Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) override {
         std::lock_guard guard(lock_);
         ranking.clear();
@@ -298,7 +311,7 @@ public:
 private:
     struct Statements {
         Statement begin, commit, rollback, get, put, putNew, add, addNew, ranking, touch, device, imported,
-            countVote, voteCounted;
+            countVote, voteCounted, hasUser;
     };
 
     Outcome AddLocked(Board board, int country, int amount, int& total) {

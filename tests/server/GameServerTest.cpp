@@ -110,7 +110,7 @@ TEST_F(GameServerTest, ARequestWithoutTheRightSignatureIsRefusedAndStoresNothing
     EXPECT_FALSE(store->Get("u1", "goldCnt"));
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"bad signature\" status=403 result=2"));
+                     "game server: refused path=/putData reason=\"bad signature\" status=403 result=2 count=1"));
     for (const auto& line : log.Formatted()) {
         EXPECT_EQ(line.find(kPrefix), std::string::npos) << line;
     }
@@ -190,7 +190,7 @@ TEST_F(GameServerTest, RefusesWhatItCannotKeepWithA400AndGoesOnServingEveryoneEl
     EXPECT_EQ(store->Get("u2", "goldCnt")->strValue, "名字");
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3"));
+                     "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3 count=1"));
 }
 
 TEST_F(GameServerTest, AUserBeyondTheRateIsAnswered429UntilTheBucketRefills) {
@@ -257,6 +257,7 @@ public:
     Outcome Ranking(Board, std::vector<std::pair<int, int>>&) override { Throw(); }
     Outcome TouchDevice(const Seen&) override { Throw(); }
     Outcome GetDevice(const std::string&, std::optional<Device>&) override { Throw(); }
+    Outcome HasUser(const std::string&, bool&) override { Throw(); }
     Outcome Import(const Snapshot&, const std::string&) override { Throw(); }
 };
 

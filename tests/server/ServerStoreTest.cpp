@@ -110,7 +110,8 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     std::set<int> acknowledged;
     {
         testsupport::ServerProcess server(
-            {"server.dataFile=" + file, "gameServer.signForward=p-", "server.requestsPerMinute=0"});
+            {"server.dataFile=" + file, "gameServer.signForward=p-", "server.requestsPerMinute=0",
+             "server.addressRequestsPerMinute=0", "server.newIdsPerMinute=0"});
         ASSERT_TRUE(server.running()) << server.startLog();
         std::atomic<int> next{0};
         std::vector<std::thread> writers;
@@ -122,8 +123,7 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
                 for (int i = next++; i < 20000; i = next++) {
                     const auto query = testsupport::SignedQuery(
                         "/putData", "p-",
-                        testsupport::PutFields("u" + std::to_string(i % 50), "k" + std::to_string(i),
-                                               std::to_string(i)));
+                        testsupport::PutFields("u" + std::to_string(i), "goldCnt", std::to_string(i)));
                     const auto res = client.Get(query);
                     if (!res) {
                         return; // the server is gone
@@ -154,7 +154,7 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     ASSERT_TRUE(store);
     size_t found = 0;
     for (const int i : acknowledged) {
-        const auto value = store->Get("u" + std::to_string(i % 50), "k" + std::to_string(i));
+        const auto value = store->Get("u" + std::to_string(i), "goldCnt");
         found += value && value->intValue == i;
     }
     EXPECT_EQ(found, acknowledged.size());

@@ -101,23 +101,25 @@ TEST_P(StoreBackend, KeepsEverythingForTheNextStart) {
     EXPECT_EQ(device->votes, 5);
 }
 
-TEST_P(StoreBackend, RefusesFloatsThatAreNotFiniteAndTotalsThatWouldOverflow) {
+TEST_P(StoreBackend, RefusesFloatsThatAreNotFiniteAndStopsTotalsAtTheEndOfTheRange) {
     for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_EQ(store->Put("u1", "musicProgress", {"", 0, bad}), Outcome::Refused);
     }
     EXPECT_FALSE(store->Get("u1", "musicProgress"));
 
+    // A total at the top takes later votes and stays there: one huge vote cannot freeze a country.
     ASSERT_TRUE(store->AddIntegral(101, 2'147'483'000));
     int total = 0;
-    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total), Outcome::Refused);
-    EXPECT_EQ(store->Integrals().front().second, 2'147'483'000);
-    // A vote that is refused leaves the device's record alone too.
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total), Outcome::Done);
+    EXPECT_EQ(total, 2'147'483'647);
     const ServerStore::Seen seen{"dev-1", "desktop", 5};
-    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total, &seen), Outcome::Refused);
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total, &seen), Outcome::Done);
+    EXPECT_EQ(store->Integrals().front().second, 2'147'483'647);
     std::optional<ServerStore::Device> device;
     EXPECT_EQ(store->GetDevice("dev-1", device), Outcome::Done);
-    EXPECT_FALSE(device);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->votes, 1000);
 }
 
 TEST_P(StoreBackend, ImportsASnapshotOnceAndKeepsWhatItAlreadyHas) {
@@ -166,7 +168,8 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
     ASSERT_TRUE(pg.CreateDatabase("two_servers")) << pg.problem();
     const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("two_servers"),
                                            "gameServer.signForward=p-", "server.requestsPerMinute=0",
-                                           "server.votesPerMinute=0"};
+                                           "server.votesPerMinute=0", "server.addressRequestsPerMinute=0",
+                                           "server.addressVotesPerMinute=0"};
     // Both start at once: one creates the schema while the other waits for it.
     std::unique_ptr<testsupport::ServerProcess> a, b;
     std::thread startB([&] { b = std::make_unique<testsupport::ServerProcess>(sets); });
