@@ -159,3 +159,22 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     }
     EXPECT_EQ(found, acknowledged.size());
 }
+
+TEST(ServerProcess, SettingsOutOfRangeStopItAtStartWithALineNamingThem) {
+    struct Case {
+        std::string set;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"server.gamePort=70000", "server.gamePort=70000 is not a port (0 to 65535)"},
+        {"server.threads=20000", "server.threads=20000 is not a thread count (1 to 1024)"},
+        {"server.importJson=/dev/zero", "server.importJson=/dev/zero is not a regular file"},
+        {"server.countries=101,abc", "server.countries holds \"abc\", not a country id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        testsupport::ServerProcess server({c.set, "server.dataFile="});
+        EXPECT_FALSE(server.running());
+        EXPECT_NE(server.startLog().find(c.line), std::string::npos) << server.startLog();
+    }
+}

@@ -43,12 +43,16 @@ Sent FromDevice(std::string device) {
 
 class WebAccountServerTest : public testing::Test {
 protected:
-    WebAccountServerTest() {
+    WebAccountServerTest() { Restart(rollway::server::Limits()); }
+
+    void Restart(const rollway::server::Limits& limits) {
+        server.reset();
         WebAccountServer::Options options;
         options.clock = [this] { return now; };
         options.voteClockWindowSeconds = 300;
         options.votesPerMinute = 10;
         options.voteBurst = 5;
+        options.limits = limits;
         server = std::make_unique<WebAccountServer>(*store, options);
         EXPECT_TRUE(server->Start());
     }
@@ -224,4 +228,41 @@ TEST(WebAccountServerRestart, ARestartedServerStillKnowsTheVotesItCounted) {
         EXPECT_EQ(res->status, 200) << start;
         EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}})) << start;
     }
+}
+
+TEST_F(WebAccountServerTest, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTheRankingIsBounded) {
+    rollway::server::Limits limits;
+    limits.countries = {101, 102, 103};
+    limits.maxVote = 1000;
+    limits.rankRows = 2;
+    Restart(limits);
+    int status = 0;
+    EXPECT_EQ(Post("/rank", {{"Country", 777}, {"AddIntegral", 1}}, Sent(), &status)["ErrorCode"], 1);
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 2147483647}}, Sent(), &status)["ErrorCode"], 1);
+    EXPECT_EQ(status, 400);
+    // A total already at the top (left by an older server) still takes honest votes.
+    store->AddIntegral(102, 2147483000);
+    EXPECT_EQ(Post("/rank", {{"Country", 102}, {"AddIntegral", 1000}}, Sent(), &status)["HasError"], false);
+    Post("/rank", {{"Country", 101}, {"AddIntegral", 5}});
+    Post("/rank", {{"Country", 103}, {"AddIntegral", 1}});
+    store->AddIntegral(555, 9);
+    EXPECT_EQ(Post("/getRank", {{"ChannelId", 0}})["Ranks"],
+              engine::Json::parse(R"([{"CountryType":102,"Integral":2147483647},{"CountryType":101,"Integral":5}])"));
+}
+
+TEST_F(WebAccountServerTest, NewDevicesPastTheAddressesShareAreRefusedAndKnownOnesGoOn) {
+    rollway::server::Limits limits;
+    limits.newIdsPerMinute = 60;
+    limits.newIdsBurst = 2;
+    Restart(limits);
+    int status = 0;
+    EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("a"))["HasError"], false);
+    EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("b"))["HasError"], false);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("c"), &status)["ErrorCode"], 4);
+    EXPECT_EQ(status, 429);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("a"))["HasError"], false);
+    std::optional<ServerStore::Device> device;
+    store->GetDevice("c", device);
+    EXPECT_FALSE(device);
 }
