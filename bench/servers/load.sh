@@ -38,6 +38,7 @@ run() {
 
 python3 "$here/make-requests.py" "$work" load- 20000
 settings=(--set gameServer.signForward=load- --set server.requestsPerMinute=0 --set server.votesPerMinute=0
+  --set server.addressRequestsPerMinute=0 --set server.addressVotesPerMinute=0 --set server.newIdsPerMinute=0
   --set server.gamePort=18610 --set server.webPort=18620)
 
 "$static" 18600 2>/dev/null & pids+=($!)
