@@ -13,6 +13,7 @@
 #include "PostgresServer.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/Md5.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"
@@ -288,4 +289,33 @@ TEST(SqliteStore, AFileOfTheFirstSchemaKeepsItsDataAndLearnsVoteIds) {
     bool repeated = false;
     EXPECT_EQ(store->AddVote("dev-1-7-1", 312, 5, {"dev-1", "desktop", 1}, total, repeated), Outcome::Done);
     EXPECT_EQ(total, 75);
+}
+
+TEST(SqliteStore, ReadsGoOnWhileAnotherProgramHoldsTheWriteLockAndWritesGiveUp) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("servers.sqlite");
+    auto store = rollway::server::OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->Put("u1", "goldCnt", {"", 5, 0.0f}), Outcome::Done);
+    engine::LogCapture log;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread writer([&] { EXPECT_EQ(store->Put("u1", "goldCnt", {"", 6, 0.0f}), Outcome::Failed); });
+    // Reads, while the write waits for the file and after it gave up.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(store->Get("u1", "goldCnt")->intValue, 5);
+        bool known = false;
+        EXPECT_EQ(store->HasUser("u1", known), Outcome::Done);
+        EXPECT_TRUE(known);
+    }
+    writer.join();
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 7, 0.0f}), Outcome::Failed);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 8, 0.0f}), Outcome::Done);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 8);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "server: the database " + file + " is busy: writes are answered 503"));
 }
