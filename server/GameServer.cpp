@@ -86,13 +86,19 @@ struct GameServer::Impl {
     RateLimiter addressRate;
     NewIdLimiter newUsers;
     RefusalLog refusals;
+    RecentSignatures recentVotes;
 
     Impl(ServerStore& s, Options o)
         : store(s), options(WithClock(std::move(o))),
           rate(options.limits.requestsPerMinute, options.limits.burst, options.clock),
           addressRate(options.limits.addressRequestsPerMinute, options.limits.addressBurst, options.clock),
           newUsers(options.limits.newIdsPerMinute, options.limits.newIdsBurst, options.clock),
-          refusals(kName, options.milliseconds) {}
+          refusals(kName, options.milliseconds),
+          recentVotes(store, options.replayWindowSeconds, options.clock) {
+        rate.Share(&store, "game user ");
+        addressRate.Share(&store, "game address ");
+        newUsers.Share(&store, "game new users ");
+    }
 
     static Options WithClock(Options o) {
         if (!o.clock) {
@@ -266,8 +272,17 @@ struct GameServer::Impl {
                 Refuse(res, path, "vote too large", 3, 400);
                 return;
             }
+            // The same signed vote again (a retry whose first reply was lost, or a replay): answered
+            // as the first one was, and not added twice.
+            const std::string signature = "vote " + req.get_param_value(options.sign.c_str());
+            if (recentVotes.Seen(signature)) {
+                refusals.Refuse("vote sent again; not added", "path=" + path, "status=200 result=0");
+                ReplyCountry(res, path, *country);
+                return;
+            }
             int total = 0;
             if (store.Add(ServerStore::Board::Tickets, *country, *tickets, total) != Outcome::Done) {
+                recentVotes.Forget(signature);
                 Unavailable(res, path);
                 return;
             }

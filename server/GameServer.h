@@ -18,7 +18,12 @@
 // user or the client address sent more requests than the rate limits let through, or the address
 // brought more new users than it may.
 //
-// Refusals are counted and logged at most once a second per reason, with their count.
+// Refusals are counted and logged at most once a second per reason, with their count. With a store
+// that shares limits (PostgreSQL) the rate buckets and the recent votes live in the database, so
+// several server processes hold a client to one rate.
+//
+// The signing prefix ships in every copy of the game, so anyone can sign any request: the
+// signature tells a request of the game's protocol from noise, no more (docs/servers.md).
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +52,9 @@ public:
         // The keys putData takes: the game's profile keys and its first-run marker, and whatever a
         // studio adds (server.extraKeys).
         std::set<std::string> keys = ProfileKeys();
+        // A /vote whose signed request is exactly one counted within this long is answered as
+        // counted and adds nothing (0: off).
+        int replayWindowSeconds = 600;
     };
 
     // The 26 keys of the game's profile, the first-run marker "isNewInstall" and "GoogleMail" (the

@@ -4,11 +4,18 @@
 #include <chrono>
 
 #include "platform/Log.h"
+#include "server/ServerStore.h"
 
 namespace rollway::server {
 
 RateLimiter::RateLimiter(int perMinute, int burst, std::function<int64_t()> clockSeconds)
-    : perSecond_(perMinute / 60.0), burst_(std::max(burst, 1)), clock_(std::move(clockSeconds)) {}
+    : perMinute_(perMinute), burstCount_(std::max(burst, 1)), perSecond_(perMinute / 60.0), burst_(std::max(burst, 1)),
+      clock_(std::move(clockSeconds)) {}
+
+void RateLimiter::Share(ServerStore* store, std::string name) {
+    shared_ = store && store->SharesLimits() ? store : nullptr;
+    name_ = std::move(name);
+}
 
 double RateLimiter::Refilled(const Bucket& bucket, int64_t now) const {
     const double elapsed = static_cast<double>(std::max<int64_t>(0, now - bucket.at));
@@ -20,6 +27,12 @@ bool RateLimiter::Allow(const std::string& key) {
         return true;
     }
     const int64_t now = clock_();
+    if (shared_) {
+        bool allowed = true;
+        return shared_->TakeToken(name_ + key, perMinute_, burstCount_, now, allowed) !=
+                   ServerStore::Outcome::Done ||
+               allowed;
+    }
     std::lock_guard guard(lock_);
     if (buckets_.size() >= maxKeys && buckets_.find(key) == buckets_.end()) {
         std::erase_if(buckets_, [&](const auto& entry) { return Refilled(entry.second, now) >= burst_; });
@@ -122,6 +135,45 @@ void RefusalLog::Flush(bool now) {
 int64_t RefusalLog::Total() const {
     std::lock_guard guard(lock_);
     return total_;
+}
+
+RecentSignatures::RecentSignatures(ServerStore& store, int windowSeconds, std::function<int64_t()> clockSeconds)
+    : store_(store), window_(windowSeconds), clock_(std::move(clockSeconds)) {}
+
+bool RecentSignatures::Seen(const std::string& signature) {
+    if (window_ <= 0) {
+        return false;
+    }
+    const int64_t now = clock_();
+    if (store_.SharesLimits()) {
+        bool seen = false;
+        return store_.Remember(signature, now, window_, seen) == ServerStore::Outcome::Done && seen;
+    }
+    std::lock_guard guard(lock_);
+    if (seen_.size() >= RateLimiter::maxKeys) {
+        std::erase_if(seen_, [&](const auto& entry) { return now - entry.second > window_; });
+        if (seen_.size() >= RateLimiter::maxKeys) {
+            seen_.clear();
+        }
+    }
+    auto [it, added] = seen_.try_emplace(signature, now);
+    if (added || now - it->second > window_) {
+        it->second = now;
+        return false;
+    }
+    return true;
+}
+
+void RecentSignatures::Forget(const std::string& signature) {
+    if (window_ <= 0) {
+        return;
+    }
+    if (store_.SharesLimits()) {
+        store_.Forget(signature);
+        return;
+    }
+    std::lock_guard guard(lock_);
+    seen_.erase(signature);
 }
 
 int64_t SteadyMilliseconds() {

@@ -13,6 +13,8 @@
 
 namespace rollway::server {
 
+class ServerStore;
+
 struct Limits {
     // A request body (the web account server's form) larger than this is answered 413.
     size_t maxBodyBytes = 16 * 1024;
@@ -111,9 +113,19 @@ public:
 
     bool Allow(const std::string& key);
 
+    // From then on the buckets live in the store (several server processes share them), under
+    // names starting with `name`. A store that cannot be used lets the request through: the request
+    // itself then fails on it.
+    void Share(ServerStore* store, std::string name);
+
     static constexpr size_t maxKeys = 100'000;
 
 private:
+    int perMinute_ = 0;
+    int burstCount_ = 1;
+    ServerStore* shared_ = nullptr;
+    std::string name_;
+
     struct Bucket {
         double tokens = 0;
         int64_t at = 0;
@@ -135,12 +147,31 @@ public:
     NewIdLimiter(int perMinute, int burst, std::function<int64_t()> clockSeconds);
     // known: the store has the id.
     bool Allow(const std::string& address, const std::string& id, bool known);
+    void Share(ServerStore* store, std::string name) { perAddress_.Share(store, std::move(name)); }
 
 private:
     RateLimiter perAddress_;
     std::function<int64_t()> clock_;
     std::mutex lock_;
     std::unordered_map<std::string, int64_t> recent_;
+};
+
+// The signatures of recent writes, so that a write sent again exactly is told apart: in memory, or in
+// the store when it shares limits. 0 seconds: nothing is remembered. Thread-safe.
+class RecentSignatures {
+public:
+    RecentSignatures(ServerStore& store, int windowSeconds, std::function<int64_t()> clockSeconds);
+    // True when the signature was seen within the window; it is remembered from now on either way.
+    bool Seen(const std::string& signature);
+    // For a write that then failed: a retry of it must count as new.
+    void Forget(const std::string& signature);
+
+private:
+    ServerStore& store_;
+    int window_;
+    std::function<int64_t()> clock_;
+    std::mutex lock_;
+    std::unordered_map<std::string, int64_t> seen_;
 };
 
 // The wall clock in whole UTC seconds.

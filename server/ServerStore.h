@@ -84,6 +84,25 @@ public:
     // Values and totals already stored win over the snapshot's. One transaction.
     virtual Outcome Import(const Snapshot& snapshot, const std::string& source) = 0;
 
+    // Limits several server processes share. A store on one machine (SQLite, one process per file)
+    // keeps none: the servers count in memory; PostgreSQL keeps them in the database, so N servers
+    // never let through N times the rate.
+    virtual bool SharesLimits() const { return false; }
+    // Takes a token from the bucket named key (burst tokens, refilled at perMinute); allowed is
+    // false when it is empty. now: UTC seconds.
+    virtual Outcome TakeToken(const std::string& /*key*/, int /*perMinute*/, int /*burst*/, int64_t /*now*/,
+                              bool& allowed) {
+        allowed = true;
+        return Outcome::Done;
+    }
+    // Remembers the signature for windowSeconds; seen is true when it was remembered already.
+    virtual Outcome Remember(const std::string& /*signature*/, int64_t /*now*/, int /*windowSeconds*/, bool& seen) {
+        seen = false;
+        return Outcome::Done;
+    }
+    // Forgets a signature remembered for a write that then failed.
+    virtual Outcome Forget(const std::string& /*signature*/) { return Outcome::Done; }
+
     // Shorthands for tests and tools: nothing when the call did not give Done.
     std::optional<Value> Get(const std::string& uid, const std::string& key);
     std::optional<int> AddTickets(int country, int tickets) {

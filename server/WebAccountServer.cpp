@@ -61,6 +61,7 @@ struct WebAccountServer::Impl {
     RateLimiter addressVotes;
     NewIdLimiter newDevices;
     RefusalLog refusals;
+    RecentSignatures recentVotes;
 
     Impl(ServerStore& s, Options o)
         : store(s), options(WithClock(std::move(o))),
@@ -69,7 +70,13 @@ struct WebAccountServer::Impl {
           votes(options.votesPerMinute, options.voteBurst, options.clock),
           addressVotes(options.addressVotesPerMinute, options.addressVoteBurst, options.clock),
           newDevices(options.limits.newIdsPerMinute, options.limits.newIdsBurst, options.clock),
-          refusals(kName, options.milliseconds) {}
+          refusals(kName, options.milliseconds), recentVotes(store, options.replayWindowSeconds, options.clock) {
+        requests.Share(&store, "web device ");
+        addressRequests.Share(&store, "web address ");
+        votes.Share(&store, "web votes ");
+        addressVotes.Share(&store, "web address votes ");
+        newDevices.Share(&store, "web new devices ");
+    }
 
     static Options WithClock(Options o) {
         if (!o.clock) {
@@ -219,12 +226,23 @@ struct WebAccountServer::Impl {
                 Refuse(res, path, "vote rate limit", 4);
                 return;
             }
+            // Without a vote id, the very same request again (same t, device and members) is a retry
+            // of a vote whose reply was lost, or a replay: answered as counted, added once.
+            const std::string signature = "rank " + deviceId + " " + engine::Md5Hex(req.get_param_value("json"));
+            if (!voteId && recentVotes.Seen(signature)) {
+                refusals.Refuse("vote sent again; not added", "path=" + path, "status=200 error=0");
+                Reply(res, Frame(false, 0));
+                return;
+            }
             int total = 0;
             bool repeated = false;
             const Outcome added =
                 voteId ? store.AddVote(*voteId, *country, *add, seen, total, repeated)
                        : store.Add(ServerStore::Board::Integrals, *country, *add, total, &seen);
             if (added != Outcome::Done) {
+                if (!voteId) {
+                    recentVotes.Forget(signature);
+                }
                 added == Outcome::Refused ? Refuse(res, path, "total out of range", 1)
                                           : Refuse(res, path, "store unavailable", 5);
                 return;

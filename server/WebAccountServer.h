@@ -52,6 +52,9 @@ public:
         int addressVoteBurst = 30;
         // Milliseconds, for the refusal log; a steady clock when empty.
         std::function<int64_t()> milliseconds;
+        // A "/rank" without "voteId" whose request is exactly one counted within this long is
+        // answered as counted and adds nothing (0: off).
+        int replayWindowSeconds = 600;
     };
 
     WebAccountServer(ServerStore& store, Options options);

@@ -114,6 +114,7 @@ bool SettingsHold(const engine::Settings& settings) {
     ok = InRange(settings, "server.maxHeaderCount", 1, 10'000, "a count") && ok;
     ok = InRange(settings, "server.maxVote", 0, 2147483647, "a vote") && ok;
     ok = InRange(settings, "server.rankRows", 1, 100'000, "a row count") && ok;
+    ok = InRange(settings, "server.replayWindowSeconds", 0, 86400, "a window") && ok;
     for (const char* key : {"server.importJson", "server.dataFile"}) {
         const std::string file = settings.GetString(key);
         std::error_code error;
@@ -296,6 +297,7 @@ int main(int argc, char** argv) {
     gameOptions.port = settings.GetInt("server.gamePort");
     gameOptions.limits = limits;
     gameOptions.keys = keys;
+    gameOptions.replayWindowSeconds = settings.GetInt("server.replayWindowSeconds");
     rollway::server::GameServer game(*store, gameOptions);
 
     rollway::server::WebAccountServer::Options webOptions;
@@ -306,6 +308,7 @@ int main(int argc, char** argv) {
     webOptions.voteClockWindowSeconds = settings.GetInt("server.voteClockWindowSeconds");
     webOptions.addressVotesPerMinute = settings.GetInt("server.addressVotesPerMinute");
     webOptions.addressVoteBurst = settings.GetInt("server.addressVoteBurst");
+    webOptions.replayWindowSeconds = settings.GetInt("server.replayWindowSeconds");
     rollway::server::WebAccountServer web(*store, webOptions);
 
     if (!game.Start() || !web.Start()) {

@@ -131,6 +131,8 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"server.countryTable", T::String, "Cfg/Language/English/国家"},
         {"server.maxVote", T::Int, "1600000"},
         {"server.rankRows", T::Int, "200"},
+        // A vote sent again exactly within this long is answered as counted and not added again.
+        {"server.replayWindowSeconds", T::Int, "600"},
         // Keys putData takes beyond the game's profile keys (a comma list).
         {"server.extraKeys", T::String, ""},
         // The loading screen leaves this long after it starts at the latest, whatever the web

@@ -331,6 +331,9 @@ TEST_F(GameServerLimits, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTh
     for (const auto& [country, tickets] : {std::pair{"101", "500"}, {"102", "40"}, {"103", "30"}, {"104", "20"}}) {
         EXPECT_EQ(vote(country, tickets), 200) << country;
     }
+    // The very same signed vote again (a retry or a replay) is answered and not added twice.
+    EXPECT_EQ(vote("104", "20"), 200);
+    EXPECT_EQ(store->Tickets().back(), (std::pair<int, int>{104, 20}));
     // A row the store holds for a country the table lacks (from an older server) is not shown.
     store->AddTickets(555, 100000);
     const auto ranking = engine::ParseJson(Body("/rankInfo", {{"reqtype", "1"}, {"uid", "u1"}}));

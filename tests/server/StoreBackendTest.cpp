@@ -191,8 +191,10 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
             const std::string device = "dev-" + std::to_string(v);
             for (int i = 0; i < kVotes; ++i) {
                 const int64_t t = static_cast<int64_t>(time(nullptr));
+                // "n" keeps each vote distinct: the very same request twice counts once.
                 const engine::Json vote = {{"Country", 312},
                                            {"AddIntegral", 2},
+                                           {"n", i},
                                            {"deviceIdentifier", device},
                                            {"deviceModel", "desktop"},
                                            {"sign", engine::Md5Hex(std::to_string(t) + ":" + device, true)},
@@ -200,7 +202,7 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
                 const auto res = web.Post("/rank", httplib::Params{{"json", vote.dump()}});
                 refused += !res || res->status != 200;
                 const auto ticket = game.Get(testsupport::SignedQuery(
-                    "/vote", "p-", {{"country", "101"}, {"tickets", "1"}, {"uid", device}}));
+                    "/vote", "p-", {{"country", "101"}, {"n", std::to_string(i)}, {"tickets", "1"}, {"uid", device}}));
                 refused += !ticket || ticket->status != 200;
             }
         });
@@ -318,4 +320,41 @@ TEST(SqliteStore, ReadsGoOnWhileAnotherProgramHoldsTheWriteLockAndWritesGiveUp) 
     EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 8);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "server: the database " + file + " is busy: writes are answered 503"));
+}
+
+TEST(PostgresServers, TwoServerProcessesHoldOneClientToOneRateAndCountAVoteSentToBothOnce) {
+    auto& pg = testsupport::PostgresServer::Shared();
+    if (!pg.running()) {
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << pg.problem();
+    }
+    ASSERT_TRUE(pg.CreateDatabase("shared_limits")) << pg.problem();
+    // One token a minute after a burst of 10: the run ends long before a second token comes.
+    const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("shared_limits"),
+                                           "gameServer.signForward=p-", "server.requestsPerMinute=1",
+                                           "server.requestBurst=10", "server.addressRequestsPerMinute=0"};
+    testsupport::ServerProcess a(sets);
+    testsupport::ServerProcess b(sets);
+    ASSERT_TRUE(a.running()) << a.startLog();
+    ASSERT_TRUE(b.running()) << b.startLog();
+    httplib::Client toA("127.0.0.1", a.gamePort());
+    httplib::Client toB("127.0.0.1", b.gamePort());
+    int served = 0;
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto res = (i % 2 ? toA : toB)
+                             .Get(testsupport::SignedQuery("/getData", "p-",
+                                                           {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+        ASSERT_TRUE(res);
+        served += res->status == 200;
+        refused += res->status == 429;
+    }
+    EXPECT_EQ(served, 10);
+    EXPECT_EQ(refused, 10);
+    // The same signed vote through both servers counts once.
+    const std::string vote = testsupport::SignedQuery("/vote", "p-", {{"country", "101"}, {"tickets", "4"}, {"uid", "u2"}});
+    EXPECT_EQ(toA.Get(vote)->status, 200);
+    EXPECT_EQ(toB.Get(vote)->status, 200);
+    auto store = rollway::server::OpenPostgresStore(pg.ConnInfo("shared_limits"));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 4}}));
 }

@@ -164,7 +164,7 @@ TEST_F(WebAccountServerTest, RefusesBadRequestsWithAnErrorStatusSoTheGameGivesTh
 TEST_F(WebAccountServerTest, VotesBeyondTheDevicesRateAreRefusedUntilItRefills) {
     const engine::Json vote = {{"Country", 101}, {"AddIntegral", 1}};
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Post("/rank", vote)["HasError"], false) << i;
+        ASSERT_EQ(Post("/rank", vote, AtT(kStart - i))["HasError"], false) << i;
     }
     int status = 0;
     const engine::Json refused = Post("/rank", vote, Sent(), &status);
@@ -190,10 +190,14 @@ TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAdds
         EXPECT_EQ(status, 200);
     }
     EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}}));
-    // Another device's vote of the same id is its own; a vote without an id counts every time.
+    // Another device's vote of the same id is its own; a vote without an id counts each time it
+    // differs (here by its t), and the very same request again (a retry whose reply was lost, or a
+    // replay) is answered as counted and not added.
     Post("/rank", vote, FromDevice("dev-2"));
     Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
-    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
+    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1));
+    EXPECT_EQ(Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1), &status)["HasError"], false);
+    EXPECT_EQ(status, 200);
     EXPECT_EQ(store->Integrals().front().second, 82);
     // A refused vote is not remembered: sent again in time, it counts.
     const engine::Json late = {{"Country", 101}, {"AddIntegral", 3}, {"voteId", "dev-1-7-2"}};
