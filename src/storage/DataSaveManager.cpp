@@ -10,6 +10,7 @@
 #include "framework/Utils.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/core/Time.h"
 
 using engine::PlayerPrefs;
 
@@ -166,10 +167,10 @@ std::vector<std::string> DataSaveManager::PendingKeys() const {
     return keys;
 }
 
-void DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
+bool DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
     ServerDataMgr* server = ServerDataMgr::Ins;
     if (!CanSend() || IsHeld(keyName)) {
-        return;
+        return false;
     }
     const int number = ++writeNumber_[keyName];
     engine::Handle<DataSaveManager> self(this);
@@ -193,6 +194,7 @@ void DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
                                 std::move(done));
         break;
     }
+    return true;
 }
 
 // The value is in the store (not flushed yet): mark it, flush both in one write, then send it.
@@ -208,7 +210,37 @@ void DataSaveManager::Written(const std::string& keyName, Kind kind) {
     }
     PlayerPrefs::Flush();
     if (mirrored) {
-        SendPut(keyName, kind);
+        QueueSend(keyName, kind);
+    }
+}
+
+void DataSaveManager::QueueSend(const std::string& keyName, Kind kind) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.kind = kind;
+    if (slot.waiting) {
+        return; // the send at the end of the time takes this value
+    }
+    const double now = engine::Time::UnscaledTime();
+    if (now - slot.sentAt >= kCoalesceSeconds) {
+        if (SendPut(keyName, kind)) {
+            slot.sentAt = now;
+        }
+        return;
+    }
+    slot.waiting = true;
+    engine::Handle<DataSaveManager> self(this);
+    StartRoutine(AfterUnscaled(static_cast<float>(kCoalesceSeconds - (now - slot.sentAt)), [self, keyName] {
+        if (DataSaveManager* store = self.Get()) {
+            store->SendQueued(keyName);
+        }
+    }));
+}
+
+void DataSaveManager::SendQueued(const std::string& keyName) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.waiting = false;
+    if (SendPut(keyName, slot.kind)) {
+        slot.sentAt = engine::Time::UnscaledTime();
     }
 }
 
