@@ -53,11 +53,21 @@ def web_form(members, device):
     return 'json=' + urllib.parse.quote(json.dumps(doc), safe='')
 
 
-def request(port, path, body=None, timeout=10.0):
+def source(i):
+    """The i-th of 250 loopback addresses a client may send from (127.0.0.2 to 127.0.0.251), so that
+    a crowd of players is not one address; 127.0.1.1 is the honest player."""
+    return f'127.0.0.{2 + i % 250}'
+
+
+HONEST = '127.0.1.1'
+
+
+def request(port, path, body=None, timeout=10.0, source_address=None):
     """(status or None, reply bytes, seconds)."""
     start = time.monotonic()
     try:
-        with socket.create_connection(('127.0.0.1', port), timeout=timeout) as s:
+        with socket.create_connection(('127.0.0.1', port), timeout=timeout,
+                                      source_address=(source_address, 0) if source_address else None) as s:
             if body is None:
                 s.sendall(f'GET {path} HTTP/1.1\r\nHost: x\r\n\r\n'.encode())
             else:
@@ -221,7 +231,7 @@ def case_crowd(server, scale):
 
     def one(i):
         barrier.wait()
-        status, _, seconds = request(server.game, get_data(f'crowd{i}'), timeout=10)
+        status, _, seconds = request(server.game, get_data(f'crowd{i}'), timeout=10, source_address=source(i))
         with lock:
             results.append((status, seconds))
 
@@ -352,6 +362,8 @@ def case_chunked(server, scale):
 
 
 def case_votes(server, scale):
+    """Made-up countries from made-up devices, spread over 250 addresses so that the per-address
+    limits alone do not stop them; then the honest player's ranking and votes."""
     n = int(32000 * scale)
     served = 0
     deadline = time.monotonic() + 60
@@ -361,11 +373,13 @@ def case_votes(server, scale):
             break
         tried += 1
         status, _, _ = request(server.web, '/rank', web_form({'Country': 100000 + i, 'AddIntegral': 1},
-                                                             f'fake-device-{i}'))
+                                                             f'fake-device-{i}'), source_address=source(i))
         served += status == 200
-    _, reply, _ = request(server.web, '/getRank', web_form({'ChannelId': 0}, 'honest-1'))
-    big, _, _ = request(server.web, '/rank', web_form({'Country': 101, 'AddIntegral': 2147483647}, 'honest-2'))
-    honest, _, _ = request(server.web, '/rank', web_form({'Country': 101, 'AddIntegral': 5}, 'honest-3'))
+    _, reply, _ = request(server.web, '/getRank', web_form({'ChannelId': 0}, 'honest-1'), source_address=HONEST)
+    big, _, _ = request(server.web, '/rank', web_form({'Country': 101, 'AddIntegral': 2147483647}, 'attacker'),
+                        source_address=source(7))
+    honest, _, _ = request(server.web, '/rank', web_form({'Country': 101, 'AddIntegral': 5}, 'honest-3'),
+                           source_address=HONEST)
     return dict(tried=tried, served=served, refused=tried - served,
                 figure=f'/getRank {len(reply)} bytes; a vote of 2^31-1 got {big}, the honest vote after it {honest}')
 
