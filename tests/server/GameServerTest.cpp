@@ -381,3 +381,26 @@ TEST_F(GameServerLimits, ManyUserIdsFromOneAddressShareItsRate) {
     }
     EXPECT_EQ(refused, 20);
 }
+
+TEST_F(GameServerLimits, BehindAProxyTheAddressItNamesIsTheOneLimited) {
+    rollway::server::Limits limits;
+    limits.requestsPerMinute = 0;
+    limits.addressRequestsPerMinute = 60;
+    limits.addressBurst = 2;
+    limits.clientAddressHeader = "X-Real-IP";
+    Start(limits);
+    const auto get = [&](const std::string& client) {
+        httplib::Client raw("127.0.0.1", server->port());
+        const auto res = raw.Get(
+            testsupport::SignedQuery("/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}),
+            {{"X-Real-IP", client}});
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(get("203.0.113.7"), 200);
+    EXPECT_EQ(get("203.0.113.7"), 200);
+    EXPECT_EQ(get("203.0.113.7"), 429);
+    EXPECT_EQ(get("198.51.100.1"), 200);
+    // A list: the last entry is the one the proxy added.
+    EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 200);
+    EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 429);
+}

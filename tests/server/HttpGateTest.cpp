@@ -26,8 +26,8 @@ namespace {
 class HttpGate : public testing::Test {
 protected:
     void Start(Limits limits) {
-        listener.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("ok", "text/plain");
+        listener.server.Get("/ok", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.remote_addr, "text/plain");
         });
         listener.server.Post("/size", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::to_string(req.body.size()), "text/plain");
@@ -70,6 +70,8 @@ protected:
     int Ok() const {
         httplib::Client client("127.0.0.1", listener.port());
         const auto res = client.Get("/ok");
+        // The handler hears the client's address, as the per-address limits need.
+        EXPECT_EQ(res ? res->body : "", "127.0.0.1");
         return res ? res->status : -1;
     }
 

@@ -10,7 +10,7 @@ and the server's resident memory at the start, at its peak and at the end.
 
 --server picks the binary (default: the debug build's; an older build gives the "before" figures);
 --scale shrinks the counts (0.25: a quarter of the connections, bytes and votes).
-Cases: crowd, trickle, silent, headers, chunked, votes, diskfill, rates, lock, logflood, settings.
+Cases: crowd, trickle, silent, mixed, headers, chunked, votes, diskfill, rates, lock, logflood, settings.
 """
 import argparse
 import hashlib
@@ -298,6 +298,38 @@ def case_silent(server, scale):
                 figure='; '.join(rows))
 
 
+def case_mixed(server, scale):
+    """1,000 silent and 64 trickling connections open at once, then normal requests."""
+    silent = open_silent(server.game, int(1000 * scale))
+    tricklers = open_silent(server.game, 64)
+    done = threading.Event()
+
+    def drip():
+        while not done.is_set():
+            for s in tricklers:
+                try:
+                    s.send(b'G')
+                except OSError:
+                    pass
+            done.wait(4)
+
+    t = threading.Thread(target=drip)
+    t.start()
+    time.sleep(1)
+    times = []
+    for i in range(5):
+        status, _, seconds = request(server.game, get_data('normal'), timeout=20, source_address=HONEST)
+        times.append(seconds if status == 200 else None)
+    done.set()
+    t.join()
+    for s in silent + tricklers:
+        s.close()
+    served = sum(1 for x in times if x is not None)
+    return dict(tried=5, served=served, refused=5 - served,
+                figure=f'{len(silent)} silent + 64 trickling: normal requests ' +
+                ', '.join('lost' if x is None else f'{x:.2f} s' for x in times))
+
+
 def case_headers(server, scale):
     n = 32
     total = int(32 * 1024 * 1024 * scale)
@@ -490,7 +522,8 @@ def case_settings(binary, folder):
     return rows
 
 
-CASES = {'crowd': case_crowd, 'trickle': case_trickle, 'silent': case_silent, 'headers': case_headers,
+CASES = {'crowd': case_crowd, 'trickle': case_trickle, 'silent': case_silent, 'mixed': case_mixed,
+         'headers': case_headers,
          'chunked': case_chunked, 'votes': case_votes, 'diskfill': case_diskfill, 'rates': case_rates,
          'lock': case_lock, 'logflood': case_logflood}
 
