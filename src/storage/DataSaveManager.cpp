@@ -173,10 +173,14 @@ bool DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
         return false;
     }
     const int number = ++writeNumber_[keyName];
+    ++coalescing_[keyName].inFlight;
     engine::Handle<DataSaveManager> self(this);
     auto done = [self, keyName, number](ServerState state) {
-        if (DataSaveManager* store = self.Get(); store != nullptr && state == ServerState::Success) {
-            store->ClearPending(keyName, number);
+        if (DataSaveManager* store = self.Get()) {
+            if (state == ServerState::Success) {
+                store->ClearPending(keyName, number);
+            }
+            store->SendEnded(keyName);
         }
     };
     switch (kind) {
@@ -220,25 +224,42 @@ void DataSaveManager::QueueSend(const std::string& keyName, Kind kind) {
     if (slot.waiting) {
         return; // the send at the end of the time takes this value
     }
+    // A reply to the send before this value is not a reply to it: it must not clear the mark.
+    ++writeNumber_[keyName];
     const double now = engine::Time::UnscaledTime();
-    if (now - slot.sentAt >= kCoalesceSeconds) {
+    if (now - slot.sentAt >= kCoalesceSeconds && slot.inFlight == 0) {
         if (SendPut(keyName, kind)) {
             slot.sentAt = now;
         }
         return;
     }
     slot.waiting = true;
+    slot.due = false;
     engine::Handle<DataSaveManager> self(this);
-    StartRoutine(AfterUnscaled(static_cast<float>(kCoalesceSeconds - (now - slot.sentAt)), [self, keyName] {
+    const double wait = std::max(0.0, kCoalesceSeconds - (now - slot.sentAt));
+    StartRoutine(AfterUnscaled(static_cast<float>(wait), [self, keyName] {
         if (DataSaveManager* store = self.Get()) {
-            store->SendQueued(keyName);
+            Coalescing& due = store->coalescing_[keyName];
+            due.due = true;
+            if (due.inFlight == 0) {
+                store->SendQueued(keyName);
+            }
         }
     }));
+}
+
+void DataSaveManager::SendEnded(const std::string& keyName) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.inFlight = std::max(0, slot.inFlight - 1);
+    if (slot.inFlight == 0 && slot.waiting && slot.due) {
+        SendQueued(keyName);
+    }
 }
 
 void DataSaveManager::SendQueued(const std::string& keyName) {
     Coalescing& slot = coalescing_[keyName];
     slot.waiting = false;
+    slot.due = false;
     if (SendPut(keyName, slot.kind)) {
         slot.sentAt = engine::Time::UnscaledTime();
     }

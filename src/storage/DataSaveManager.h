@@ -26,8 +26,9 @@
 //   - nothing is sent while the server client has no user id.
 //
 // Writes of one key close together go out as one request: the first is sent at once, and the writes
-// made within kCoalesceSeconds after a send go out together at the end of that time, with the value
-// last written (a race's coins send a few requests rather than one each). An unsent value is pending
+// made within kCoalesceSeconds after a send go out together at the end of that time (or when the
+// send before them has its reply, if later), with the value last written (a race's coins send a few
+// requests rather than one each, and the server takes them in order). An unsent value is pending
 // all the while, so a quit before the send still delivers it at the next start.
 //
 // Local list form: key + "IntList" holds the count, key + "IntList" + i the elements. Server form:
@@ -170,9 +171,16 @@ private:
     std::map<std::string, int> writeNumber_;
     struct Coalescing {
         double sentAt = -1.0e9;
+        // Writes wait for the send at the end of the time; due: that time is over.
         bool waiting = false;
+        bool due = false;
+        // Sends of the key without a reply yet: the next one waits for them, so the server takes the
+        // key's values in the order they were written.
+        int inFlight = 0;
         Kind kind{};
     };
+    // A send of the key had its reply (or failed).
+    void SendEnded(const std::string& keyName);
     std::map<std::string, Coalescing> coalescing_;
     bool resent_ = false; // the pending values went out once this run
     std::set<std::string> held_;

@@ -178,3 +178,32 @@ TEST(ServerProcess, SettingsOutOfRangeStopItAtStartWithALineNamingThem) {
         EXPECT_NE(server.startLog().find(c.line), std::string::npos) << server.startLog();
     }
 }
+
+TEST(ServerProcess, AnImportIsHeldToTheLimitsRequestsAreHeldTo) {
+    testsupport::TempDir dir;
+    const std::string json = dir.File("old.json");
+    std::ofstream(json) << R"({"profiles": {
+        "u1": {"goldCnt": {"intValue": 250}, "madeUpKey": {"intValue": 1},
+               "GoogleMail": {"strValue": ")" << std::string(5000, 'm') << R"("}},
+        ")" << std::string(200, 'u') << R"(": {"goldCnt": {"intValue": 3}}},
+      "tickets": {"101": 9, "99999": 5}, "integrals": {"102": 7, "103": -4}})";
+    const std::string file = dir.File("servers.sqlite");
+    {
+        testsupport::ServerProcess server({"server.dataFile=" + file, "server.importJson=" + json});
+        ASSERT_TRUE(server.running()) << server.startLog();
+        for (const char* line : {"left out 1 entries: a key that is not a profile key",
+                                 "left out 1 entries: a value too long",
+                                 "left out 1 entries: a user id that is empty, too long or not UTF-8",
+                                 "left out 1 entries: a country not in the table",
+                                 "left out 1 entries: a negative total"}) {
+            EXPECT_NE(server.startLog().find(line), std::string::npos) << line << "\n" << server.startLog();
+        }
+    }
+    auto store = OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 250);
+    EXPECT_FALSE(store->Get("u1", "madeUpKey"));
+    EXPECT_FALSE(store->Get("u1", "GoogleMail"));
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 9}}));
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{102, 7}}));
+}

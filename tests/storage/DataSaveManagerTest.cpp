@@ -482,9 +482,14 @@ TEST(DataSaveManagerStoreFormat, AStoreOfTheEarlierBuildOpensWithEveryValueAndTa
 TEST_F(DataSaveManagerTest, WritesOfOneKeyCloseTogetherGoOutAsOneWithTheLastValue) {
     for (int coins = 1; coins <= 20; ++coins) {
         store->SetIntDataWithKey("goldCnt", 100 + coins);
-        engine.Step(1.0 / 60.0);
+        if (coins % 10 == 0) {
+            engine.Step(1.0 / 60.0);
+        }
     }
     store->SetIntDataWithKey("shieldCnt", 3);
+    // The first coin's reply came; the last value is not sent yet and stays pending.
+    Settle();
+    EXPECT_EQ(server.Requests("/putData").size(), 2u);
     EXPECT_TRUE(store->IsPending("goldCnt"));
     EXPECT_EQ(OnDisk("goldCnt"), 120);
     for (int i = 0; i < 40; ++i) {
