@@ -69,13 +69,34 @@ const std::string kName = "game server";
 } // namespace
 
 std::set<std::string> GameServer::ProfileKeys() {
-    return {"myCountryID",        "musicProgress",       "isEffectOn",         "isShakeOn",
-            "usingBallSkinID",    "goldCnt",             "haveMallItemIDList", "usingRoadSkinID",
-            "curLevelID",         "contributionScore",   "haveVoteCnt",        "tryPlayBallSkin",
-            "tryPlayRoadSkin",    "shieldCnt",           "recoverCntInGame",   "noADStopTime",
-            "recoverLimitlessStopTime", "playGameTime",  "haveShowItemIDList", "shareCnt",
-            "watchADItemCntList", "haveBackMain",        "haveVoteInGame",     "haveVoteInMain",
-            "maxGoldCnt",         "noInterstitialADCnt", "isNewInstall",       "GoogleMail"};
+    return {"myCountryID",
+            "musicProgress",
+            "isEffectOn",
+            "isShakeOn",
+            "usingBallSkinID",
+            "goldCnt",
+            "haveMallItemIDList",
+            "usingRoadSkinID",
+            "curLevelID",
+            "contributionScore",
+            "haveVoteCnt",
+            "tryPlayBallSkin",
+            "tryPlayRoadSkin",
+            "shieldCnt",
+            "recoverCntInGame",
+            "noADStopTime",
+            "recoverLimitlessStopTime",
+            "playGameTime",
+            "haveShowItemIDList",
+            "shareCnt",
+            "watchADItemCntList",
+            "haveBackMain",
+            "haveVoteInGame",
+            "haveVoteInMain",
+            "maxGoldCnt",
+            "noInterstitialADCnt",
+            "isNewInstall",
+            "GoogleMail"};
 }
 
 struct GameServer::Impl {
@@ -299,7 +320,8 @@ struct GameServer::Impl {
                 return;
             }
             engine::Json list = engine::Json::array();
-            const size_t rows = *reqtype == 1 ? static_cast<size_t>(std::max(options.limits.rankRows, 0)) : 10;
+            const size_t rows =
+                *reqtype == 1 ? static_cast<size_t>(std::max(options.limits.rankRows, 0)) : 10;
             for (const auto& [country, tickets] : KnownRows(options.limits, ranked, rows)) {
                 list.push_back({{"Country", country},
                                 {"Rank", static_cast<int>(list.size()) + 1},

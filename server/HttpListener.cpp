@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "server/RequestJudge.h"
 
 namespace rollway::server {
 
@@ -26,17 +27,13 @@ void Router::Serve(httplib::Stream& stream) {
     process_request(stream, true, closed, nullptr);
 }
 
-namespace {
-std::string_view Trimmed(std::string_view text);
-} // namespace
-
 std::string ClientAddress(const httplib::Request& req, const Limits& limits) {
     if (!limits.clientAddressHeader.empty() && req.remote_addr == "127.0.0.1" &&
         req.has_header(limits.clientAddressHeader.c_str())) {
         std::string named = req.get_header_value(limits.clientAddressHeader.c_str());
         // A list (X-Forwarded-For): the last entry is the one the proxy added.
         named = named.substr(named.find_last_of(',') == std::string::npos ? 0 : named.find_last_of(',') + 1);
-        const std::string_view trimmed = Trimmed(named);
+        const std::string_view trimmed = TrimmedText(named);
         if (!trimmed.empty() && trimmed.size() <= 64) {
             return std::string(trimmed);
         }
@@ -100,22 +97,6 @@ private:
     int writeMs_;
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 int KernelBacklogCap() {
     std::ifstream in("/proc/sys/net/core/somaxconn");
     int cap = 0;
@@ -150,14 +131,6 @@ struct HttpListener::Gate {
         std::list<int>::iterator inAll;
         std::list<int>::iterator inAddress;
         bool continued = false;
-    };
-
-    // What a request read so far is.
-    struct Verdict {
-        int status = 0; // 0: not whole yet; 200: whole, to be answered; else the refusal
-        const char* reason = "";
-        // Not whole yet, and the client waits for a "100 Continue" before it sends the body.
-        bool goOn = false;
     };
 
     Gate(Router& r, std::string n, const Limits& l, RefusalLog* log)
@@ -197,7 +170,7 @@ struct HttpListener::Gate {
     bool grown = false;
     int64_t trimmedAt = 0;
 
-    size_t ReadCap() const { return limits.maxHeaderBytes + 2 * limits.maxBodyBytes + 1024; }
+    size_t ReadCap() const { return RequestReadCap(limits); }
 
     void Refuse(const char* reason, int status) {
         if (refusals) {
@@ -252,7 +225,8 @@ struct HttpListener::Gate {
             int64_t now = SteadyMilliseconds();
             int timeout = 1000;
             if (!all.empty()) {
-                timeout = static_cast<int>(std::clamp<int64_t>(connections[all.front()].deadline - now, 0, 1000));
+                timeout =
+                    static_cast<int>(std::clamp<int64_t>(connections[all.front()].deadline - now, 0, 1000));
             }
             if (!draining.empty()) {
                 timeout = std::min(timeout, 100);
@@ -328,7 +302,8 @@ struct HttpListener::Gate {
         c.address = address;
         c.ip = ip;
         c.port = ntohs(addr.sin_port);
-        c.deadline = SteadyMilliseconds() + static_cast<int64_t>(std::max(limits.headerTimeoutSeconds, 1)) * 1000;
+        c.deadline =
+            SteadyMilliseconds() + static_cast<int64_t>(std::max(limits.headerTimeoutSeconds, 1)) * 1000;
         c.inAll = all.insert(all.end(), fd);
         auto& list = byAddress[address];
         c.inAddress = list.insert(list.end(), fd);
@@ -435,11 +410,12 @@ struct HttpListener::Gate {
             Close(fd, nullptr, 0);
             return;
         }
-        const Verdict verdict = Judge(c.data);
+        const RequestVerdict verdict = JudgeRequest(c.data, limits);
         if (verdict.status == 0) {
             if (verdict.goOn && !c.continued) {
                 static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-                [[maybe_unused]] const auto sent = ::send(fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
+                [[maybe_unused]] const auto sent =
+                    ::send(fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL);
                 c.continued = true;
             }
             return;
@@ -463,142 +439,16 @@ struct HttpListener::Gate {
             return;
         }
         ++busy;
-        workers->enqueue([this, fd, data = std::move(c.data), ip = std::move(c.ip), remote = c.port]() mutable {
-            {
-                ReadStream stream(fd, std::move(data), std::move(ip), remote, port, limits.readTimeoutSeconds);
-                router.Serve(stream);
-            }
-            ::close(fd);
-            --busy;
-        });
-    }
-
-    // Whether the request is whole, within the limits, or neither yet.
-    Verdict Judge(std::string& data) const {
-        size_t at = 0;
-        size_t headEnd = std::string::npos;
-        int lines = 0;
-        size_t contentLength = 0;
-        bool hasLength = false;
-        bool chunked = false;
-        bool expect = false;
-        while (true) {
-            const size_t nl = data.find('\n', at);
-            if (nl == std::string::npos) {
-                break;
-            }
-            const std::string_view line = Trimmed(std::string_view(data).substr(at, nl - at));
-            if (nl - at <= 1 && (nl == at || data[at] == '\r')) {
-                headEnd = nl + 1;
-                break;
-            }
-            ++lines;
-            if (lines > 1) {
-                const size_t colon = line.find(':');
-                if (colon == std::string_view::npos) {
-                    return {400, "bad header"};
+        workers->enqueue(
+            [this, fd, data = std::move(c.data), ip = std::move(c.ip), remote = c.port]() mutable {
+                {
+                    ReadStream stream(fd, std::move(data), std::move(ip), remote, port,
+                                      limits.readTimeoutSeconds);
+                    router.Serve(stream);
                 }
-                const std::string_view key = line.substr(0, colon);
-                const std::string_view value = Trimmed(line.substr(colon + 1));
-                if (SameName(key, "Content-Length")) {
-                    if (value.empty() || value.size() > 15 ||
-                        !std::all_of(value.begin(), value.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-                        return {400, "bad content length"};
-                    }
-                    const size_t length = std::stoull(std::string(value));
-                    if (hasLength && length != contentLength) {
-                        return {400, "bad content length"};
-                    }
-                    hasLength = true;
-                    contentLength = length;
-                } else if (SameName(key, "Transfer-Encoding")) {
-                    if (!SameName(value, "chunked")) {
-                        return {400, "unsupported transfer encoding"};
-                    }
-                    chunked = true;
-                } else if (SameName(key, "Expect")) {
-                    // The gate reads the whole body before httplib sees the request: the client is
-                    // told to go on here, and the header renamed so httplib does not say it again.
-                    data.replace(static_cast<size_t>(key.data() - data.data()), key.size(), "X-Seen");
-                    expect = true;
-                }
-            }
-            at = nl + 1;
-        }
-        if (headEnd == std::string::npos) {
-            if (data.size() > limits.maxHeaderBytes || lines > limits.maxHeaderCount + 1) {
-                return {431, "headers too large"};
-            }
-            return {};
-        }
-        if (headEnd > limits.maxHeaderBytes + 2 || lines > limits.maxHeaderCount + 1) {
-            return {431, "headers too large"};
-        }
-        if (chunked && hasLength) {
-            return {400, "both a length and chunks"};
-        }
-        if (hasLength) {
-            if (contentLength > limits.maxBodyBytes) {
-                return {413, "body too large"};
-            }
-            return data.size() >= headEnd + contentLength ? Verdict{200, ""} : Verdict{0, "", expect};
-        }
-        if (!chunked) {
-            return {200, ""};
-        }
-        Verdict verdict = JudgeChunks(data, headEnd);
-        verdict.goOn = expect;
-        return verdict;
-    }
-
-    Verdict JudgeChunks(const std::string& data, size_t at) const {
-        size_t body = 0;
-        while (true) {
-            const size_t nl = data.find('\n', at);
-            if (nl == std::string::npos) {
-                return data.size() - at > 1024 ? Verdict{400, "bad chunk"}
-                       : data.size() > ReadCap() ? Verdict{413, "body too large"}
-                                                 : Verdict{};
-            }
-            std::string_view line = Trimmed(std::string_view(data).substr(at, nl - at));
-            line = line.substr(0, line.find(';'));
-            if (line.empty() || line.size() > 8 || !std::all_of(line.begin(), line.end(), [](char ch) {
-                    return std::isxdigit(static_cast<unsigned char>(ch));
-                })) {
-                return {400, "bad chunk"};
-            }
-            const size_t size = std::stoul(std::string(line), nullptr, 16);
-            body += size;
-            if (body > limits.maxBodyBytes) {
-                return {413, "body too large"};
-            }
-            at = nl + 1;
-            if (size == 0) {
-                // Trailers, up to an empty line.
-                for (int trailers = 0; trailers <= limits.maxHeaderCount; ++trailers) {
-                    const size_t end = data.find('\n', at);
-                    if (end == std::string::npos) {
-                        return data.size() > ReadCap() ? Verdict{413, "body too large"} : Verdict{};
-                    }
-                    if (Trimmed(std::string_view(data).substr(at, end - at)).empty()) {
-                        return {200, ""};
-                    }
-                    at = end + 1;
-                }
-                return {431, "headers too large"};
-            }
-            if (data.size() < at + size + 2) {
-                return data.size() > ReadCap() ? Verdict{413, "body too large"} : Verdict{};
-            }
-            at += size;
-            if (data[at] == '\r') {
-                ++at;
-            }
-            if (data[at] != '\n') {
-                return {400, "bad chunk"};
-            }
-            ++at;
-        }
+                ::close(fd);
+                --busy;
+            });
     }
 };
 

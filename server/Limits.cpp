@@ -9,8 +9,8 @@
 namespace rollway::server {
 
 RateLimiter::RateLimiter(int perMinute, int burst, std::function<int64_t()> clockSeconds)
-    : perMinute_(perMinute), burstCount_(std::max(burst, 1)), perSecond_(perMinute / 60.0), burst_(std::max(burst, 1)),
-      clock_(std::move(clockSeconds)) {}
+    : perMinute_(perMinute), burstCount_(std::max(burst, 1)), perSecond_(perMinute / 60.0),
+      burst_(std::max(burst, 1)), clock_(std::move(clockSeconds)) {}
 
 void RateLimiter::Share(ServerStore* store, std::string name) {
     shared_ = store && store->SharesLimits() ? store : nullptr;
@@ -55,8 +55,8 @@ bool KnownCountry(const Limits& limits, int country) {
     return limits.countries.empty() || limits.countries.count(country) > 0;
 }
 
-std::vector<std::pair<int, int>> KnownRows(const Limits& limits, const std::vector<std::pair<int, int>>& ranking,
-                                           size_t rows) {
+std::vector<std::pair<int, int>> KnownRows(const Limits& limits,
+                                           const std::vector<std::pair<int, int>>& ranking, size_t rows) {
     std::vector<std::pair<int, int>> known;
     for (const auto& row : ranking) {
         if (known.size() >= rows) {
@@ -101,8 +101,9 @@ RefusalLog::RefusalLog(std::string name, std::function<int64_t()> milliseconds)
     : name_(std::move(name)), clock_(milliseconds ? std::move(milliseconds) : SteadyMilliseconds) {}
 
 void RefusalLog::Write(const std::string& reason, Reason& entry) {
-    engine::Log::Warning(name_ + ": refused " + entry.before + (entry.before.empty() ? "" : " ") + "reason=\"" +
-                         reason + "\" " + entry.after + " count=" + std::to_string(entry.waiting));
+    engine::Log::Warning(name_ + ": refused " + entry.before + (entry.before.empty() ? "" : " ") +
+                         "reason=\"" + reason + "\" " + entry.after +
+                         " count=" + std::to_string(entry.waiting));
     entry.waiting = 0;
 }
 
@@ -137,7 +138,8 @@ int64_t RefusalLog::Total() const {
     return total_;
 }
 
-RecentSignatures::RecentSignatures(ServerStore& store, int windowSeconds, std::function<int64_t()> clockSeconds)
+RecentSignatures::RecentSignatures(ServerStore& store, int windowSeconds,
+                                   std::function<int64_t()> clockSeconds)
     : store_(store), window_(windowSeconds), clock_(std::move(clockSeconds)) {}
 
 bool RecentSignatures::Seen(const std::string& signature) {

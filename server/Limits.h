@@ -63,7 +63,6 @@ struct Limits {
     int rankRows = 200;
 };
 
-
 // Counts refusals and writes at most one warning line a second per reason, with how many requests it
 // stands for, so that a client sending thousands of bad requests cannot fill the log. Thread-safe.
 class RefusalLog {
@@ -101,8 +100,8 @@ int64_t SteadyMilliseconds();
 // Whether votes may go to the country.
 bool KnownCountry(const Limits& limits, int country);
 // The first `rows` entries of a ranking whose country is known.
-std::vector<std::pair<int, int>> KnownRows(const Limits& limits, const std::vector<std::pair<int, int>>& ranking,
-                                           size_t rows);
+std::vector<std::pair<int, int>> KnownRows(const Limits& limits,
+                                           const std::vector<std::pair<int, int>>& ranking, size_t rows);
 
 // A token bucket per key. Thread-safe. Keys are forgotten once their bucket is full again, when more
 // than maxKeys are tracked, so a stream of new ids cannot grow it without bound.

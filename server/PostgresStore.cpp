@@ -74,13 +74,14 @@ const Prepared kStatements[] = {
     {"hasUser", "SELECT 1 FROM profile_values WHERE uid = $1 LIMIT 1"},
     // $2 per second, $3 the burst, $4 now. The row is locked for the update, so two servers taking
     // the last token at once take it once: no row back means the bucket was empty.
-    {"takeToken",
-     "INSERT INTO rate_buckets(key, tokens, at) VALUES($1, $3::DOUBLE PRECISION - 1, $4)"
-     " ON CONFLICT(key) DO UPDATE SET"
-     " tokens = LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - rate_buckets.at) * $2::DOUBLE PRECISION) - 1,"
-     " at = GREATEST(rate_buckets.at, $4)"
-     " WHERE LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - rate_buckets.at) * $2::DOUBLE PRECISION) >= 1"
-     " RETURNING tokens"},
+    {"takeToken", "INSERT INTO rate_buckets(key, tokens, at) VALUES($1, $3::DOUBLE PRECISION - 1, $4)"
+                  " ON CONFLICT(key) DO UPDATE SET"
+                  " tokens = LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - "
+                  "rate_buckets.at) * $2::DOUBLE PRECISION) - 1,"
+                  " at = GREATEST(rate_buckets.at, $4)"
+                  " WHERE LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - "
+                  "rate_buckets.at) * $2::DOUBLE PRECISION) >= 1"
+                  " RETURNING tokens"},
     // A signature seen longer ago than the window ($3) counts as new again.
     {"remember",
      "INSERT INTO recent_signatures(signature, seen_at) VALUES($1, $2) ON CONFLICT(signature) DO UPDATE"

@@ -29,7 +29,8 @@ public:
 
     enum class Board { Tickets, Integrals };
 
-    // Done; Refused: the write would break a rule (a float that is not finite) and changed nothing; Failed: the database could not be used (logged).
+    // Done; Refused: the write would break a rule (a float that is not finite) and changed nothing; Failed:
+    // the database could not be used (logged).
     enum class Outcome { Done, Refused, Failed };
 
     // A device seen by the web account server at `at` (UTC seconds).
@@ -96,7 +97,8 @@ public:
         return Outcome::Done;
     }
     // Remembers the signature for windowSeconds; seen is true when it was remembered already.
-    virtual Outcome Remember(const std::string& /*signature*/, int64_t /*now*/, int /*windowSeconds*/, bool& seen) {
+    virtual Outcome Remember(const std::string& /*signature*/, int64_t /*now*/, int /*windowSeconds*/,
+                             bool& seen) {
         seen = false;
         return Outcome::Done;
     }

@@ -120,8 +120,8 @@ public:
         }
         for (int i = 0; i < (file_.empty() ? 0 : kReaders); ++i) {
             auto reader = std::make_unique<Reader>();
-            if (sqlite3_open_v2(path.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-                SQLITE_OK) {
+            if (sqlite3_open_v2(path.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
                 sqlite3_close_v2(reader->db);
                 return Fail("cannot open a reader of");
             }
@@ -175,7 +175,8 @@ public:
             if (rc != SQLITE_ROW) {
                 return Failed(db, "read a value from");
             }
-            value = Value{q.ColumnText(0), static_cast<int>(q.ColumnInt(1)), static_cast<float>(q.ColumnReal(2))};
+            value =
+                Value{q.ColumnText(0), static_cast<int>(q.ColumnInt(1)), static_cast<float>(q.ColumnReal(2))};
             return Outcome::Done;
         });
     }
@@ -369,7 +370,8 @@ private:
                                  " WHERE uid = ?1 AND key = ?2") &&
                s.ranking.Prepare(db, "SELECT country, total FROM country_totals WHERE board = ?1"
                                      " ORDER BY total DESC, country ASC") &&
-               s.device.Prepare(db, "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = ?1") &&
+               s.device.Prepare(
+                   db, "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = ?1") &&
                s.voteCounted.Prepare(db, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2") &&
                s.hasUser.Prepare(db, "SELECT 1 FROM profile_values WHERE uid = ?1 LIMIT 1");
     }

@@ -66,11 +66,13 @@ struct WebAccountServer::Impl {
     Impl(ServerStore& s, Options o)
         : store(s), options(WithClock(std::move(o))),
           requests(options.limits.requestsPerMinute, options.limits.burst, options.clock),
-          addressRequests(options.limits.addressRequestsPerMinute, options.limits.addressBurst, options.clock),
+          addressRequests(options.limits.addressRequestsPerMinute, options.limits.addressBurst,
+                          options.clock),
           votes(options.votesPerMinute, options.voteBurst, options.clock),
           addressVotes(options.addressVotesPerMinute, options.addressVoteBurst, options.clock),
           newDevices(options.limits.newIdsPerMinute, options.limits.newIdsBurst, options.clock),
-          refusals(kName, options.milliseconds), recentVotes(store, options.replayWindowSeconds, options.clock) {
+          refusals(kName, options.milliseconds),
+          recentVotes(store, options.replayWindowSeconds, options.clock) {
         requests.Share(&store, "web device ");
         addressRequests.Share(&store, "web address ");
         votes.Share(&store, "web votes ");
@@ -193,8 +195,8 @@ struct WebAccountServer::Impl {
             }
             engine::Json reply = Frame(false, 0);
             engine::Json& ranks = reply["Ranks"] = engine::Json::array();
-            for (const auto& [country, integral] :
-                 KnownRows(options.limits, ranking, static_cast<size_t>(std::max(options.limits.rankRows, 0)))) {
+            for (const auto& [country, integral] : KnownRows(
+                     options.limits, ranking, static_cast<size_t>(std::max(options.limits.rankRows, 0)))) {
                 ranks.push_back({{"CountryType", country}, {"Integral", integral}});
             }
             Reply(res, reply);
@@ -228,7 +230,8 @@ struct WebAccountServer::Impl {
             }
             // Without a vote id, the very same request again (same t, device and members) is a retry
             // of a vote whose reply was lost, or a replay: answered as counted, added once.
-            const std::string signature = "rank " + deviceId + " " + engine::Md5Hex(req.get_param_value("json"));
+            const std::string signature =
+                "rank " + deviceId + " " + engine::Md5Hex(req.get_param_value("json"));
             if (!voteId && recentVotes.Seen(signature)) {
                 refusals.Refuse("vote sent again; not added", "path=" + path, "status=200 error=0");
                 Reply(res, Frame(false, 0));

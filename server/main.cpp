@@ -14,8 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -119,11 +119,12 @@ bool SettingsHold(const engine::Settings& settings) {
         const std::string file = settings.GetString(key);
         std::error_code error;
         const auto status = std::filesystem::status(file, error);
-        const bool json = std::string(key) == "server.importJson" ||
-                          std::filesystem::path(file).extension() == ".json";
+        const bool json =
+            std::string(key) == "server.importJson" || std::filesystem::path(file).extension() == ".json";
         // A missing file is skipped (it may have been imported and deleted); a device, a pipe or a
         // folder is refused rather than read for ever.
-        if (json && !file.empty() && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (json && !file.empty() && std::filesystem::exists(status) &&
+            !std::filesystem::is_regular_file(status)) {
             engine::Log::Error(std::string("rollway-server: ") + key + "=" + file + " is not a regular file");
             ok = false;
         }
@@ -164,13 +165,14 @@ void HoldToLimits(ServerStore::Snapshot& snapshot, const Limits& limits, const s
     for (auto user = snapshot.profiles.begin(); user != snapshot.profiles.end();) {
         const std::string& uid = user->first;
         if (uid.empty() || uid.size() > limits.maxIdBytes || !rollway::server::IsStorableText(uid)) {
-            skipped["a user id that is empty, too long or not UTF-8"] += static_cast<int>(user->second.size());
+            skipped["a user id that is empty, too long or not UTF-8"] +=
+                static_cast<int>(user->second.size());
             user = snapshot.profiles.erase(user);
             continue;
         }
         std::erase_if(user->second, [&](const auto& entry) {
-            const char* why = !keys.count(entry.first)                              ? "a key that is not a profile key"
-                              : entry.second.strValue.size() > limits.maxValueBytes ? "a value too long"
+            const char* why = !keys.count(entry.first) ? "a key that is not a profile key"
+                              : entry.second.strValue.size() > limits.maxValueBytes     ? "a value too long"
                               : !rollway::server::IsStorableText(entry.second.strValue) ? "a value not UTF-8"
                                                                                         : nullptr;
             if (why) {
@@ -182,9 +184,10 @@ void HoldToLimits(ServerStore::Snapshot& snapshot, const Limits& limits, const s
     }
     for (auto* totals : {&snapshot.tickets, &snapshot.integrals}) {
         std::erase_if(*totals, [&](const auto& entry) {
-            const char* why = !rollway::server::KnownCountry(limits, entry.first) ? "a country not in the table"
-                              : entry.second < 0                                  ? "a negative total"
-                                                                                  : nullptr;
+            const char* why = !rollway::server::KnownCountry(limits, entry.first)
+                                  ? "a country not in the table"
+                              : entry.second < 0 ? "a negative total"
+                                                 : nullptr;
             if (why) {
                 ++skipped[why];
             }
@@ -192,7 +195,8 @@ void HoldToLimits(ServerStore::Snapshot& snapshot, const Limits& limits, const s
         });
     }
     for (const auto& [why, count] : skipped) {
-        engine::Log::Warning("rollway-server: " + file + ": left out " + std::to_string(count) + " entries: " + why);
+        engine::Log::Warning("rollway-server: " + file + ": left out " + std::to_string(count) +
+                             " entries: " + why);
     }
 }
 

@@ -109,9 +109,9 @@ TEST_F(GameServerTest, ARequestWithoutTheRightSignatureIsRefusedAndStoresNothing
     mgr->SaveData_Int("goldCnt", 999999, [&](ServerState s) { saved = s; });
     EXPECT_EQ(Await(saved), ServerState::Fail);
     EXPECT_FALSE(store->Get("u1", "goldCnt"));
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"bad signature\" status=403 result=2 count=1"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/putData reason=\"bad signature\" status=403 result=2 count=1"));
     for (const auto& line : log.Formatted()) {
         EXPECT_EQ(line.find(kPrefix), std::string::npos) << line;
     }
@@ -189,9 +189,9 @@ TEST_F(GameServerTest, RefusesWhatItCannotKeepWithA400AndGoesOnServingEveryoneEl
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(store->Get("u2", "goldCnt")->intValue, 7);
     EXPECT_EQ(store->Get("u2", "goldCnt")->strValue, "名字");
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3 count=1"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3 count=1"));
 }
 
 TEST_F(GameServerTest, AUserBeyondTheRateIsAnswered429UntilTheBucketRefills) {
@@ -328,7 +328,8 @@ TEST_F(GameServerLimits, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTh
     EXPECT_EQ(vote("999", "1"), 400);
     EXPECT_EQ(vote("101", "501"), 400);
     EXPECT_EQ(vote("101", "2147483647"), 400);
-    for (const auto& [country, tickets] : {std::pair{"101", "500"}, {"102", "40"}, {"103", "30"}, {"104", "20"}}) {
+    for (const auto& [country, tickets] :
+         {std::pair{"101", "500"}, {"102", "40"}, {"103", "30"}, {"104", "20"}}) {
         EXPECT_EQ(vote(country, tickets), 200) << country;
     }
     // The very same signed vote again (a retry or a replay) is answered and not added twice.
@@ -343,8 +344,9 @@ TEST_F(GameServerLimits, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTh
     EXPECT_EQ((*rows)[0]["Country"], 101);
     EXPECT_EQ((*rows)[2]["Country"], 103);
     EXPECT_EQ(store->Tickets().size(), 5u);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "game server: refused path=/vote reason=\"vote too large\" status=400 result=3 count=1"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/vote reason=\"vote too large\" status=400 result=3 count=1"));
 }
 
 TEST_F(GameServerLimits, KeysOutsideTheProfileAndNewUsersPastTheAddressesShareAreRefused) {
@@ -377,7 +379,8 @@ TEST_F(GameServerLimits, ManyUserIdsFromOneAddressShareItsRate) {
     Start(limits);
     int refused = 0;
     for (int i = 0; i < 30; ++i) {
-        refused += Status("/getData", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u" + std::to_string(i)}}) == 429;
+        refused += Status("/getData",
+                          {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u" + std::to_string(i)}}) == 429;
     }
     EXPECT_EQ(refused, 20);
 }
@@ -391,9 +394,10 @@ TEST_F(GameServerLimits, BehindAProxyTheAddressItNamesIsTheOneLimited) {
     Start(limits);
     const auto get = [&](const std::string& client) {
         httplib::Client raw("127.0.0.1", server->port());
-        const auto res = raw.Get(
-            testsupport::SignedQuery("/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}),
-            {{"X-Real-IP", client}});
+        const auto res =
+            raw.Get(testsupport::SignedQuery("/getData", kPrefix,
+                                             {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}),
+                    {{"X-Real-IP", client}});
         return res ? res->status : -1;
     };
     EXPECT_EQ(get("203.0.113.7"), 200);

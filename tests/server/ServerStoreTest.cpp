@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 using rollway::server::OpenSqliteStore;
@@ -109,9 +109,9 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     std::mutex lock;
     std::set<int> acknowledged;
     {
-        testsupport::ServerProcess server(
-            {"server.dataFile=" + file, "gameServer.signForward=p-", "server.requestsPerMinute=0",
-             "server.addressRequestsPerMinute=0", "server.newIdsPerMinute=0"});
+        testsupport::ServerProcess server({"server.dataFile=" + file, "gameServer.signForward=p-",
+                                           "server.requestsPerMinute=0", "server.addressRequestsPerMinute=0",
+                                           "server.newIdsPerMinute=0"});
         ASSERT_TRUE(server.running()) << server.startLog();
         std::atomic<int> next{0};
         std::vector<std::thread> writers;
@@ -184,18 +184,19 @@ TEST(ServerProcess, AnImportIsHeldToTheLimitsRequestsAreHeldTo) {
     const std::string json = dir.File("old.json");
     std::ofstream(json) << R"({"profiles": {
         "u1": {"goldCnt": {"intValue": 250}, "madeUpKey": {"intValue": 1},
-               "GoogleMail": {"strValue": ")" << std::string(5000, 'm') << R"("}},
-        ")" << std::string(200, 'u') << R"(": {"goldCnt": {"intValue": 3}}},
+               "GoogleMail": {"strValue": ")"
+                        << std::string(5000, 'm') << R"("}},
+        ")" << std::string(200, 'u')
+                        << R"(": {"goldCnt": {"intValue": 3}}},
       "tickets": {"101": 9, "99999": 5}, "integrals": {"102": 7, "103": -4}})";
     const std::string file = dir.File("servers.sqlite");
     {
         testsupport::ServerProcess server({"server.dataFile=" + file, "server.importJson=" + json});
         ASSERT_TRUE(server.running()) << server.startLog();
-        for (const char* line : {"left out 1 entries: a key that is not a profile key",
-                                 "left out 1 entries: a value too long",
-                                 "left out 1 entries: a user id that is empty, too long or not UTF-8",
-                                 "left out 1 entries: a country not in the table",
-                                 "left out 1 entries: a negative total"}) {
+        for (const char* line :
+             {"left out 1 entries: a key that is not a profile key", "left out 1 entries: a value too long",
+              "left out 1 entries: a user id that is empty, too long or not UTF-8",
+              "left out 1 entries: a country not in the table", "left out 1 entries: a negative total"}) {
             EXPECT_NE(server.startLog().find(line), std::string::npos) << line << "\n" << server.startLog();
         }
     }

@@ -168,8 +168,10 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
     }
     ASSERT_TRUE(pg.CreateDatabase("two_servers")) << pg.problem();
     const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("two_servers"),
-                                           "gameServer.signForward=p-", "server.requestsPerMinute=0",
-                                           "server.votesPerMinute=0", "server.addressRequestsPerMinute=0",
+                                           "gameServer.signForward=p-",
+                                           "server.requestsPerMinute=0",
+                                           "server.votesPerMinute=0",
+                                           "server.addressRequestsPerMinute=0",
                                            "server.addressVotesPerMinute=0"};
     // Both start at once: one creates the schema while the other waits for it.
     std::unique_ptr<testsupport::ServerProcess> a, b;
@@ -202,7 +204,8 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
                 const auto res = web.Post("/rank", httplib::Params{{"json", vote.dump()}});
                 refused += !res || res->status != 200;
                 const auto ticket = game.Get(testsupport::SignedQuery(
-                    "/vote", "p-", {{"country", "101"}, {"n", std::to_string(i)}, {"tickets", "1"}, {"uid", device}}));
+                    "/vote", "p-",
+                    {{"country", "101"}, {"n", std::to_string(i)}, {"tickets", "1"}, {"uid", device}}));
                 refused += !ticket || ticket->status != 200;
             }
         });
@@ -342,8 +345,8 @@ TEST(PostgresServers, TwoServerProcessesHoldOneClientToOneRateAndCountAVoteSentT
     int refused = 0;
     for (int i = 0; i < 20; ++i) {
         const auto res = (i % 2 ? toA : toB)
-                             .Get(testsupport::SignedQuery("/getData", "p-",
-                                                           {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+                             .Get(testsupport::SignedQuery(
+                                 "/getData", "p-", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
         ASSERT_TRUE(res);
         served += res->status == 200;
         refused += res->status == 429;
@@ -351,7 +354,8 @@ TEST(PostgresServers, TwoServerProcessesHoldOneClientToOneRateAndCountAVoteSentT
     EXPECT_EQ(served, 10);
     EXPECT_EQ(refused, 10);
     // The same signed vote through both servers counts once.
-    const std::string vote = testsupport::SignedQuery("/vote", "p-", {{"country", "101"}, {"tickets", "4"}, {"uid", "u2"}});
+    const std::string vote =
+        testsupport::SignedQuery("/vote", "p-", {{"country", "101"}, {"tickets", "4"}, {"uid", "u2"}});
     EXPECT_EQ(toA.Get(vote)->status, 200);
     EXPECT_EQ(toB.Get(vote)->status, 200);
     auto store = rollway::server::OpenPostgresStore(pg.ConnInfo("shared_limits"));

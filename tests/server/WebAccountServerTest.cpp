@@ -196,7 +196,8 @@ TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAdds
     Post("/rank", vote, FromDevice("dev-2"));
     Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
     Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1));
-    EXPECT_EQ(Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1), &status)["HasError"], false);
+    EXPECT_EQ(Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1), &status)["HasError"],
+              false);
     EXPECT_EQ(status, 200);
     EXPECT_EQ(store->Integrals().front().second, 82);
     // A refused vote is not remembered: sent again in time, it counts.
@@ -243,7 +244,8 @@ TEST_F(WebAccountServerTest, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteA
     int status = 0;
     EXPECT_EQ(Post("/rank", {{"Country", 777}, {"AddIntegral", 1}}, Sent(), &status)["ErrorCode"], 1);
     EXPECT_EQ(status, 400);
-    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 2147483647}}, Sent(), &status)["ErrorCode"], 1);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 2147483647}}, Sent(), &status)["ErrorCode"],
+              1);
     EXPECT_EQ(status, 400);
     // A total already at the top (left by an older server) still takes honest votes.
     store->AddIntegral(102, 2147483000);
@@ -252,7 +254,8 @@ TEST_F(WebAccountServerTest, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteA
     Post("/rank", {{"Country", 103}, {"AddIntegral", 1}});
     store->AddIntegral(555, 9);
     EXPECT_EQ(Post("/getRank", {{"ChannelId", 0}})["Ranks"],
-              engine::Json::parse(R"([{"CountryType":102,"Integral":2147483647},{"CountryType":101,"Integral":5}])"));
+              engine::Json::parse(
+                  R"([{"CountryType":102,"Integral":2147483647},{"CountryType":101,"Integral":5}])"));
 }
 
 TEST_F(WebAccountServerTest, NewDevicesPastTheAddressesShareAreRefusedAndKnownOnesGoOn) {
@@ -263,7 +266,8 @@ TEST_F(WebAccountServerTest, NewDevicesPastTheAddressesShareAreRefusedAndKnownOn
     int status = 0;
     EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("a"))["HasError"], false);
     EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("b"))["HasError"], false);
-    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("c"), &status)["ErrorCode"], 4);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("c"), &status)["ErrorCode"],
+              4);
     EXPECT_EQ(status, 429);
     EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("a"))["HasError"], false);
     std::optional<ServerStore::Device> device;

@@ -106,12 +106,14 @@ TEST_F(HttpGate, RefusesOversizedHeadsAndBodiesBeforeTakingThemWhole) {
         {"a length past the limit", "POST /size HTTP/1.1\r\nContent-Length: 10000000\r\n\r\n",
          "HTTP/1.1 413 Payload Too Large"},
         {"chunks past the limit, the last never sent",
-         "POST /size HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n258\r\n" + chunk + "\r\n258\r\n" + chunk + "\r\n",
+         "POST /size HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n258\r\n" + chunk + "\r\n258\r\n" + chunk +
+             "\r\n",
          "HTTP/1.1 413 Payload Too Large"},
         {"a length and chunks",
          "POST /size HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
          "HTTP/1.1 400 Bad Request"},
-        {"chunks within the limit", "POST /size HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n258\r\n" + chunk + "\r\n0\r\n\r\n",
+        {"chunks within the limit",
+         "POST /size HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n258\r\n" + chunk + "\r\n0\r\n\r\n",
          "HTTP/1.1 200 OK"},
     };
     for (const Case& c : cases) {
@@ -184,25 +186,4 @@ TEST_F(HttpGate, PastTheConnectionCapsTheOldestWaitingConnectionMakesRoom) {
     for (const int fd : silent) {
         close(fd);
     }
-}
-
-TEST(RefusalLogTest, WritesOneLineASecondPerReasonWithTheCount) {
-    engine::LogCapture log;
-    int64_t now = 5000;
-    RefusalLog refusals("game server", [&] { return now; });
-    for (int i = 0; i < 500; ++i) {
-        refusals.Refuse("bad field", "path=/putData", "status=400 result=3");
-    }
-    refusals.Refuse("rate limit", "path=/getData", "status=429 result=6");
-    now += 999;
-    refusals.Flush();
-    now += 1;
-    refusals.Flush();
-    refusals.Flush();
-    EXPECT_EQ(log.Formatted(),
-              (std::vector<std::string>{
-                  "[W] game server: refused path=/putData reason=\"bad field\" status=400 result=3 count=1",
-                  "[W] game server: refused path=/getData reason=\"rate limit\" status=429 result=6 count=1",
-                  "[W] game server: refused path=/putData reason=\"bad field\" status=400 result=3 count=499"}));
-    EXPECT_EQ(refusals.Total(), 501);
 }
