@@ -50,8 +50,8 @@ public:
         : fd_(fd), data_(std::move(data)), ip_(std::move(ip)), port_(port), localPort_(localPort),
           writeMs_(writeSeconds * 1000) {}
 
-    bool is_readable() const override { return true; }
-    bool is_writable() const override {
+    [[nodiscard]] bool is_readable() const override { return true; }
+    [[nodiscard]] bool is_writable() const override {
         pollfd p{fd_, POLLOUT, 0};
         return ::poll(&p, 1, writeMs_) == 1 && (p.revents & POLLOUT);
     }
@@ -67,9 +67,8 @@ public:
             const ssize_t n = ::send(fd_, ptr + done, size - done, MSG_NOSIGNAL);
             if (n > 0) {
                 done += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && is_writable()) {
+            } else if (n < 0 &&
+                       (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) && is_writable()))) {
                 continue;
             } else {
                 return -1;
@@ -85,7 +84,7 @@ public:
         ip = "127.0.0.1";
         port = localPort_;
     }
-    socket_t socket() const override { return fd_; }
+    [[nodiscard]] socket_t socket() const override { return fd_; }
 
 private:
     int fd_;
@@ -133,8 +132,8 @@ struct HttpListener::Gate {
         bool continued = false;
     };
 
-    Gate(Router& r, std::string n, const Limits& l, RefusalLog* log)
-        : router(r), name(std::move(n)), limits(l), refusals(log) {}
+    Gate(Router& r, std::string n, Limits l, RefusalLog* log)
+        : router(r), name(std::move(n)), limits(std::move(l)), refusals(log) {}
 
     ~Gate() {
         for (const auto& [fd, c] : connections) {
