@@ -10,14 +10,14 @@
 #include <memory>
 #include <random>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/TweenManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 

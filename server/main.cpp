@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/AppStartup.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "engine/AppStartup.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
 #include "server/GameServer.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"

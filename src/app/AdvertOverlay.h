@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/native/DesktopNativeHost.h"
+#include "engine/core/Component.h"
+#include "bridge/DesktopNativeHost.h"
 
 namespace engine {
 class Node;

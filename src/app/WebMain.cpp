@@ -3,15 +3,15 @@
 // desktop command line takes (?scene=Game&autopilot=1 is --scene Game --autopilot).
 #include "app/GameApp.h"
 #include "app/WebStatus.h"
-#include "platform/AppStartup.h"
-#include "platform/CommandLine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/web/OpenAlAudio.h"
-#include "platform/web/WebCanvas.h"
+#include "engine/AppStartup.h"
+#include "engine/CommandLine.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/web/OpenAlAudio.h"
+#include "backends/web/WebCanvas.h"
 
 #include <emscripten/emscripten.h>
 

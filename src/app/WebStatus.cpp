@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/Quality.h"
-#include "platform/web/PersistentFolder.h"
+#include "engine/Event.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Quality.h"
+#include "backends/web/PersistentFolder.h"
 #include "profile/UserManager.h"
 
 namespace webstatus {

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/AdvertOverlay.h"
-#include "platform/core/Core.h"
-#include "platform/native/NativeContract.h"
-#include "platform/native/NativeReceiver.h"
+#include "engine/core/Core.h"
+#include "bridge/NativeContract.h"
+#include "engine/native/NativeReceiver.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "online/ServerDataMgr.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "support/HttpPump.h"
 #include "support/LocalHttpServer.h"
 

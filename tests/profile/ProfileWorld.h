@@ -7,9 +7,9 @@
 #include <string>
 
 #include "online/ServerDataMgr.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

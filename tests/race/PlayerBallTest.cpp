@@ -4,9 +4,9 @@
 #include "RaceWorld.h"
 #include "bridge/AllSdkManager.h"
 #include "config/CfgChecker.h"
-#include "platform/native/DesktopNativeHost.h"
-#include "platform/native/NativeContract.h"
-#include "platform/render/MeshRenderer.h"
+#include "bridge/DesktopNativeHost.h"
+#include "bridge/NativeContract.h"
+#include "engine/render/MeshRenderer.h"
 #include "race/GameAudioMgr.h"
 
 namespace racetest {

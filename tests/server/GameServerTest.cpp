@@ -14,9 +14,9 @@
 
 #include "SignedQuery.h"
 #include "online/ServerDataMgr.h"
-#include "platform/Log.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "server/ServerStore.h"
 #include "support/HttpPump.h"
 

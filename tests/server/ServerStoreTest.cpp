@@ -13,8 +13,8 @@
 
 #include "support/ServerProcess.h"
 #include "SignedQuery.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 #include "support/TempDir.h"
 
 using rollway::server::OpenSqliteStore;

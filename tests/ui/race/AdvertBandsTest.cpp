@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Screen.h"
-#include "platform/native/NativeContract.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiQuery.h"
+#include "engine/core/Screen.h"
+#include "bridge/NativeContract.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiQuery.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/race/RaceScreenWorld.h"
 

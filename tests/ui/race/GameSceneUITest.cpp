@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"

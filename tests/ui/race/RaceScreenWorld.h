@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bridge/AllSdkManager.h"
-#include "platform/Random.h"
-#include "platform/core/Templates.h"
+#include "engine/Random.h"
+#include "engine/core/Templates.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
