@@ -11,9 +11,9 @@
 // A reply body may hold at most `http.maxReplyBytes` (1 MB by default, far above any real reply):
 // past it the transfer is cut off and the request finishes as a network error.
 //
-// The transport stays inside its backend, one per platform: libcurl on the desktop (HttpClient.cpp),
-// the browser's fetch in the browser build (web/HttpClientFetch.cpp); this header is safe to include
-// anywhere.
+// The client is written once (HttpClient.cpp); the transfers run in an HttpTransport
+// (HttpTransport.h), the platform's from its backend: libcurl on the desktop (backends/curl), the
+// browser's fetch in the browser build (backends/fetch). This header is safe to include anywhere.
 
 #include <cstdint>
 #include <functional>
@@ -52,6 +52,7 @@ struct HttpResult {
 using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
 
 class HttpClient;
+class HttpTransport;
 
 // One request. Owned by whoever started it; destroying it (or Abort) before it finishes cancels the
 // transfer and no onComplete call follows.
@@ -83,7 +84,10 @@ class HttpClient final : public FrameHook {
 public:
     // The time-out comes from Settings::Global() ("http.timeoutSeconds").
     HttpClient();
+    // The platform's transport (MakeHttpTransport).
     explicit HttpClient(float timeoutSeconds);
+    // Another transport (tests hand in a fake one).
+    HttpClient(std::unique_ptr<HttpTransport> transport, float timeoutSeconds);
     ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -118,6 +122,8 @@ public:
 
 private:
     friend class HttpRequest;
+    std::unique_ptr<HttpRequest> Start(const std::string& url, bool isPost, std::string body);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -9,7 +9,7 @@ ln -sfn /usr/include/fmt "$out/include/fmt"
 # The settings are not part of this page: it makes its clients with their time-outs given.
 sources=(
   tools/webtest/selfcheck/SelfCheck.cpp
-  src/backends/fetch/HttpClientFetch.cpp src/backends/web/PersistentFolder.cpp src/backends/flatfile/PrefsFileFlat.cpp
+  src/backends/fetch/FetchTransport.cpp src/engine/net/HttpClient.cpp src/backends/web/PersistentFolder.cpp src/backends/flatfile/PrefsFileFlat.cpp
   src/engine/net/HttpForm.cpp src/engine/store/Prefs.cpp src/engine/store/PrefsFileShared.cpp
   src/engine/store/PrefsJournal.cpp src/engine/Log.cpp
 )
