@@ -5,7 +5,7 @@
 // The page's files live in memory; IndexedDB holds a copy of the mounted folder, file by file, and a
 // copy is one IndexedDB transaction, so a reload finds the folder as one whole copy left it, never
 // half of one. A store in the folder is one file written beside itself and renamed over
-// (PrefsFileFlat.cpp): between two frames the folder holds each store whole, whatever moment a copy
+// (backends/flatfile): between two frames the folder holds each store whole, whatever moment a copy
 // reads it.
 //
 // The page mounts the folder and fills it from IndexedDB before the program starts (in its preRun,

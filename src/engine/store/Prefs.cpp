@@ -61,7 +61,8 @@ void RemoveFiles(std::vector<std::string>& paths) {
 } // namespace
 
 struct Prefs::Impl {
-    Impl(WallClock clock, Waits waits) : file(std::move(clock)), waits(waits) {
+    Impl(WallClock clock, Waits waits, std::unique_ptr<PrefsBackend> backend)
+        : file(std::move(clock), std::move(backend)), waits(waits) {
         file.SetOpenWait(static_cast<int>(waits.open.count()));
     }
 
@@ -130,7 +131,10 @@ Prefs::Prefs() : Prefs(WallClock{}) {}
 
 Prefs::Prefs(WallClock clock) : Prefs(std::move(clock), Waits{}) {}
 
-Prefs::Prefs(WallClock clock, Waits waits) : impl_(std::make_unique<Impl>(std::move(clock), waits)) {}
+Prefs::Prefs(WallClock clock, Waits waits) : Prefs(std::move(clock), waits, MakePrefsBackend()) {}
+
+Prefs::Prefs(WallClock clock, Waits waits, std::unique_ptr<PrefsBackend> backend)
+    : impl_(std::make_unique<Impl>(std::move(clock), waits, std::move(backend))) {}
 
 Prefs::~Prefs() {
     Close();

@@ -1,6 +1,7 @@
 #pragma once
 // The player's key-value store: 32-bit integers, 32-bit floats and strings under string keys, kept in
-// one SQLite file.
+// one file of the platform's store backend (PrefsBackend.h: SQLite on the desktop, a flat file in the
+// browser). This front, its journal and the damaged-file rules are written once for every backend.
 //
 // Every row is loaded into memory at Open and reads are answered from memory, so a read sees every set
 // at once, flushed or not. Sets, deletes and DeleteAll wait in memory until Flush writes them all in one
@@ -33,6 +34,8 @@ namespace engine {
 // program holds the file's lock, or anything else (a read-only disk, an I/O error).
 enum class PrefsFault { None, Full, Locked, Unwritable };
 
+class PrefsBackend;
+
 class Prefs {
 public:
     // Wall-clock time for the name of a moved-aside file; tests pass a fixed one.
@@ -48,6 +51,8 @@ public:
     Prefs();
     explicit Prefs(WallClock clock);
     Prefs(WallClock clock, Waits waits);
+    // Another backend than the platform's (tests hand in a fake one).
+    Prefs(WallClock clock, Waits waits, std::unique_ptr<PrefsBackend> backend);
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;

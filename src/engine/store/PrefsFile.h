@@ -1,37 +1,27 @@
 #pragma once
-// The SQLite side of Prefs: one connection with its prepared statements, kept open while the store is.
-//
-// The file holds one table, prefs(key, kind, value), where kind is the index of the value's
-// alternative in PrefsValue (0 integer, 1 float, 2 string). Keys and values only ever reach SQLite as
-// bound parameters.
-//
-// The browser build has no SQLite: its backend (web/PrefsFileFlat.cpp) keeps this same contract in
-// one flat file, rewritten whole and atomically at each write, with its own record behind the handle.
+// The store's file: one PrefsBackend kept open while the store is, and the rules around it that are
+// the same for every backend — the folders made on the way, a file that is not a store moved aside
+// as "<name>.corrupt-YYYYMMDD-HHMMSS" (with the files that belong to it) and replaced by an empty
+// one, a store that cannot be written read for its values where it can be, the log lines and the
+// fault of the last failure.
 
 #include "engine/store/Prefs.h"
+#include "engine/store/PrefsBackend.h"
 
 #include <chrono>
 #include <functional>
-#include <map>
-#include <optional>
+#include <memory>
 #include <string>
-#include <variant>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
-
-using PrefsValue = std::variant<int, float, std::string>;
-using PrefsRows = std::map<std::string, PrefsValue>;
-// Pending changes by key; an empty optional deletes the key.
-using PrefsChanges = std::map<std::string, std::optional<PrefsValue>>;
 
 class PrefsFile {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
+    // The platform's backend (MakePrefsBackend).
     explicit PrefsFile(WallClock clock);
+    PrefsFile(WallClock clock, std::unique_ptr<PrefsBackend> backend);
     ~PrefsFile();
     PrefsFile(const PrefsFile&) = delete;
     PrefsFile& operator=(const PrefsFile&) = delete;
@@ -42,7 +32,7 @@ public:
     // could still be read for.
     bool Open(const std::string& path, PrefsRows& rows);
     void Close();
-    [[nodiscard]] bool IsOpen() const { return db_ != nullptr; }
+    [[nodiscard]] bool IsOpen() const;
 
     // How long a write waits for another connection's lock; 0 (the default) fails at once so a
     // flush never stalls a frame.
@@ -60,31 +50,15 @@ public:
     static std::string CorruptName(const std::string& path, std::chrono::system_clock::time_point when);
 
 private:
-    enum class Connect { Ok, NotAStore, Failed };
-
-    Connect TryConnect(const std::string& path, PrefsRows& rows, std::string& reason);
-    Connect Setup(std::string& reason);
-    Connect LoadRows(PrefsRows& rows, std::string& reason);
-    // Reads the rows of a store that cannot be opened for writing; false when it cannot be read either.
-    // locked: another program still holds the file after the wait.
-    bool ReadOnly(const std::string& path, bool locked, PrefsRows& rows);
     bool MoveAside(const std::string& path, std::string& movedTo);
     // Moves a file that is not a store aside for a new one, logging either way; false when it stays.
     bool SetAside(const std::string& path, const std::string& reason);
-    void Rollback();
 
     WallClock clock_;
+    std::unique_ptr<PrefsBackend> backend_;
     std::string path_;
     int openWaitMs_ = 3000;
     PrefsFault fault_ = PrefsFault::None;
-    int failedCode_ = 0; // SQLite's code for the last connection that failed
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* commit_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* delete_ = nullptr;
-    sqlite3_stmt* deleteAll_ = nullptr;
 };
 
 } // namespace engine

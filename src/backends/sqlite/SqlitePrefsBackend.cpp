@@ -1,4 +1,7 @@
-#include "engine/store/PrefsFile.h"
+// The desktop's store file: SQLite, one table prefs(key, kind, value), where kind is the index of the
+// value's alternative in PrefsValue (0 integer, 1 float, 2 string). Keys and values only ever reach
+// SQLite as bound parameters. A commit is a write into the write-ahead log without an fsync.
+#include "engine/store/PrefsBackend.h"
 
 #include "engine/Log.h"
 
@@ -97,56 +100,53 @@ int RunPragma(sqlite3* db, const char* sql, std::string& text, std::string& erro
     return rc;
 }
 
+class SqlitePrefsBackend final : public PrefsBackend {
+public:
+    ~SqlitePrefsBackend() override { Close(); }
+
+    Connect Open(const std::string& path, int openWaitMs, PrefsRows& rows, std::string& reason,
+                 PrefsFault& fault) override;
+    bool ReadOnly(const std::string& path, bool locked, PrefsRows& rows) override;
+    void Close() override;
+    [[nodiscard]] bool IsOpen() const override { return db_ != nullptr; }
+    bool Write(bool wipeAll, const PrefsChanges& changes, std::string& error, PrefsFault& fault) override;
+    void SetBusyTimeout(int milliseconds) override;
+    // The log and index files: left behind, SQLite would replay them into the new file.
+    [[nodiscard]] std::vector<std::string> CompanionSuffixes() const override {
+        return {"-wal", "-shm", "-journal"};
+    }
+
+private:
+    Connect TryConnect(const std::string& path, int openWaitMs, PrefsRows& rows, std::string& reason);
+    Connect Setup(std::string& reason);
+    Connect LoadRows(PrefsRows& rows, std::string& reason);
+    void Rollback();
+
+    std::string path_;
+    int failedCode_ = 0; // SQLite's code for the last connection that failed
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+};
+
 } // namespace
 
-PrefsFile::PrefsFile(WallClock clock) : clock_(std::move(clock)) {}
-
-PrefsFile::~PrefsFile() {
+PrefsBackend::Connect SqlitePrefsBackend::Open(const std::string& path, int openWaitMs, PrefsRows& rows,
+                                               std::string& reason, PrefsFault& fault) {
     Close();
-}
-
-bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
-    Close();
-    rows.clear();
     path_ = path;
-
-    std::error_code ec;
-    const auto parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, ec);
-    }
-
-    std::string reason;
-    fault_ = PrefsFault::None;
-    Connect result = TryConnect(path, rows, reason);
-    if (result == Connect::NotAStore) {
-        Close();
-        rows.clear();
-        if (!SetAside(path, reason)) {
-            return false;
-        }
-        result = TryConnect(path, rows, reason);
-    }
+    const Connect result = TryConnect(path, openWaitMs, rows, reason);
     if (result != Connect::Ok) {
-        Close();
-        rows.clear();
-        fault_ = FaultOf(failedCode_);
-        // A store that cannot be written (a full or read-only disk) is still the player's: its values
-        // are read, so the game shows them and builds on them, and every flush tries the file again.
-        if (result == Connect::Failed && ReadOnly(path, fault_ == PrefsFault::Locked, rows)) {
-            Log::Error(fmt::format("Prefs: cannot open {} for writing ({}); read its {} value(s), keeping "
-                                   "changes in memory",
-                                   path, reason, rows.size()));
-            return false;
-        }
-        rows.clear();
-        Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
-        return false;
+        fault = FaultOf(failedCode_);
     }
-    return true;
+    return result;
 }
 
-bool PrefsFile::ReadOnly(const std::string& path, bool locked, PrefsRows& rows) {
+bool SqlitePrefsBackend::ReadOnly(const std::string& path, bool locked, PrefsRows& rows) {
     if (!HasDatabaseHeader(path)) {
         return false;
     }
@@ -186,7 +186,8 @@ bool PrefsFile::ReadOnly(const std::string& path, bool locked, PrefsRows& rows) 
     return false;
 }
 
-PrefsFile::Connect PrefsFile::TryConnect(const std::string& path, PrefsRows& rows, std::string& reason) {
+PrefsBackend::Connect SqlitePrefsBackend::TryConnect(const std::string& path, int openWaitMs, PrefsRows& rows,
+                                                     std::string& reason) {
     // Bytes that are plainly not a database are caught before SQLite opens them: on closing, SQLite
     // would delete the -wal file that belongs to them.
     if (!HasDatabaseHeader(path)) {
@@ -203,7 +204,7 @@ PrefsFile::Connect PrefsFile::TryConnect(const std::string& path, PrefsRows& row
     sqlite3_extended_result_codes(db_, 1);
     // Another program that holds the file (a tool, or a game that is closing) is waited for at
     // start; later writes never wait.
-    sqlite3_busy_timeout(db_, openWaitMs_);
+    sqlite3_busy_timeout(db_, openWaitMs);
     Connect result = Setup(reason);
     if (result == Connect::Ok) {
         result = LoadRows(rows, reason);
@@ -217,7 +218,7 @@ PrefsFile::Connect PrefsFile::TryConnect(const std::string& path, PrefsRows& row
     return Connect::Ok;
 }
 
-PrefsFile::Connect PrefsFile::Setup(std::string& reason) {
+PrefsBackend::Connect SqlitePrefsBackend::Setup(std::string& reason) {
     auto verdict = [](int rc) { return IsDamaged(rc) ? Connect::NotAStore : Connect::Failed; };
     std::string text;
 
@@ -280,7 +281,7 @@ PrefsFile::Connect PrefsFile::Setup(std::string& reason) {
     return Connect::Ok;
 }
 
-PrefsFile::Connect PrefsFile::LoadRows(PrefsRows& rows, std::string& reason) {
+PrefsBackend::Connect SqlitePrefsBackend::LoadRows(PrefsRows& rows, std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &stmt, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
@@ -322,7 +323,7 @@ PrefsFile::Connect PrefsFile::LoadRows(PrefsRows& rows, std::string& reason) {
     return Connect::Ok;
 }
 
-void PrefsFile::Close() {
+void SqlitePrefsBackend::Close() {
     for (auto* stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -333,30 +334,28 @@ void PrefsFile::Close() {
     }
 }
 
-void PrefsFile::SetBusyTimeout(int milliseconds) {
+void SqlitePrefsBackend::SetBusyTimeout(int milliseconds) {
     if (db_ != nullptr) {
         sqlite3_busy_timeout(db_, milliseconds);
     }
 }
 
-void PrefsFile::Rollback() {
+void SqlitePrefsBackend::Rollback() {
     if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
         StepOnce(db_, rollback_);
     }
 }
 
-bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
+bool SqlitePrefsBackend::Write(bool wipeAll, const PrefsChanges& changes, std::string& error,
+                               PrefsFault& fault) {
     if (db_ == nullptr) {
-        fault_ = PrefsFault::Unwritable;
+        fault = PrefsFault::Unwritable;
         return false;
     }
-    std::string error;
     auto fail = [&](int rc) {
-        fault_ = FaultOf(rc);
+        fault = FaultOf(rc);
         Rollback();
-        Log::Error(fmt::format("Prefs: cannot write {} change(s) to {} ({}: {}); they stay in memory and the "
-                               "next flush tries again",
-                               changes.size() + (wipeAll ? 1 : 0), path_, sqlite3_errstr(rc), error));
+        error = std::string(sqlite3_errstr(rc)) + ": " + error;
         return false;
     };
 
@@ -388,32 +387,11 @@ bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
     if ((rc = StepOnce(db_, commit_, &error)) != SQLITE_DONE) {
         return fail(rc);
     }
-    fault_ = PrefsFault::None;
     return true;
 }
 
-bool PrefsFile::MoveAside(const std::string& path, std::string& movedTo) {
-    const std::string base = CorruptName(path, clock_ ? clock_() : std::chrono::system_clock::now());
-    // Two bad files within one second must not overwrite each other.
-    movedTo = base;
-    for (int n = 2; fs::exists(movedTo) || fs::exists(movedTo + "-wal"); ++n) {
-        movedTo = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(path, movedTo, ec);
-    if (ec) {
-        return false;
-    }
-    // The log and index files travel with it: left behind, SQLite would replay them into the new file.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        if (fs::exists(path + suffix, ec)) {
-            fs::rename(path + suffix, movedTo + suffix, ec);
-            if (ec) {
-                fs::remove(path + suffix, ec);
-            }
-        }
-    }
-    return true;
+std::unique_ptr<PrefsBackend> MakePrefsBackend() {
+    return std::make_unique<SqlitePrefsBackend>();
 }
 
 } // namespace engine

@@ -9,7 +9,7 @@
 // FNV-1a hash of everything before it (4 bytes). A file that does not read back exactly so is not a
 // store: it is moved aside, as on the desktop, and an empty store replaces it.
 #include "engine/ByteCodec.h"
-#include "engine/store/PrefsFile.h"
+#include "engine/store/PrefsBackend.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,17 +19,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fmt/format.h>
 #include <fstream>
 #include <sys/stat.h>
 
-#include "engine/Log.h"
 #include "backends/web/PersistentFolder.h"
-
-// The handle the header keeps is, in this build, the open store's own copy of its rows.
-struct sqlite3 {
-    engine::PrefsRows rows;
-};
 
 namespace engine {
 
@@ -177,97 +170,71 @@ bool WriteStore(const std::string& path, const PrefsRows& rows, std::string& rea
     return true;
 }
 
-} // namespace
-
-PrefsFile::PrefsFile(WallClock clock) : clock_(std::move(clock)) {}
-
-PrefsFile::~PrefsFile() {
-    Close();
-}
-
-bool PrefsFile::Open(const std::string& path, PrefsRows& rows) {
-    Close();
-    rows.clear();
-    path_ = path;
-
-    std::error_code ec;
-    const auto parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, ec);
+class FlatFilePrefsBackend final : public PrefsBackend {
+public:
+    Connect Open(const std::string& path, int, PrefsRows& rows, std::string& reason, PrefsFault& fault) override {
+        Close();
+        path_ = path;
+        const ReadResult read = ReadStore(path, rows, reason);
+        if (read == ReadResult::Damaged) {
+            rows.clear();
+            return Connect::NotAStore;
+        }
+        if (read == ReadResult::Failed) {
+            fault = PrefsFault::Unwritable;
+            return Connect::Failed;
+        }
+        errno = 0;
+        if (read == ReadResult::Missing && !WriteStore(path, rows, reason)) {
+            fault = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
+            return Connect::Failed;
+        }
+        rows_ = rows;
+        open_ = true;
+        return Connect::Ok;
     }
 
-    std::string reason;
-    ReadResult read = ReadStore(path, rows, reason);
-    if (read == ReadResult::Damaged) {
-        rows.clear();
-        if (!SetAside(path, reason)) {
+    void Close() override {
+        rows_.clear();
+        open_ = false;
+    }
+
+    [[nodiscard]] bool IsOpen() const override { return open_; }
+
+    // One page owns its files: a write never waits for a lock (SetBusyTimeout has nothing to do).
+    bool Write(bool wipeAll, const PrefsChanges& changes, std::string& error, PrefsFault& fault) override {
+        if (!open_) {
+            fault = PrefsFault::Unwritable;
             return false;
         }
-        read = ReadResult::Missing;
-    }
-    fault_ = PrefsFault::None;
-    if (read == ReadResult::Failed) {
-        rows.clear();
-        fault_ = PrefsFault::Unwritable;
-        Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
-        return false;
-    }
-    errno = 0;
-    if (read == ReadResult::Missing && !WriteStore(path, rows, reason)) {
-        fault_ = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
-        Log::Error(fmt::format("Prefs: cannot open {} ({}); keeping the values in memory", path, reason));
-        return false;
-    }
-    db_ = new sqlite3{rows};
-    return true;
-}
-
-void PrefsFile::Close() {
-    delete db_;
-    db_ = nullptr;
-}
-
-void PrefsFile::SetBusyTimeout(int) {
-    // One page owns its files: nothing to wait for.
-}
-
-bool PrefsFile::Write(bool wipeAll, const PrefsChanges& changes) {
-    if (db_ == nullptr) {
-        fault_ = PrefsFault::Unwritable;
-        return false;
-    }
-    PrefsRows next = wipeAll ? PrefsRows{} : db_->rows;
-    for (const auto& [key, value] : changes) {
-        if (value) {
-            next.insert_or_assign(key, *value);
-        } else {
-            next.erase(key);
+        PrefsRows next = wipeAll ? PrefsRows{} : rows_;
+        for (const auto& [key, value] : changes) {
+            if (value) {
+                next.insert_or_assign(key, *value);
+            } else {
+                next.erase(key);
+            }
         }
+        errno = 0;
+        if (!WriteStore(path_, next, error)) {
+            fault = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
+            return false;
+        }
+        rows_ = std::move(next);
+        return true;
     }
-    std::string reason;
-    errno = 0;
-    if (!WriteStore(path_, next, reason)) {
-        fault_ = errno == ENOSPC ? PrefsFault::Full : PrefsFault::Unwritable;
-        Log::Error(fmt::format("Prefs: cannot write {} change(s) to {} ({}); they stay in memory and the "
-                               "next flush tries again",
-                               changes.size() + (wipeAll ? 1 : 0), path_, reason));
-        return false;
-    }
-    db_->rows = std::move(next);
-    fault_ = PrefsFault::None;
-    return true;
-}
 
-bool PrefsFile::MoveAside(const std::string& path, std::string& movedTo) {
-    const std::string base = CorruptName(path, clock_ ? clock_() : std::chrono::system_clock::now());
-    // Two bad files within one second must not overwrite each other.
-    movedTo = base;
-    for (int n = 2; fs::exists(movedTo); ++n) {
-        movedTo = base + "-" + std::to_string(n);
-    }
-    std::error_code ec;
-    fs::rename(path, movedTo, ec);
-    return !ec;
+private:
+    std::string path_;
+    // The open store's own copy of its rows: each write writes them whole.
+    PrefsRows rows_;
+    bool open_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<PrefsBackend> MakePrefsBackend() {
+    return std::make_unique<FlatFilePrefsBackend>();
 }
 
 } // namespace engine
