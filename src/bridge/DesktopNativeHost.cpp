@@ -261,20 +261,19 @@ void DesktopNativeHost::Advance(double seconds) {
     }
 }
 
-void DesktopNativeHost::AfterRoutines(float deltaTime, float unscaledDeltaTime) {
-    (void)deltaTime;
+void DesktopNativeHost::PollNetwork(float unscaledDeltaTime) {
     Advance(unscaledDeltaTime);
 }
 
 void DesktopNativeHost::Attach(Engine& engine) {
     Detach();
     engine_ = &engine;
-    engine.AddHook(*this);
+    engine.AddNetworkPoll(*this);
 }
 
 void DesktopNativeHost::Detach() {
     if (engine_ != nullptr) {
-        engine_->RemoveHook(*this);
+        engine_->RemoveNetworkPoll(*this);
         engine_ = nullptr;
     }
 }

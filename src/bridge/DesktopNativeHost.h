@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/FrameHook.h"
+#include "engine/core/FrameStages.h"
 #include "engine/native/NativeHost.h"
 #include "engine/native/NativeValue.h"
 
@@ -40,7 +40,7 @@ public:
     virtual void ShowNativeSlot(bool shown) = 0;
 };
 
-class DesktopNativeHost final : public NativeHost, public FrameHook {
+class DesktopNativeHost final : public NativeHost, public NetworkPollStage {
 public:
     enum class RewardedAd { Grant, Fail, Delay };
 
@@ -83,7 +83,7 @@ public:
 
     // Gives every answer that is due after this much more time.
     void Advance(double seconds);
-    void AfterRoutines(float deltaTime, float unscaledDeltaTime) override;
+    void PollNetwork(float unscaledDeltaTime) override;
     // Advance then runs with the engine's unscaled time, each frame. Detach before the engine goes.
     void Attach(Engine& engine);
     void Detach();

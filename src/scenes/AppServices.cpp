@@ -19,7 +19,7 @@
 AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
     http_ = std::make_unique<engine::HttpClient>();
     http_->MakeCurrent();
-    engine_.AddHook(*http_);
+    engine_.AddNetworkPoll(*http_);
     host_ = std::make_shared<engine::DesktopNativeHost>(
         engine::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
     engine::NativeHost::Install(host_);
@@ -42,7 +42,7 @@ AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
 AppServices::~AppServices() {
     host_->Detach();
     engine::NativeHost::Install(nullptr);
-    engine_.RemoveHook(*http_);
+    engine_.RemoveNetworkPoll(*http_);
 }
 
 bool AppServices::TablesLoaded() const {

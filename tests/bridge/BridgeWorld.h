@@ -31,7 +31,7 @@ public:
         Loom::ResetForTests();
         engine::PlayerPrefs::Open(prefsPath);
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
 
         engine::DesktopNativeHost::Config config;
         config.userId = "desk-1";
@@ -53,7 +53,7 @@ public:
     }
     ~BridgeWorld() {
         host->Detach();
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::NativeHost::Install(nullptr);
         Loom::ResetForTests();

@@ -59,7 +59,7 @@ class HttpManagerTest : public testing::Test {
 protected:
     HttpManagerTest() {
         engine::Device::Global().SetDataFolder(dataDir.Path());
-        engine.AddHook(client);
+        engine.AddNetworkPoll(client);
         hub = engine::Node::Create("UserManager")->AddComponent<Hub>();
         hub->url = server.BaseUrl();
         hub->testUrl = "http://127.0.0.1:1";
@@ -68,7 +68,7 @@ protected:
     }
     ~HttpManagerTest() override {
         http.reset();
-        engine.RemoveHook(client);
+        engine.RemoveNetworkPoll(client);
     }
 
     std::unique_ptr<HttpParams> Params(std::initializer_list<std::pair<std::string, int>> values) {

@@ -47,7 +47,7 @@ void Reply(LocalHttpServer& server, const std::string& path, std::string body, i
 class ServerDataMgrTest : public testing::Test {
 protected:
     ServerDataMgrTest() {
-        engine.AddHook(client);
+        engine.AddNetworkPoll(client);
         mgr = engine::Node::Create("ServerDataMgr")->AddComponent<ServerDataMgr>();
         mgr->ipPort = server.BaseUrl();
         mgr->signForward = kPrefix;
@@ -55,7 +55,7 @@ protected:
         mgr->gameId = "7";
         mgr->InitUid("u1");
     }
-    ~ServerDataMgrTest() override { engine.RemoveHook(client); }
+    ~ServerDataMgrTest() override { engine.RemoveNetworkPoll(client); }
 
     bool Pump(const std::function<bool()>& done) { return testsupport::PumpUntil(engine, client, done); }
     // Frames enough for a request to go out and come back, for checks that something did not happen.

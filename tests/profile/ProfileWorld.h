@@ -20,7 +20,7 @@ public:
         : engine_(std::make_unique<engine::Engine>()) {
         engine::PlayerPrefs::Open(prefsPath);
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
         auto* node = engine::Node::Create("Managers", nullptr);
         server = node->AddComponent<ServerDataMgr>();
         server->IsUseLocal = serverUrl.empty();
@@ -30,7 +30,7 @@ public:
         hub = node->AddComponent<UserManager>();
     }
     ~ProfileWorld() {
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::PlayerPrefs::Close();
     }

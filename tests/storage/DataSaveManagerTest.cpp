@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(PlayerPrefs::Open(dir.File("prefs.db")));
         http.MakeCurrent();
-        engine.AddHook(http);
+        engine.AddNetworkPoll(http);
         auto* node = engine::Node::Create("Store", nullptr);
         serverMgr = node->AddComponent<ServerDataMgr>();
         serverMgr->ipPort = server.Url();
@@ -42,7 +42,7 @@ protected:
         store->isNewInstall = [this] { return freshInstall; };
     }
     void TearDown() override {
-        engine.RemoveHook(http);
+        engine.RemoveNetworkPoll(http);
         PlayerPrefs::Close();
     }
 

@@ -60,7 +60,7 @@ public:
         sound = audio.get();
         engine::Audio::SetGlobal(std::move(audio));
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
         engine::Node* managers = engine::Node::Create("Managers");
         engine::DontDestroyOnLoad(managers);
         cfg = managers->AddComponent<CfgMgr>();
@@ -87,7 +87,7 @@ public:
         if (host) {
             host->Detach();
         }
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::Audio::SetGlobal(nullptr);
         if (host) {

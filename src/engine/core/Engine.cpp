@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 
-// No exception crosses the frame loop: a failing hook is logged and the frame goes on.
+// No exception crosses the frame loop: a failing callback is logged and the frame goes on.
 template <class F> void Guarded(const char* what, const Node& node, F&& f) {
     try {
         f();
@@ -27,21 +27,10 @@ template <class F> void Guarded(const char* what, const Node& node, F&& f) {
 }
 } // namespace
 
-// Runs the engine's tweens after the routine pass, on game time and unscaled time.
-struct Engine::TweenStage final : FrameHook {
-    explicit TweenStage(TweenManager& m) : manager(m) {}
-    void AfterRoutines(float deltaTime, float unscaledDeltaTime) override {
-        manager.Update(deltaTime, unscaledDeltaTime);
-    }
-    TweenManager& manager;
-};
-
 Engine::Engine()
     : physics_(std::make_unique<PhysicsSystem>()), tweens_(std::make_unique<TweenManager>()),
-      tweenStage_(std::make_unique<TweenStage>(*tweens_)),
       routines_(std::make_unique<RoutineScheduler>(time_)), scenes_(std::make_unique<SceneManager>(*this)) {
-    AddHook(*physics_);
-    AddHook(*tweenStage_);
+    physicsStage_ = physics_.get();
     MakeCurrent();
 }
 
@@ -68,23 +57,18 @@ void Engine::MakeCurrent() {
     tweens_->MakeCurrent();
 }
 
-void Engine::AddHook(FrameHook& hook) {
-    if (std::find(hooks_.begin(), hooks_.end(), &hook) == hooks_.end()) {
-        hooks_.push_back(&hook);
+void Engine::AddNetworkPoll(NetworkPollStage& stage) {
+    if (std::find(networkPolls_.begin(), networkPolls_.end(), &stage) == networkPolls_.end()) {
+        networkPolls_.push_back(&stage);
     }
 }
 
-void Engine::RemoveHook(FrameHook& hook) {
-    std::erase(hooks_, &hook);
+void Engine::RemoveNetworkPoll(NetworkPollStage& stage) {
+    std::erase(networkPolls_, &stage);
 }
 
-template <class F> void Engine::ForEachHook(F&& f) {
-    const auto snapshot = hooks_;
-    for (FrameHook* hook : snapshot) {
-        if (std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end()) {
-            f(*hook);
-        }
-    }
+void Engine::SetPhysicsStage(PhysicsStage* stage) {
+    physicsStage_ = stage != nullptr ? stage : physics_.get();
 }
 
 template <class F> void Engine::ForEachLiveComponent(F&& f) {
@@ -148,7 +132,7 @@ void Engine::Step(double deltaSeconds) {
         });
         // The physics step with its trigger calls.
         const float fixedDt = time_.fixedDeltaTime;
-        ForEachHook([fixedDt](FrameHook& h) { h.FixedStep(fixedDt); });
+        physicsStage_->FixedStep(fixedDt);
         time_.EndFixedStep();
     }
 
@@ -166,22 +150,31 @@ void Engine::Step(double deltaSeconds) {
     routines_->Run();
 
     // 6. Tweens.
-    const float dt = time_.deltaTime;
     const float unscaledDt = time_.unscaledDeltaTime;
-    ForEachHook([dt, unscaledDt](FrameHook& h) { h.AfterRoutines(dt, unscaledDt); });
+    tweens_->Update(time_.deltaTime, unscaledDt);
 
-    // 7. LateUpdate.
+    // 7. Network poll: a stage may add or remove others (a completion that closes a client).
+    const auto polls = networkPolls_;
+    for (NetworkPollStage* stage : polls) {
+        if (std::find(networkPolls_.begin(), networkPolls_.end(), stage) != networkPolls_.end()) {
+            stage->PollNetwork(unscaledDt);
+        }
+    }
+
+    // 8. LateUpdate.
     late_.ForEach([](Component& c) {
         if (c.started_) {
             Guarded("LateUpdate", c.node(), [&] { c.LateUpdate(); });
         }
     });
 
-    // 8. End of frame.
+    // 9. End of frame.
     RunEndOfFrame();
 
-    // 9. Render.
-    ForEachHook([](FrameHook& h) { h.Render(); });
+    // 10. Render.
+    if (renderer_ != nullptr) {
+        renderer_->Render();
+    }
     inFrame_ = false;
 }
 

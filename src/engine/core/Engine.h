@@ -5,20 +5,22 @@
 // static accessors of Time, Input, Screen and SceneManager read it. Tests make one per test and
 // drive it with Step(dt); the game calls Run(clock).
 //
-// The engine owns the physics of its node tree (colliders, trigger calls, ray casts) and the tween
-// manager; both run as hooks the engine registers first.
+// The engine owns the physics of its node tree (colliders, trigger calls, ray casts), the routine
+// scheduler and the tween manager. Systems outside the node tree join a frame at a named stage
+// (FrameStages.h): the HTTP clients and the native host at the network poll, the renderer at render.
 //
 // One frame (Step):
 //   1. input events (queued pointer/key events become this frame's state; pause notices)
-//   2. fixed steps, as many as the accumulator holds (capped): FixedUpdate, then the physics hook
+//   2. fixed steps, as many as the accumulator holds (capped): FixedUpdate, then the physics stage
 //      (collider poses synced, the physics step, OnTriggerEnter calls)
 //   3. Start for components enabled since the last frame
 //   4. Update
-//   5. routines and delayed calls that are due
-//   6. the tween hook (the engine's tweens, then any other AfterRoutines hook)
-//   7. LateUpdate
-//   8. end of frame: pending destroys, then a requested scene load (then destroys it caused)
-//   9. the render hook
+//   5. routines: routines and delayed calls that are due
+//   6. tweens: the engine's tweens, on game time and unscaled time
+//   7. network poll: HTTP completions, then the native side's messages, in the order added
+//   8. LateUpdate
+//   9. end of frame: pending destroys, then a requested scene load (then destroys it caused)
+//  10. render: the renderer set, if any
 
 #include <functional>
 #include <memory>
@@ -27,7 +29,7 @@
 #include "engine/Handle.h"
 #include "engine/core/Clock.h"
 #include "engine/core/ComponentList.h"
-#include "engine/core/FrameHook.h"
+#include "engine/core/FrameStages.h"
 #include "engine/core/Input.h"
 #include "engine/core/PauseStack.h"
 #include "engine/core/RoutineScheduler.h"
@@ -83,8 +85,14 @@ public:
     bool applicationPaused() const { return paused_; }
     void SendApplicationQuit();
 
-    void AddHook(FrameHook& hook);
-    void RemoveHook(FrameHook& hook);
+    // The network poll stage: each added once, run in the order added.
+    void AddNetworkPoll(NetworkPollStage& stage);
+    void RemoveNetworkPoll(NetworkPollStage& stage);
+    // The render stage's renderer; null renders nothing.
+    void SetRenderer(RenderStage* renderer) { renderer_ = renderer; }
+    RenderStage* renderer() const { return renderer_; }
+    // A stand-in for the physics stage (benchmarks time it); null restores the engine's physics.
+    void SetPhysicsStage(PhysicsStage* stage);
 
     // Destroys at the end of the frame (OnDisable, then OnDestroy). Handles stay valid until then.
     void Destroy(Node& node);
@@ -114,10 +122,7 @@ private:
     void DestroySubtreeCallbacks(Node& node);
     void ExpireSubtree(Node& node);
     void FinishComponent(Component& c);
-    template <class F> void ForEachHook(F&& f);
     template <class F> void ForEachLiveComponent(F&& f);
-
-    struct TweenStage;
 
     Time time_;
     PauseStack pauses_{time_};
@@ -126,7 +131,6 @@ private:
     // Declared before the scenes so that they outlive every node and component.
     std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<TweenStage> tweenStage_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
     ComponentList fixed_{0};
@@ -140,7 +144,9 @@ private:
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<std::unique_ptr<Node>> deadNodes_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
-    std::vector<FrameHook*> hooks_;
+    PhysicsStage* physicsStage_ = nullptr;
+    std::vector<NetworkPollStage*> networkPolls_;
+    RenderStage* renderer_ = nullptr;
     std::vector<Camera*> cameras_;
     std::vector<bool> pauseNotices_;
     bool inFrame_ = false;

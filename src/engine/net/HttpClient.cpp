@@ -205,7 +205,7 @@ size_t HttpClient::inFlight() const {
     return impl_->active.size();
 }
 
-void HttpClient::AfterRoutines(float, float) {
+void HttpClient::PollNetwork(float) {
     Poll();
 }
 

@@ -2,7 +2,7 @@
 // The HTTP client: GET and form-encoded POST, many requests in flight, completions on the main thread.
 //
 // The client never blocks and starts no threads: its transfers advance when Poll() runs, which the
-// engine does once per frame when the client is registered as a frame hook (after the routine pass).
+// engine does once per frame when the client is added to its network poll stage (after the tweens).
 // A finished request holds its result and, if set, gets its onComplete call inside that Poll. A
 // routine waits for a request with `co_await engine::WaitUntil([&] { return request->isDone(); })`.
 //
@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/FrameHook.h"
+#include "engine/core/FrameStages.h"
 
 namespace engine {
 
@@ -80,7 +80,7 @@ private:
     std::shared_ptr<State> state_;
 };
 
-class HttpClient final : public FrameHook {
+class HttpClient final : public NetworkPollStage {
 public:
     // The time-out comes from Settings::Global() ("http.timeoutSeconds").
     HttpClient();
@@ -112,7 +112,8 @@ public:
     // Applies to requests started from now on; 0 means no cap.
     size_t maxReplyBytes = 1u << 20;
 
-    void AfterRoutines(float deltaTime, float unscaledDeltaTime) override;
+    // The engine's network poll stage: Poll.
+    void PollNetwork(float unscaledDeltaTime) override;
 
     // Form encoding of one name or value: unreserved characters as they are, space as "+", the
     // rest as %XX.

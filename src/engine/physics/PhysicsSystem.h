@@ -1,7 +1,7 @@
 #pragma once
 // The engine's physics: one PhysicsWorld and the collider components of the node tree in it.
 //
-// Each fixed step (the engine's FixedStep hook, after FixedUpdate): colliders whose node's world
+// Each fixed step (the engine's physics stage, after FixedUpdate): colliders whose node's world
 // transform or layer changed since the last step push their new pose (unchanged ones cost a version
 // compare), the world steps, and every pair that began touching is delivered as OnTriggerEnter in
 // the world's order of pairs. For a pair (a, b): a's node, then the node of a's Rigidbody when that is
@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/FrameHook.h"
+#include "engine/core/FrameStages.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -23,7 +23,7 @@ namespace engine {
 class Collider;
 class Node;
 
-class PhysicsSystem final : public FrameHook {
+class PhysicsSystem final : public PhysicsStage {
 public:
     PhysicsSystem();
     ~PhysicsSystem() override;

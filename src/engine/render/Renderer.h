@@ -2,21 +2,21 @@
 // The renderer behind one narrow contract, with a null implementation for tests and headless runs
 // and an OpenGL one (platform/sdl/GlRenderer.h) for the window.
 //
-// As a FrameHook it draws the current engine through Camera::main() (or, without a camera tagged
+// As the engine's render stage it draws the current engine through Camera::main() (or, without a camera tagged
 // "MainCamera", the first enabled camera) at the end of every frame. Both implementations draw the
 // same list (DrawList): the enabled, visible MeshRenderers of the engine on active nodes that lie
 // within the quality level's draw distance in front of the camera.
 
 #include <string>
 
-#include "engine/core/FrameHook.h"
+#include "engine/core/FrameStages.h"
 
 namespace engine {
 
 class Engine;
 class Camera;
 
-class Renderer : public FrameHook {
+class Renderer : public RenderStage {
 public:
     virtual void Render(const Engine& engine, const Camera& camera) = 0;
     // A frame without an enabled camera: only the UI is drawn (a screen of canvases alone).
@@ -30,7 +30,7 @@ public:
     // Triangles of the scene's meshes in the last frame, every instance counted.
     virtual long lastTriangleCount() const { return 0; }
 
-    // FrameHook: draws the current engine, through RenderWithoutCamera when it has no enabled
+    // The render stage: draws the current engine, through RenderWithoutCamera when it has no enabled
     // camera.
     void Render() override;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "engine/tween/TweenManager.h"
 
 using coretest::Log;
 using coretest::Recorder;
@@ -17,21 +18,23 @@ using testing::ElementsAre;
 
 namespace {
 
-// Writes the hook points into the same log as the recorders.
-struct HookRecorder : engine::FrameHook {
-    explicit HookRecorder(Log& l) : log(l) {}
+// Writes the stages it stands at into the same log as the recorders.
+struct StageRecorder : engine::PhysicsStage, engine::NetworkPollStage, engine::RenderStage {
+    explicit StageRecorder(Log& l) : log(l) {}
     Log& log;
-    void FixedStep(float dt) override { log.push_back("hook.FixedStep " + std::to_string(dt).substr(0, 4)); }
-    void AfterRoutines(float, float) override { log.push_back("hook.Tweens"); }
-    void Render() override { log.push_back("hook.Render"); }
+    void FixedStep(float dt) override { log.push_back("stage.FixedStep " + std::to_string(dt).substr(0, 4)); }
+    void PollNetwork(float) override { log.push_back("stage.NetworkPoll"); }
+    void Render() override { log.push_back("stage.Render"); }
 };
 
 TEST(Engine, RunsTheStagesOfAFrameInOrder) {
     Log log;
     Engine engine;
     engine.time().fixedDeltaTime = 0.02f;
-    HookRecorder hook(log);
-    engine.AddHook(hook);
+    StageRecorder stage(log);
+    engine.SetPhysicsStage(&stage);
+    engine.AddNetworkPoll(stage);
+    engine.SetRenderer(&stage);
     engine::SceneManager::Register("Next", [&](engine::Scene&) { log.push_back("scene.Build"); });
 
     Node* n = Node::Create("n");
@@ -45,18 +48,21 @@ TEST(Engine, RunsTheStagesOfAFrameInOrder) {
         r->on["Update"] = nullptr;
         log.push_back("input.down=" + std::to_string(engine::Input::GetMouseButtonDown(0)));
         r->Invoke("later", 0.0f, [&] { log.push_back("invoke.Due"); });
+        engine.tweens().To<float>([] { return 0.0f; }, [&](const float&) { log.push_back("tween.Tweens"); }, 1.0f, 1.0f);
         engine::Destroy(doomed);
         engine::SceneManager::LoadScene("Next");
     };
     engine::Input::PushPointerDown(10, 10);
     engine.Step(0.04); // two fixed steps
     EXPECT_THAT(coretest::Only(log, {"FixedUpdate", "FixedStep 0.02", "Start", "Update", "Due", "Tweens",
-                                     "LateUpdate", "OnDestroy", "Build", "Render", "down=1"}),
-                ElementsAre("r.FixedUpdate", "hook.FixedStep 0.02", "r.FixedUpdate", "hook.FixedStep 0.02",
-                            "d.Start", "r.Update", "input.down=1", "d.Update", "invoke.Due", "hook.Tweens",
-                            "r.LateUpdate", "d.LateUpdate", "d.OnDestroy", "r.OnDestroy", "scene.Build",
-                            "hook.Render"));
-    engine.RemoveHook(hook);
+                                     "NetworkPoll", "LateUpdate", "OnDestroy", "Build", "Render", "down=1"}),
+                ElementsAre("r.FixedUpdate", "stage.FixedStep 0.02", "r.FixedUpdate", "stage.FixedStep 0.02",
+                            "d.Start", "r.Update", "input.down=1", "d.Update", "invoke.Due", "tween.Tweens",
+                            "stage.NetworkPoll", "r.LateUpdate", "d.LateUpdate", "d.OnDestroy", "r.OnDestroy",
+                            "scene.Build", "stage.Render"));
+    engine.RemoveNetworkPoll(stage);
+    engine.SetRenderer(nullptr);
+    engine.SetPhysicsStage(nullptr);
 }
 
 TEST(Engine, FixedStepsFollowTheScaledClampedDeltas) {
@@ -83,17 +89,17 @@ TEST(Engine, FixedStepsFollowTheScaledClampedDeltas) {
         engine.pauses().SetGameScale(c.timeScale);
         engine.time().maximumFixedStepsPerFrame = c.maxSteps;
         int steps = 0;
-        struct Counter : engine::FrameHook {
+        struct Counter : engine::PhysicsStage {
             int* steps;
             void FixedStep(float) override { ++*steps; }
         } counter;
         counter.steps = &steps;
-        engine.AddHook(counter);
+        engine.SetPhysicsStage(&counter);
         for (double d : c.deltas) {
             engine.Step(d);
         }
         EXPECT_EQ(steps, c.expectedSteps) << "first delta " << c.deltas[0] << ", scale " << c.timeScale;
-        engine.RemoveHook(counter);
+        engine.SetPhysicsStage(nullptr);
     }
 }
 

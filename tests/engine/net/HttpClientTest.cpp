@@ -19,8 +19,8 @@ namespace {
 
 class HttpClientTest : public testing::Test {
 protected:
-    HttpClientTest() { engine.AddHook(client); }
-    ~HttpClientTest() override { engine.RemoveHook(client); }
+    HttpClientTest() { engine.AddNetworkPoll(client); }
+    ~HttpClientTest() override { engine.RemoveNetworkPoll(client); }
 
     bool Pump(const std::function<bool()>& done) { return testsupport::PumpUntil(engine, client, done); }
     bool PumpDone(const HttpRequest& request) {

@@ -92,7 +92,7 @@ protected:
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->IsReady());
         renderer_->present = false;
-        engine_.AddHook(*renderer_);
+        engine_.SetRenderer(renderer_.get());
 
         RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
         Node* sun = Node::Create("Sun");
@@ -102,7 +102,7 @@ protected:
 
     void TearDown() override {
         if (renderer_) {
-            engine_.RemoveHook(*renderer_);
+            engine_.SetRenderer(nullptr);
         }
         WorldBend::Instance().SetBend(0.0f, 0.0f);
         RenderSettings::Reset();

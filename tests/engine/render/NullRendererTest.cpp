@@ -15,13 +15,13 @@ class NullRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Quality::Reset();
-        engine_.AddHook(renderer_);
+        engine_.SetRenderer(&renderer_);
         Node* cam = Node::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>(); // at the origin, looking along +z
     }
     void TearDown() override {
-        engine_.RemoveHook(renderer_);
+        engine_.SetRenderer(nullptr);
         Quality::Reset();
     }
     static MeshRenderer* BoxAt(float z) {

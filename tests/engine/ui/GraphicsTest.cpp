@@ -201,7 +201,7 @@ TEST_F(GraphicsTest, SlicedImagesKeepTheirCornersAndShrinkThemInSmallRects) {
 TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnderMasks) {
     engine::FontSource::SetGlobal(std::make_unique<uitest::FakeFont>());
     engine::NullRenderer renderer;
-    engine.AddHook(renderer);
+    engine.SetRenderer(&renderer);
     auto* camera = engine::Node::Create("Camera")->AddComponent<engine::Camera>();
 
     auto* panel = Box("Panel", {0, 0}, {100, 100});
@@ -240,7 +240,7 @@ TEST_F(GraphicsTest, UiPassGathersCanvasesInOrderGlyphsPerCharacterAndClipsUnder
     camera->SetEnabled(false);
     Step();
     EXPECT_EQ(renderer.lastUiDrawCount(), 1);
-    engine.RemoveHook(renderer);
+    engine.SetRenderer(nullptr);
 }
 
 TEST_F(GraphicsTest, TextsAreLaidOutInScreenPixelsWithTheirShadowAndOutlineFirst) {

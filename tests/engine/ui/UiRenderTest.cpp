@@ -61,7 +61,7 @@ protected:
         renderer_ = std::make_unique<GlRenderer>(*window_);
         ASSERT_TRUE(renderer_->IsReady());
         renderer_->present = false;
-        engine_.AddHook(*renderer_);
+        engine_.SetRenderer(renderer_.get());
         RenderSettings::Global().skybox.SetColor("_Tint", Color{0.2f, 0.4f, 0.9f, 1.0f});
         // Looking well up: the whole backdrop is the sky's tint, above the haze of the horizon.
         Node* camera = Node::Create("Main Camera");
@@ -73,7 +73,7 @@ protected:
 
     void TearDown() override {
         if (renderer_) {
-            engine_.RemoveHook(*renderer_);
+            engine_.SetRenderer(nullptr);
         }
         FontSource::SetGlobal(nullptr);
         RenderSettings::Reset();
