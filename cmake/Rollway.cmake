@@ -65,6 +65,23 @@ function(rollway_backend name)
   target_link_libraries(rollway_backend_${name} PUBLIC rollway_options ${ARG_DEPS})
 endfunction()
 
+# rollway_embed_shaders(TARGET FOLDER HEADER NAMESPACE): the .glsl files of src/FOLDER/shaders as
+# string constants in a generated .cpp built into TARGET (cmake/EmbedShaders.cmake), declared in
+# HEADER (a path under src/).
+function(rollway_embed_shaders target folder header namespace)
+  file(GLOB shaders CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/shaders/*.glsl")
+  list(SORT shaders)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_shaders.cpp")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DHEADER=${header}" "-DNAMESPACE=${namespace}"
+            "-DSOURCES=${shaders}" -P "${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake"
+    DEPENDS ${shaders} "${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake"
+    COMMENT "Embedding the shaders of src/${folder}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+endfunction()
+
 # rollway_link_platform(TARGET): the platform's HTTP transport and store backends for a binary
 # (the desktop's curl and sqlite, the browser's fetch and flatfile).
 function(rollway_link_platform target)

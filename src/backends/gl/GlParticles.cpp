@@ -11,55 +11,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "backends/gl/GlApi.h"
 #include "backends/gl/GlShader.h"
+#include "backends/gl/GlShaderSources.h"
 #include "backends/gl/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uView;
-uniform mat4 uProjection;
-uniform vec2 uBend;
-// Fog start, end and on (1) / off (0).
-uniform vec3 uFog;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 view = uView * vec4(aPosition, 1.0);
-    float d = max(-view.z, 0.0);
-    view.xy += uBend * (d * d);
-    float visible = 1.0;
-    if (uFog.z > 0.5) {
-        visible = clamp((uFog.y - length(view.xyz)) / max(uFog.y - uFog.x, 0.0001), 0.0, 1.0);
-    }
-    vUv = aUv;
-    // Premultiplied: fading the whole colour fades an additive spark and a puff of smoke alike.
-    vColor = aColor * visible;
-    gl_Position = uProjection * view;
-}
-)";
-
-constexpr const char* kFragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform float uTextured;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    if (uTextured > 0.5) {
-        fragColor = texture(uTexture, vUv) * vColor;
-    } else {
-        // A soft round dot with a brighter core.
-        float r = length(vUv - 0.5) * 2.0;
-        float a = 1.0 - smoothstep(0.0, 1.0, r);
-        fragColor = vColor * (a * a);
-    }
-}
-)";
+using gl::kParticleFragment;
+using gl::kParticleVertex;
 
 struct Vertex {
     glm::vec3 position;
@@ -95,7 +55,7 @@ GlParticles::~GlParticles() = default;
 
 bool GlParticles::Build(const char* version) {
     Impl& m = *impl_;
-    m.program = gl::Link(version, kVertexShader, kFragmentShader);
+    m.program = gl::Link(version, kParticleVertex, kParticleFragment);
     if (m.program == 0) {
         return false;
     }
