@@ -31,7 +31,7 @@ engine::Text* Caption(engine::Node* parent, int wordId, int size, const std::str
 
 } // namespace
 
-void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& host) {
+void AdvertOverlay::Attach(const std::shared_ptr<bridge::DesktopNativeHost>& host) {
     engine::Node& root = node();
     root.AddComponent<engine::Canvas>()->sortOrder = 300;
     root.AddComponent<engine::CanvasScaler>(glm::vec2(1080.0f, 1920.0f), 0.0f);

@@ -137,7 +137,7 @@ int RunGallery(const std::string& dir, const std::string& only) {
                     engine::Node* node = engine::Node::Create("Adverts");
                     engine::DontDestroyOnLoad(node);
                     adverts = node->AddComponent<AdvertOverlay>();
-                    adverts->Attach(std::dynamic_pointer_cast<engine::DesktopNativeHost>(
+                    adverts->Attach(std::dynamic_pointer_cast<bridge::DesktopNativeHost>(
                         engine::NativeHost::Installed()));
                 }
                 if (adverts != nullptr) {

@@ -271,7 +271,7 @@ std::optional<int> GameSession::Start(double now) {
         engine::Node* adverts = engine::Node::Create("Adverts");
         engine::DontDestroyOnLoad(adverts);
         adverts->AddComponent<AdvertOverlay>()->Attach(
-            std::dynamic_pointer_cast<engine::DesktopNativeHost>(engine::NativeHost::Installed()));
+            std::dynamic_pointer_cast<bridge::DesktopNativeHost>(engine::NativeHost::Installed()));
     }
     start_ = now;
     last_ = now;

@@ -13,7 +13,7 @@
 #include "bridge/NativeContract.h"
 #include "profile/UserManager.h"
 
-namespace native = engine::native;
+namespace native = bridge::native;
 
 AllSdkManager* AllSdkManager::Ins = nullptr;
 

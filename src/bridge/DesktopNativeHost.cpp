@@ -11,7 +11,9 @@
 #include "bridge/NativeContract.h"
 #include "engine/native/NativeReceiver.h"
 
-namespace engine {
+namespace bridge {
+
+using namespace engine;
 
 namespace {
 
@@ -322,4 +324,4 @@ void DesktopNativeHost::ClearRecords() {
     sent_.clear();
 }
 
-} // namespace engine
+} // namespace bridge

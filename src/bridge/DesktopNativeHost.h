@@ -22,11 +22,14 @@
 #include "engine/native/NativeValue.h"
 
 namespace engine {
-
 class Engine;
 class Settings;
 class Device;
 class NativeReceiver;
+} // namespace bridge
+
+namespace bridge {
+
 
 // What a window shows of the adverts the game asks for: the phone's advert screens, played on the
 // desktop. Called on the thread that asked (the main thread), outside the host's lock.
@@ -40,7 +43,7 @@ public:
     virtual void ShowNativeSlot(bool shown) = 0;
 };
 
-class DesktopNativeHost final : public NativeHost, public NetworkPollStage {
+class DesktopNativeHost final : public engine::NativeHost, public engine::NetworkPollStage {
 public:
     enum class RewardedAd { Grant, Fail, Delay };
 
@@ -61,7 +64,7 @@ public:
     struct Call {
         std::string className;
         std::string method;
-        NativeArgs args;
+        engine::NativeArgs args;
     };
     struct Message {
         std::string method;
@@ -70,22 +73,22 @@ public:
     };
 
     explicit DesktopNativeHost(Config config);
-    DesktopNativeHost(Config config, NativeReceiver& receiver);
+    DesktopNativeHost(Config config, engine::NativeReceiver& receiver);
     ~DesktopNativeHost() override;
 
     // bridge.packageName, bridge.userId (empty: the device id), bridge.userIdDelaySeconds (below 0:
     // 0), bridge.googleMail, bridge.rewardedAd (an unknown value: "delay", with a warning).
-    static Config ConfigFromSettings(const Settings& settings, Device& device);
+    static Config ConfigFromSettings(const engine::Settings& settings, engine::Device& device);
 
     // NativeHost
     bool NewObject(const std::string& className) override;
-    bool CallStatic(const std::string& className, const std::string& method, const NativeArgs& args) override;
+    bool CallStatic(const std::string& className, const std::string& method, const engine::NativeArgs& args) override;
 
     // Gives every answer that is due after this much more time.
     void Advance(double seconds);
     void PollNetwork(float unscaledDeltaTime) override;
     // Advance then runs with the engine's unscaled time, each frame. Detach before the engine goes.
-    void Attach(Engine& engine);
+    void Attach(engine::Engine& engine);
     void Detach();
 
     // With a view (a windowed game), adverts are shown on it and a rewarded advert is answered when
@@ -124,8 +127,8 @@ private:
     std::function<void()> ViewCall(std::string_view cls, const std::string& method);
 
     Config config_;
-    NativeReceiver& receiver_;
-    Engine* engine_ = nullptr;
+    engine::NativeReceiver& receiver_;
+    engine::Engine* engine_ = nullptr;
     mutable std::mutex lock_;
     double now_ = 0.0;
     std::vector<std::string> objects_;
@@ -135,4 +138,4 @@ private:
     AdvertView* view_ = nullptr;
 };
 
-} // namespace engine
+} // namespace bridge

@@ -3,7 +3,7 @@
 // by its suffix, and each has a few static methods. The phone's host app and the desktop host
 // implement them; the bridge calls them.
 
-namespace engine::native {
+namespace bridge::native {
 
 // Classes (package name + suffix).
 inline constexpr const char* kInterstitialAD = ".InterstitialAD";
@@ -42,4 +42,4 @@ inline constexpr const char* kOnAppOpenShow = "OnAppOpenShow";
 inline constexpr const char* kOnAppOpenHide = "OnAppOpenHide";
 inline constexpr const char* kOnGotGoogleMailFromAndroid = "OnGotGoogleMailFromAndroid";
 
-} // namespace engine::native
+} // namespace bridge::native

@@ -20,8 +20,8 @@ AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
     http_ = std::make_unique<engine::HttpClient>();
     http_->MakeCurrent();
     engine_.AddNetworkPoll(*http_);
-    host_ = std::make_shared<engine::DesktopNativeHost>(
-        engine::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
+    host_ = std::make_shared<bridge::DesktopNativeHost>(
+        bridge::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
     engine::NativeHost::Install(host_);
     host_->Attach(engine_);
 

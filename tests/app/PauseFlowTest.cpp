@@ -115,7 +115,7 @@ protected:
     void Do(Act act) {
         switch (act) {
         case Act::Advert:
-            overlay->ShowFullScreen(engine::AdvertView::FullScreen::Rewarded, [] {});
+            overlay->ShowFullScreen(bridge::AdvertView::FullScreen::Rewarded, [] {});
             break;
         case Act::Back:
             engine::Input::PushKeyDown(engine::Key::Escape);

@@ -16,10 +16,10 @@
 #include "support/GameServerFake.h"
 #include "support/TempDir.h"
 
-using engine::DesktopNativeHost;
+using bridge::DesktopNativeHost;
 using engine::LogLevel;
 using Message = DesktopNativeHost::Message;
-namespace native = engine::native;
+namespace native = bridge::native;
 
 namespace {
 

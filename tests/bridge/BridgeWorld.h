@@ -20,7 +20,7 @@ class BridgeWorld {
 public:
     struct Options {
         bool debug = false;
-        engine::DesktopNativeHost::RewardedAd rewardedAd = engine::DesktopNativeHost::RewardedAd::Grant;
+        bridge::DesktopNativeHost::RewardedAd rewardedAd = bridge::DesktopNativeHost::RewardedAd::Grant;
         // Empty: the game server client runs in local mode.
         std::string serverUrl;
         std::string googleMail;
@@ -33,11 +33,11 @@ public:
         http_.MakeCurrent();
         engine_->AddNetworkPoll(http_);
 
-        engine::DesktopNativeHost::Config config;
+        bridge::DesktopNativeHost::Config config;
         config.userId = "desk-1";
         config.rewardedAd = options.rewardedAd;
         config.googleMail = options.googleMail;
-        host = std::make_shared<engine::DesktopNativeHost>(config);
+        host = std::make_shared<bridge::DesktopNativeHost>(config);
         host->Attach(*engine_);
         engine::NativeHost::Install(host);
 
@@ -87,7 +87,7 @@ public:
         return false;
     }
 
-    std::shared_ptr<engine::DesktopNativeHost> host;
+    std::shared_ptr<bridge::DesktopNativeHost> host;
     ServerDataMgr* server = nullptr;
     DataSaveManager* store = nullptr;
     UserManager* hub = nullptr;

@@ -15,10 +15,10 @@
 #include "engine/native/NativeReceiver.h"
 #include "support/TempDir.h"
 
-using engine::DesktopNativeHost;
+using bridge::DesktopNativeHost;
 using engine::NativeClass;
 using Message = DesktopNativeHost::Message;
-namespace native = engine::native;
+namespace native = bridge::native;
 
 namespace {
 

@@ -72,9 +72,9 @@ public:
         managers->AddComponent<DataSaveManager>();
         hub = managers->AddComponent<UserManager>();
         if (withBridge) {
-            engine::DesktopNativeHost::Config config;
+            bridge::DesktopNativeHost::Config config;
             config.userId = "desk-1";
-            host = std::make_shared<engine::DesktopNativeHost>(config);
+            host = std::make_shared<bridge::DesktopNativeHost>(config);
             host->Attach(*engine_);
             engine::NativeHost::Install(host);
             engine::Node* bridgeNode = engine::Node::Create("AllSdkManager");
@@ -157,7 +157,7 @@ public:
     CfgMgr* cfg = nullptr;
     UserManager* hub = nullptr;
     engine::NullAudio* sound = nullptr;
-    std::shared_ptr<engine::DesktopNativeHost> host;
+    std::shared_ptr<bridge::DesktopNativeHost> host;
 
 private:
     engine::HttpClient http_{5.0f};

@@ -263,7 +263,7 @@ TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
 TEST_F(MainSceneTest, ADueInterstitialWaitsForTheBareMainScreen) {
     Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
     Start(true);
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Delay);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Delay);
     auto shown = [this] { return world->host->CallsTo(".InterstitialAD", "ShowAD").size(); };
     world->Load("MainScene");
     auto* layer = engine::FindObjectOfType<HintPanel>();

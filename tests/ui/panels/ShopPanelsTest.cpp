@@ -43,7 +43,7 @@ protected:
     void OpenMainScreen() {
         Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
         Start(true);
-        world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+        world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
         world->Load("MainScene");
     }
     MallBox* OpenShop() {
@@ -78,7 +78,7 @@ TEST_F(ShopTest, AnAdvertSkinWatchedTwiceIsOwnedAndInUseOnTheThirdAdvertAfterARe
     world->hub->AddWatchADItemCnt(105);
     // The progress is the profile's: it survives the restart.
     Start(true);
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
     world->Load("MainScene");
     MallBox* box = OpenShop();
     ASSERT_NE(box, nullptr);
@@ -334,7 +334,7 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         world->Frame();
         EXPECT_TRUE(Owned(*world->hub, expected));
         // "BuyGift" with the offer's channel, under its readable name.
-        const auto sent = world->host->CallsTo(engine::native::kFirebase, "SendEventWithParameter");
+        const auto sent = world->host->CallsTo(bridge::native::kFirebase, "SendEventWithParameter");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].args,
                   (engine::NativeArgs{std::string("BuyGift"), std::string("Channel"), std::string("3")}));

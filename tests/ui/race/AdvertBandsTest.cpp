@@ -97,7 +97,7 @@ TEST_F(AdvertBandsTest, NoTextOrControlLiesInTheAdvertBands) {
             c.open(*world->hub);
         }
         world->Run(0.6); // the cards have popped in
-        EXPECT_EQ(!world->host->CallsTo(engine::native::kNativeAD, engine::native::kShowAD).empty(),
+        EXPECT_EQ(!world->host->CallsTo(bridge::native::kNativeAD, bridge::native::kShowAD).empty(),
                   c.native);
         for (glm::vec2 size : {glm::vec2(540, 960), glm::vec2(1080, 1920)}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +

@@ -104,7 +104,7 @@ TEST_F(GameSceneUITest, ATryOutIsPaidByItsCountTheNoAdsPeriodOrAnAdvert) {
     EXPECT_EQ(RewardedAdsAsked(), 0);
 
     // The shield by an advert that fails: nothing, the button stays.
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Fail);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Fail);
     world->Click(*hud->shieldSkinBtn);
     world->Run(0.1);
     EXPECT_EQ(RewardedAdsAsked(), 1);

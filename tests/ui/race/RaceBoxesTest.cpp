@@ -103,7 +103,7 @@ TEST_F(RaceBoxesTest, TheRecoverCountdownWaitsWhileItsAdvertIsOnScreen) {
     Go();
     Crash();
     ASSERT_TRUE(RunUntilOpen<RecoverBox>(0.5));
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Delay);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Delay);
     world->Run(4.5);
     int revives = 0;
     auto c = world->hub->OnRecoverEvent.Connect([&] { ++revives; });

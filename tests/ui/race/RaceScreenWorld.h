@@ -31,7 +31,7 @@ protected:
             }
         });
         Start(true);
-        world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+        world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
         engine::Random::SeedGlobal(randomSeed);
         world->Load("Game");
         world->Run(0.2); // the ball can be steered
