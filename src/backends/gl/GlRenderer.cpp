@@ -25,6 +25,7 @@
 #include "backends/gl/GlApi.h"
 #include "backends/gl/GlParticles.h"
 #include "backends/gl/GlShader.h"
+#include "backends/gl/GlBatches.h"
 #include "backends/gl/GlEdgePass.h"
 #include "backends/gl/GlShaderSources.h"
 #include "backends/gl/GlSkyPass.h"
@@ -40,6 +41,24 @@ namespace engine {
 namespace {
 
 using gl::EnsureFrameTarget;
+using gl::GlBatches;
+using gl::Instance;
+using gl::Pass;
+using gl::PassOf;
+using gl::kGpuMeshCount;
+using gl::kSphereFar;
+using gl::kSphereMid;
+using gl::kVariantCount;
+using gl::kAlphaCut;
+using gl::kBlend;
+using gl::kBoxDecal;
+using gl::kDecal;
+using gl::kFog;
+using gl::kGloss;
+using gl::kRingDecal;
+using gl::kShadowDecal;
+using gl::kTextured;
+using gl::kUnlit;
 using gl::EnsureSceneTarget;
 using gl::GlEdgePass;
 using gl::GlSkyPass;
@@ -50,8 +69,6 @@ using gl::kFrameBlock;
 using gl::kMeshFragment;
 using gl::kMeshVertex;
 
-// Textures and vertex colours are premultiplied.
-
 using gl::Link;
 
 struct GpuMesh {
@@ -61,34 +78,6 @@ struct GpuMesh {
     GLsizei count = 0;
     bool twoSided = false;
 };
-
-// Shading variant bits: the defines of kMeshFragment a program is built with.
-enum Variant : unsigned {
-    kTextured = 1,
-    kAlphaCut = 2,
-    kGloss = 4,
-    kFog = 8,
-    kShadowDecal = 16,
-    kRingDecal = 32,
-    kBoxDecal = 64,
-    kBlend = 128,
-    kUnlit = 256,
-};
-constexpr unsigned kDecal = kShadowDecal | kRingDecal | kBoxDecal;
-constexpr int kVariantCount = 512;
-
-// The passes of a frame's batches, in the order they are drawn.
-enum class Pass { Opaque, Decals, Blended };
-
-Pass PassOf(unsigned variant) {
-    return (variant & kBlend) != 0 ? Pass::Blended : (variant & kDecal) != 0 ? Pass::Decals : Pass::Opaque;
-}
-
-// The meshes on the GPU: the built-in kinds by their number, then the sphere's lighter levels of
-// detail for balls far away.
-constexpr int kSphereMid = kMeshKindCount;
-constexpr int kSphereFar = kMeshKindCount + 1;
-constexpr int kGpuMeshCount = kMeshKindCount + 2;
 
 // The Frame block as the GPU takes it (std140).
 struct FrameBlock {
@@ -101,12 +90,6 @@ struct FrameBlock {
     glm::vec4 fog;
     glm::vec4 fogColor;
     glm::vec4 cameraPosition;
-};
-
-// One member of a batch as the GPU takes it: the instance attributes.
-struct Instance {
-    glm::mat4 model;
-    glm::vec4 color;
 };
 
 } // namespace
@@ -126,25 +109,7 @@ struct GlRenderer::Impl {
     // The frame's instances, written once a frame; the GL buffer only grows.
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
-    std::vector<Instance> instances;
-    // A run of instances drawn with one call.
-    struct Batch {
-        unsigned variant;
-        int mesh;
-        GLuint texture;
-        int first;
-        int count;
-        // How far ahead its nearest member is (opaque batches are drawn nearest first).
-        float nearest = 0.0f;
-    };
-    std::vector<Batch> batches;
-    // The draw list's items in the order they are drawn: by batch, nearest first within one.
-    struct Sorted {
-        std::uint64_t key;
-        float depth;
-        std::uint32_t item;
-    };
-    std::vector<Sorted> order;
+    GlBatches batches;
     GlTarget target;
     // The window-sized picture the UI is drawn on when the scene's target is smaller (a quality
     // level below full render scale): the scene is stretched onto it first, so texts and pictures
@@ -309,7 +274,7 @@ struct GlRenderer::Impl {
         const GLsizei viewportHeight = static_cast<GLsizei>(r.w * sy);
         const float pixelsPerUnit =
             projection[3][3] == 0.0f ? projection[1][1] * 0.5f * viewportHeight : 0.0f;
-        BuildBatches(camera, fog, pixelsPerUnit);
+        batches.Build(list, textures, camera, fog, pixelsPerUnit);
         UploadInstances();
         glActiveTexture(GL_TEXTURE0);
         lastDraws = 0;
@@ -366,118 +331,10 @@ struct GlRenderer::Impl {
         glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameUbo);
     }
 
-    // How finely a ball is drawn: the full sphere near, lighter ones once its outline is small
-    // enough that they differ from it by less than half a pixel.
-    static int SphereDetail(const glm::mat4& model, float depth, float pixelsPerUnit) {
-        if (pixelsPerUnit <= 0.0f) {
-            return static_cast<int>(Mesh::Sphere);
-        }
-        const float radius =
-            0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                             glm::length(glm::vec3(model[2]))});
-        if (depth <= radius) {
-            return static_cast<int>(Mesh::Sphere);
-        }
-        const float pixels = radius * pixelsPerUnit / depth;
-        return pixels < 4.0f ? kSphereFar : pixels < 14.0f ? kSphereMid : static_cast<int>(Mesh::Sphere);
-    }
-
-    // Sorts the draw list into batches (members sharing a variant, a mesh and a texture; the
-    // opaque ones first, nearest first within a batch so the depth test spares hidden pixels) and
-    // fills the frame's instances in that order.
-    void BuildBatches(const Camera& camera, bool fog, float pixelsPerUnit) {
-        const auto& items = list.items();
-        const glm::vec3 eye = camera.node().position();
-        const glm::vec3 forward = camera.node().forward();
-        order.clear();
-        for (std::uint32_t i = 0; i < items.size(); ++i) {
-            const MeshRenderer& mr = *items[i].renderer;
-            const float depth = glm::dot(glm::vec3(items[i].model[3]) - eye, forward);
-            unsigned variant = fog ? kFog : 0u;
-            int mesh = static_cast<int>(mr.mesh);
-            GLuint texture = 0;
-            if (mr.blobShadow || mr.groundRing || mr.boxShadow) {
-                variant |= mr.groundRing ? kRingDecal : mr.boxShadow ? kBoxDecal : kShadowDecal;
-            } else {
-                if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
-                    texture = textures.Get(path);
-                    variant |= kTextured | (textures.HasClearTexels(texture) ? kAlphaCut : 0u);
-                }
-                if (mr.mesh == Mesh::Sphere) {
-                    variant |= kGloss;
-                    mesh = SphereDetail(items[i].model, depth, pixelsPerUnit);
-                }
-            }
-            // The decal bits are the highest: decals sort after every opaque batch.
-            const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
-                                      (static_cast<std::uint64_t>(mesh) << 32) | texture;
-            order.push_back({key, depth, i});
-        }
-        std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
-            return a.key != b.key ? a.key < b.key : a.depth != b.depth ? a.depth < b.depth : a.item < b.item;
-        });
-        instances.clear();
-        batches.clear();
-        std::uint64_t lastKey = ~std::uint64_t{0};
-        for (const Sorted& s : order) {
-            const MeshRenderer& mr = *items[s.item].renderer;
-            const Color c = mr.material.drawColor();
-            // A blob shadow is black; its material's alpha is how dark.
-            const glm::vec4 colour = (mr.blobShadow || mr.boxShadow) && !mr.groundRing
-                                         ? glm::vec4(0.0f, 0.0f, 0.0f, c.a)
-                                         : glm::vec4(c.r, c.g, c.b, c.a);
-            if (s.key != lastKey) {
-                lastKey = s.key;
-                batches.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
-                                   static_cast<GLuint>(s.key & 0xffffffffu),
-                                   static_cast<int>(instances.size()), 0, s.depth});
-            }
-            instances.push_back({items[s.item].model, colour});
-            ++batches.back().count;
-        }
-        // The opaque batches (before the decals) nearest first, so what they hide is never shaded:
-        // the road before the far ground bands beside and behind it.
-        const auto decals = std::find_if(batches.begin(), batches.end(),
-                                         [](const Batch& b) { return (b.variant & kDecal) != 0; });
-        std::stable_sort(batches.begin(), decals,
-                         [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
-        AddBlendedBatches(fog, eye, forward, pixelsPerUnit);
-    }
-
-    // The transparent meshes after every other batch, in the list's order (farthest first): only
-    // neighbours that share a variant, a mesh and a texture go in one draw, so nothing nearer is
-    // drawn before something behind it.
-    void AddBlendedBatches(bool fog, const glm::vec3& eye, const glm::vec3& forward, float pixelsPerUnit) {
-        std::uint64_t lastKey = ~std::uint64_t{0};
-        for (const DrawList::Item& item : list.blended()) {
-            const MeshRenderer& mr = *item.renderer;
-            unsigned variant = kBlend | (fog ? kFog : 0u) | (mr.unlit ? kUnlit : 0u);
-            int mesh = static_cast<int>(mr.mesh);
-            GLuint texture = 0;
-            if (const std::string& path = mr.material.mainTexture(); !path.empty()) {
-                texture = textures.Get(path);
-                variant |= kTextured;
-            }
-            if (mr.mesh == Mesh::Sphere) {
-                variant |= kGloss;
-                mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward),
-                                    pixelsPerUnit);
-            }
-            const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
-                                      (static_cast<std::uint64_t>(mesh) << 32) | texture;
-            if (key != lastKey) {
-                lastKey = key;
-                batches.push_back({variant, mesh, texture, static_cast<int>(instances.size()), 0});
-            }
-            const Color c = mr.material.drawColor();
-            instances.push_back({item.model, glm::vec4(c.r, c.g, c.b, c.a)});
-            ++batches.back().count;
-        }
-    }
-
     // The frame's instances into the instance buffer, in one write before the frame's first draw
     // (so the GL never waits for a draw still reading the buffer); it is re-made only to grow.
     void UploadInstances() {
+        const std::vector<Instance>& instances = batches.instances();
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         if (instances.size() > instanceCapacity) {
             instanceCapacity = std::max<size_t>({instances.size(), instanceCapacity * 2, 256});
@@ -497,7 +354,7 @@ struct GlRenderer::Impl {
         GLuint bound = ~GLuint{0};
         bool culling = false;
         glDisable(GL_CULL_FACE);
-        for (const Batch& b : batches) {
+        for (const GlBatches::Batch& b : batches.batches()) {
             if (PassOf(b.variant) != pass) {
                 continue;
             }

@@ -44,6 +44,7 @@ extern const char* const kSmoothFragment;
 
 // The UI pass: screen pixels (origin bottom-left) to the target, a picture or glyph times a colour.
 extern const char* const kUiVertex;
+// Textures and vertex colours are premultiplied.
 extern const char* const kUiFragment;
 
 // The particles: camera-facing quads, one instance a particle (GlParticles).
