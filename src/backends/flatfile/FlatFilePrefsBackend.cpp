@@ -172,7 +172,8 @@ bool WriteStore(const std::string& path, const PrefsRows& rows, std::string& rea
 
 class FlatFilePrefsBackend final : public PrefsBackend {
 public:
-    Connect Open(const std::string& path, int, PrefsRows& rows, std::string& reason, PrefsFault& fault) override {
+    Connect Open(const std::string& path, int, PrefsRows& rows, std::string& reason,
+                 PrefsFault& fault) override {
         Close();
         path_ = path;
         const ReadResult read = ReadStore(path, rows, reason);

@@ -15,9 +15,8 @@ int GlBatches::SphereDetail(const glm::mat4& model, float depth, float pixelsPer
     if (pixelsPerUnit <= 0.0f) {
         return static_cast<int>(Mesh::Sphere);
     }
-    const float radius =
-        0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                         glm::length(glm::vec3(model[2]))});
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                          glm::length(glm::vec3(model[2]))});
     if (depth <= radius) {
         return static_cast<int>(Mesh::Sphere);
     }
@@ -50,8 +49,8 @@ void GlBatches::Build(const DrawList& list, TextureCache& textures, const Camera
             }
         }
         // The decal bits are the highest: decals sort after every opaque batch.
-        const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
-                                  (static_cast<std::uint64_t>(mesh) << 32) | texture;
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(variant) << 40) | (static_cast<std::uint64_t>(mesh) << 32) | texture;
         order_.push_back({key, depth, i});
     }
     std::sort(order_.begin(), order_.end(), [](const Sorted& a, const Sorted& b) {
@@ -70,8 +69,8 @@ void GlBatches::Build(const DrawList& list, TextureCache& textures, const Camera
         if (s.key != lastKey) {
             lastKey = s.key;
             batches_.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
-                               static_cast<GLuint>(s.key & 0xffffffffu),
-                               static_cast<int>(instances_.size()), 0, s.depth});
+                                static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances_.size()),
+                                0, s.depth});
         }
         instances_.push_back({items[s.item].model, colour});
         ++batches_.back().count;
@@ -99,11 +98,10 @@ void GlBatches::AddBlended(const DrawList& list, TextureCache& textures, bool fo
         }
         if (mr.mesh == Mesh::Sphere) {
             variant |= kGloss;
-            mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward),
-                                pixelsPerUnit);
+            mesh = SphereDetail(item.model, glm::dot(glm::vec3(item.model[3]) - eye, forward), pixelsPerUnit);
         }
-        const std::uint64_t key = (static_cast<std::uint64_t>(variant) << 40) |
-                                  (static_cast<std::uint64_t>(mesh) << 32) | texture;
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(variant) << 40) | (static_cast<std::uint64_t>(mesh) << 32) | texture;
         if (key != lastKey) {
             lastKey = key;
             batches_.push_back({variant, mesh, texture, static_cast<int>(instances_.size()), 0});

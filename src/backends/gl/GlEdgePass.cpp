@@ -28,7 +28,8 @@ void GlEdgePass::Release() {
     }
 }
 
-void GlEdgePass::Draw(const GlTarget& target, const GlTarget& frame, int sceneW, int sceneH, GLuint fullScreenVao) {
+void GlEdgePass::Draw(const GlTarget& target, const GlTarget& frame, int sceneW, int sceneH,
+                      GLuint fullScreenVao) {
     glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_DEPTH_TEST);

@@ -7,6 +7,18 @@
 #include <array>
 #include <cmath>
 
+#include "backends/gl/GlApi.h"
+#include "backends/gl/GlBatches.h"
+#include "backends/gl/GlEdgePass.h"
+#include "backends/gl/GlParticles.h"
+#include "backends/gl/GlShader.h"
+#include "backends/gl/GlShaderSources.h"
+#include "backends/gl/GlSkyPass.h"
+#include "backends/gl/GlTargets.h"
+#include "backends/gl/GlUiPass.h"
+#include "backends/gl/GlyphAtlas.h"
+#include "backends/gl/PictureAtlas.h"
+#include "backends/gl/TextureCache.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/core/Camera.h"
@@ -22,18 +34,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/render/WorldBend.h"
-#include "backends/gl/GlApi.h"
-#include "backends/gl/GlParticles.h"
-#include "backends/gl/GlShader.h"
-#include "backends/gl/GlBatches.h"
-#include "backends/gl/GlEdgePass.h"
-#include "backends/gl/GlShaderSources.h"
-#include "backends/gl/GlSkyPass.h"
-#include "backends/gl/GlTargets.h"
-#include "backends/gl/GlUiPass.h"
-#include "backends/gl/GlyphAtlas.h"
-#include "backends/gl/PictureAtlas.h"
-#include "backends/gl/TextureCache.h"
 #include "engine/ui/FontFaces.h"
 
 namespace engine {
@@ -41,33 +41,33 @@ namespace engine {
 namespace {
 
 using gl::EnsureFrameTarget;
+using gl::EnsureSceneTarget;
 using gl::GlBatches;
+using gl::GlEdgePass;
+using gl::GlSkyPass;
+using gl::GlTarget;
 using gl::Instance;
-using gl::Pass;
-using gl::PassOf;
-using gl::kGpuMeshCount;
-using gl::kSphereFar;
-using gl::kSphereMid;
-using gl::kVariantCount;
 using gl::kAlphaCut;
 using gl::kBlend;
 using gl::kBoxDecal;
 using gl::kDecal;
-using gl::kFog;
-using gl::kGloss;
-using gl::kRingDecal;
-using gl::kShadowDecal;
-using gl::kTextured;
-using gl::kUnlit;
-using gl::EnsureSceneTarget;
-using gl::GlEdgePass;
-using gl::GlSkyPass;
-using gl::GlTarget;
 using gl::kDesktopVersion;
-using gl::kGlesVersion;
+using gl::kFog;
 using gl::kFrameBlock;
+using gl::kGlesVersion;
+using gl::kGloss;
+using gl::kGpuMeshCount;
 using gl::kMeshFragment;
 using gl::kMeshVertex;
+using gl::kRingDecal;
+using gl::kShadowDecal;
+using gl::kSphereFar;
+using gl::kSphereMid;
+using gl::kTextured;
+using gl::kUnlit;
+using gl::kVariantCount;
+using gl::Pass;
+using gl::PassOf;
 
 using gl::Link;
 

@@ -87,7 +87,7 @@ bool GlSkyPass::Build(const char* version) {
     glBindTexture(GL_TEXTURE_2D, 0);
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     uniforms_ = {at("uInverseProjection"), at("uHorizonLift"), at("uZenith"), at("uHorizon"),
-                 at("uViewToWorld"),        at("uEye"),         at("uClouds"),  at("uCloudColor")};
+                 at("uViewToWorld"),       at("uEye"),         at("uClouds"), at("uCloudColor")};
     glGenVertexArrays(1, &vao_);
     return true;
 }
@@ -118,8 +118,7 @@ void GlSkyPass::Draw(const glm::mat4& view, const glm::mat4& projection, const C
     glUniform1f(uniforms_.clouds, skybox.HasColor("_Clouds") ? skybox.GetColor("_Clouds").a : 0.0f);
     const float light =
         std::clamp((zenith.r * 0.3f + zenith.g * 0.55f + zenith.b * 0.15f) * 1.6f, 0.25f, 1.0f);
-    const glm::vec3 cloud =
-        glm::mix(glm::vec3(zenith.r, zenith.g, zenith.b), glm::vec3(1.0f), 0.9f * light);
+    const glm::vec3 cloud = glm::mix(glm::vec3(zenith.r, zenith.g, zenith.b), glm::vec3(1.0f), 0.9f * light);
     glUniform3f(uniforms_.cloudColor, cloud.r, cloud.g, cloud.b);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, noise_);

@@ -19,8 +19,7 @@ void GlTarget::Release() {
 }
 
 bool EnsureSceneTarget(GlTarget& target, int width, int height, int samples) {
-    if (target.fbo != 0 && target.width == width && target.height == height &&
-        target.samples == samples) {
+    if (target.fbo != 0 && target.width == width && target.height == height && target.samples == samples) {
         return true;
     }
     target.Release();
@@ -46,8 +45,7 @@ bool EnsureSceneTarget(GlTarget& target, int width, int height, int samples) {
             // The resolved picture is a texture the edge smoothing reads.
             glGenTextures(1, &colour);
             glBindTexture(GL_TEXTURE_2D, colour);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

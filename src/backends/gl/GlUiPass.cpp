@@ -65,9 +65,8 @@ void GlUiPass::Draw(const Engine& engine, GLuint fbo, int w, int h) {
         if (item.kind == UiDrawList::Kind::Image) {
             region = pictures_->Get(item.texture != nullptr ? *item.texture : std::string());
         } else {
-            const auto glyph = font != nullptr
-                                   ? glyphs_.Get(*font, item.codepoint, item.font, item.outline)
-                                   : std::nullopt;
+            const auto glyph =
+                font != nullptr ? glyphs_.Get(*font, item.codepoint, item.font, item.outline) : std::nullopt;
             if (!glyph) {
                 continue; // itemTextures_[i] stays 0: not drawn
             }
@@ -108,8 +107,8 @@ void GlUiPass::Draw(const Engine& engine, GLuint fbo, int w, int h) {
     const float sy = static_cast<float>(h) / screenH;
     auto sameClip = [](const UiDrawList::Item& a, const UiDrawList::Item& b) {
         return a.clipped == b.clipped &&
-               (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y &&
-                               a.clip.width == b.clip.width && a.clip.height == b.clip.height));
+               (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.width == b.clip.width &&
+                               a.clip.height == b.clip.height));
     };
     bool scissor = false;
     const auto& items = list_.items();

@@ -110,7 +110,8 @@ void HttpRequest::Abort() {
 // ---- HttpClient
 
 HttpClient::HttpClient() : HttpClient(Settings::Global().GetFloat("http.timeoutSeconds", 30.0f)) {
-    maxReplyBytes = static_cast<size_t>(std::max(Settings::Global().GetInt("http.maxReplyBytes", 1 << 20), 0));
+    maxReplyBytes =
+        static_cast<size_t>(std::max(Settings::Global().GetInt("http.maxReplyBytes", 1 << 20), 0));
 }
 
 HttpClient::HttpClient(float timeout) : HttpClient(MakeHttpTransport(), timeout) {}

@@ -71,15 +71,33 @@ TEST_F(HttpClientFrontTest, TheVerdictOnEachWayATransferEnds) {
     client->maxReplyBytes = 8;
     const std::vector<Case> cases = {
         {{HttpReply::End::Reply, 204, "HTTP/1.1 204 No Content", "", ""}, false, false, 204, "", ""},
-        {{HttpReply::End::Reply, 500, "HTTP/1.1 500 Internal Server Error", "oops", ""}, false, true, 500, "oops",
+        {{HttpReply::End::Reply, 500, "HTTP/1.1 500 Internal Server Error", "oops", ""},
+         false,
+         true,
+         500,
+         "oops",
          "HTTP/1.1 500 Internal Server Error"},
         // A redirect is a reply, not an answer; without a status line its number names it.
         {{HttpReply::End::Reply, 302, "", "", ""}, false, true, 302, "", "HTTP 302"},
-        {{HttpReply::End::Failed, 0, "", "partial", "Connection refused"}, true, false, 0, "", "Connection refused"},
-        {{HttpReply::End::TooLarge, 200, "", "12345678", ""}, true, false, 0, "",
+        {{HttpReply::End::Failed, 0, "", "partial", "Connection refused"},
+         true,
+         false,
+         0,
+         "",
+         "Connection refused"},
+        {{HttpReply::End::TooLarge, 200, "", "12345678", ""},
+         true,
+         false,
+         0,
+         "",
          "the reply is larger than 8 bytes"},
         // A transport that could not tell in time: the client holds the cap itself.
-        {{HttpReply::End::Reply, 200, "", "123456789", ""}, true, false, 0, "", "the reply is larger than 8 bytes"},
+        {{HttpReply::End::Reply, 200, "", "123456789", ""},
+         true,
+         false,
+         0,
+         "",
+         "the reply is larger than 8 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.statusLine + c.reply.error + c.reply.body);

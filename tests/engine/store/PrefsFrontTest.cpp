@@ -88,9 +88,9 @@ TEST_F(PrefsFrontTest, ADamagedFileIsMovedAsideWithTheFilesThatBelongToItAndAnEm
     std::ifstream in(moved + "-2");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "junk");
     EXPECT_TRUE(fs::exists(moved + "-2-side"));
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Prefs: " + path +
-                                                      " is not a valid store (not a fake store); moved it to " +
-                                                      moved + "-2 and started an empty store"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                 "Prefs: " + path + " is not a valid store (not a fake store); moved it to " +
+                                     moved + "-2 and started an empty store"));
 }
 
 TEST_F(PrefsFrontTest, AStoreThatCannotBeWrittenIsReadAndTheNextFlushThatCanWritesTheChanges) {
@@ -121,8 +121,9 @@ TEST_F(PrefsFrontTest, AFileThatCannotBeReadAtAllLeavesTheStoreInMemory) {
     EXPECT_FALSE(store->Open(path));
     EXPECT_EQ(store->Fault(), PrefsFault::Locked);
     EXPECT_FALSE(store->IsOpen());
-    EXPECT_TRUE(capture.Contains(LogLevel::Error,
-                                 "Prefs: cannot open " + path + " (the fake disk refuses); keeping the values in memory"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Error, "Prefs: cannot open " + path +
+                                              " (the fake disk refuses); keeping the values in memory"));
     store->SetInt("a", 1);
     EXPECT_EQ(store->GetInt("a"), 1);
 }
