@@ -5,11 +5,13 @@
 #include "app/WebStatus.h"
 #include "engine/AppStartup.h"
 #include "engine/CommandLine.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "backends/gl/GlRenderer.h"
+#include "backends/web/BrowserNetwork.h"
 #include "backends/web/OpenAlAudio.h"
 #include "backends/web/WebCanvas.h"
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     engine::StartupOptions startOptions;
     startOptions.openLogFile = false;
     const auto startup = engine::StartApp(argc, argv, startOptions);
+    engine::Device::Global().SetNetworkProbe(&engine::web::BrowserIsOnline);
     if (!startup) {
         return 2;
     }

@@ -17,9 +17,6 @@
 #include <random>
 #include <sys/utsname.h>
 #include <unistd.h>
-#if defined(__EMSCRIPTEN__)
-#include <emscripten/emscripten.h>
-#endif
 
 namespace engine {
 
@@ -360,12 +357,10 @@ bool Device::IsNetworkReachable() const {
     if (reachableOverride_) {
         return *reachableOverride_;
     }
-#if defined(__EMSCRIPTEN__)
-    // A page sees no interfaces; the browser says whether it is online.
-    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
-#else
+    if (networkProbe_) {
+        return networkProbe_();
+    }
     return AnyReachable(NetworkInterfaces());
-#endif
 }
 
 } // namespace engine

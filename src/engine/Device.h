@@ -3,6 +3,7 @@
 // and reachability, and the screen size. One instance per data folder; the game uses Global().
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,9 +107,12 @@ public:
     std::string Model() const;
 
     std::vector<NetworkInterface> NetworkInterfaces() const;
-    // True when an interface other than loopback is up with a routable address, or the override.
+    // The override when set; else the platform's probe when one is set (the browser's backend sets
+    // navigator.onLine: a page sees no interfaces); else true when an interface other than loopback
+    // is up with a routable address.
     bool IsNetworkReachable() const;
     void SetNetworkReachableOverride(std::optional<bool> reachable) { reachableOverride_ = reachable; }
+    void SetNetworkProbe(std::function<bool()> probe) { networkProbe_ = std::move(probe); }
     static bool AnyReachable(const std::vector<NetworkInterface>& interfaces);
 
     // The window sets this when it opens or resizes.
@@ -121,6 +125,7 @@ private:
     std::filesystem::path dataFolder_;
     std::optional<std::string> localeOverride_;
     std::optional<bool> reachableOverride_;
+    std::function<bool()> networkProbe_;
     std::string deviceId_;
     engine::ScreenSize screen_;
 };

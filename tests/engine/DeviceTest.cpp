@@ -129,6 +129,17 @@ TEST(Device, ReachabilityNeedsAnUpInterfaceOtherThanLoopbackWithARoutableAddress
     EXPECT_FALSE(device.IsNetworkReachable());
     device.SetNetworkReachableOverride(true);
     EXPECT_TRUE(device.IsNetworkReachable());
+
+    // A platform that knows better than the interfaces (the browser) answers through its probe;
+    // the override still comes first.
+    bool browserOnline = false;
+    device.SetNetworkReachableOverride(std::nullopt);
+    device.SetNetworkProbe([&] { return browserOnline; });
+    EXPECT_FALSE(device.IsNetworkReachable());
+    browserOnline = true;
+    EXPECT_TRUE(device.IsNetworkReachable());
+    device.SetNetworkReachableOverride(false);
+    EXPECT_FALSE(device.IsNetworkReachable());
 }
 
 TEST(Device, ScreenSizeStartsAtThePortraitDefault) {
