@@ -1,8 +1,8 @@
 #include "race/BtnClickAudio.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "race/GameAudioMgr.h"
 #include "race/MainAudioMgr.h"
 

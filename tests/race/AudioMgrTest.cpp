@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "HubWorld.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "race/BtnClickAudio.h"
 #include "race/GameAudioMgr.h"
 #include "race/MainAudioMgr.h"

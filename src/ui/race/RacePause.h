@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/panels/settings/SwitchItem.h"
 
 namespace engine {

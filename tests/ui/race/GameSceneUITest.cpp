@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"
@@ -104,7 +104,7 @@ TEST_F(GameSceneUITest, ATryOutIsPaidByItsCountTheNoAdsPeriodOrAnAdvert) {
     EXPECT_EQ(RewardedAdsAsked(), 0);
 
     // The shield by an advert that fails: nothing, the button stays.
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Fail);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Fail);
     world->Click(*hud->shieldSkinBtn);
     world->Run(0.1);
     EXPECT_EQ(RewardedAdsAsked(), 1);
