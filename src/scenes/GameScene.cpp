@@ -23,6 +23,7 @@
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
+#include "race/RaceRecorder.h"
 #include "race/RoadContacts.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/EffectTemplates.h"
@@ -228,9 +229,15 @@ void RegisterGameScene() {
 }
 
 void BuildGameScene(engine::Scene& scene) {
+    // Every race is raced on a seed of its own, taken before anything in it draws, so that its
+    // replay (race/Replay.h) can race it again.
+    const uint64_t seed = RaceRecorder::TakeSeed();
     scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Node* effects = scene.CreateRoot("Effects");
     PlayerBall* player = balls::BuildPlayerBall(nullptr, effects);
+    auto* recorder = scene.CreateRoot("RaceRecorder")->AddComponent<RaceRecorder>();
+    recorder->player = player;
+    recorder->SetSeed(seed);
     // A press on the race's UI neither starts the race nor steers.
     player->clickUiObj = [] { return CommonFunc::ClickUiObj() != nullptr; };
 
