@@ -10,9 +10,11 @@
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
+#include "race/RaceRecorder.h"
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
@@ -218,6 +220,8 @@ std::optional<int> GameSession::Start(double now) {
         script_ = std::make_unique<ScriptPlayer>(std::move(*steps), engine_, *scriptHost_);
     }
     RegisterGameScenes();
+    // Each level's best run, and the last race, are kept in the data folder.
+    RaceRecorder::bestFolder = engine::Settings::Global().GetString("prefs.path") + "/replays";
     if (!engine::SceneManager::IsRegistered(options_.scene)) {
         engine::Log::Error("There is no scene '" + options_.scene + "' to start in");
         return 1;
@@ -271,7 +275,22 @@ bool GameSession::Frame(double now) {
     // is the engine's Background pause; in a race it also opens the pause screen, so coming back
     // goes through its Resume and countdown rather than straight on.
     background_ = engine_.applicationPaused();
-    engine_.Step(background_ ? 0.0 : now - last_);
+    if (RaceRecorder::Racing()) {
+        // A race runs in whole frames of 1/60 s, however fast the display goes, so that its replay
+        // races it again frame for frame; at most a few are caught up after a slow frame.
+        constexpr double kRaceFrame = 1.0 / 60.0;
+        raceClock_ = background_ ? 0.0 : std::min(raceClock_ + (now - last_), 4 * kRaceFrame);
+        if (background_) {
+            engine_.Step(0.0);
+        }
+        while (!background_ && raceClock_ + 1e-9 >= kRaceFrame && RaceRecorder::Racing()) {
+            raceClock_ -= kRaceFrame;
+            engine_.Step(kRaceFrame);
+        }
+    } else {
+        raceClock_ = 0.0;
+        engine_.Step(background_ ? 0.0 : now - last_);
+    }
     last_ = now;
     updateSeconds_ += SteadySeconds() - updateStart;
     // Every race's ball, not only the first one's, steers itself.
