@@ -27,6 +27,7 @@
 #include "race/RoadContacts.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/GhostTemplates.h"
 #include "scenes/RaceHud.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadMgr.h"
@@ -35,6 +36,7 @@
 #include "track/SideCubesMgr.h"
 #include "track/ThemeScenery.h"
 #include "ui/common/Gallery.h"
+#include "ui/race/GameSceneUI.h"
 
 namespace {
 
@@ -280,7 +282,8 @@ void BuildGameScene(engine::Scene& scene) {
         cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
     }
     BuildAudio(scene);
-    BuildRaceHud(scene);
+    GameSceneUI* hud = BuildRaceHud(scene);
+    BuildGhostBall(scene, player, recorder, hud != nullptr ? &hud->node() : nullptr);
 
     // Last, so that every part it starts exists when it starts the level.
     auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();

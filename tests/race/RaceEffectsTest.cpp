@@ -41,6 +41,11 @@ TEST_F(RaceEffectsTest, ATrailFollowsTheRunningBall) {
 }
 
 TEST_F(RaceEffectsTest, ASpeedPadPlaysTheSpeedEffectItsAnimationAndTheWindStreaks) {
+    // Alone on the road: a computer ball's bump would start a boost of its own.
+    engine::Node* racers = AIMgr::Ins->aiRoot.Get();
+    for (int i = racers->ChildCount() - 1; i >= 0; --i) {
+        engine.Destroy(*racers->GetChild(i));
+    }
     Place("Speed_Cell", 0.0f, Z() + 3.0f);
     int frames = 0;
     while (player->curState != PlayerState::AddSpeed && frames++ < 60) {

@@ -4,7 +4,8 @@
 //   {"level":N,"finished":bool,"rank":r,"gold":g,"crashes":c,"raceSeconds":s,"frames":f}
 // Revive offers are taken unless --no-revive; the fourth crash off level 1 ends the race. A level the
 // level table lacks, or one the track cannot plan, is an error (exit 1) before any frame is run.
-// --record FILE also writes the race's replay there.
+// --record FILE also writes the race's replay there; --ghost FILE races against that replay's ghost
+// (which changes nothing in the race).
 //
 // replay FILE: the same boot, then the race the replay holds (its seed, level, theme, steering and
 // taps), and the same line as race. A file of another build, or a damaged one, is refused (exit 1).
@@ -26,6 +27,7 @@
 #include "platform/core/SceneManager.h"
 #include "profile/UserManager.h"
 #include "scenes/AppServices.h"
+#include "race/GhostBall.h"
 #include "race/RaceRecorder.h"
 #include "scenes/HeadlessRace.h"
 
@@ -110,6 +112,14 @@ int RaceCommand(const std::vector<std::string>& args) {
             revive = false;
         } else if (args[i] == "--record" && i + 1 < args.size()) {
             record = args[++i];
+        } else if (args[i] == "--ghost" && i + 1 < args.size()) {
+            std::string error;
+            std::optional<Replay> ghost = Replay::Load(args[++i], &error);
+            if (!ghost) {
+                std::fprintf(stderr, "race: the ghost %s is refused: %s\n", args[i].c_str(), error.c_str());
+                return 1;
+            }
+            GhostBall::RaceNextAgainst(std::move(ghost));
         } else {
             std::fprintf(stderr, "race: unknown argument %s\n", args[i].c_str());
             return 2;

@@ -3,7 +3,8 @@
 //   rollway-sim [options] check            checks the shipped tables in every language
 //   rollway-sim [options] boot --seconds T  starts the first scene's objects, runs T seconds, prints the
 //   profile
-//   rollway-sim [options] race --level N [--no-revive] [--record FILE]   a whole race with the autopilot
+//   rollway-sim [options] race --level N [--no-revive] [--record FILE] [--ghost FILE]   a whole race
+//   with the autopilot
 //   rollway-sim [options] replay FILE      the race a replay file holds, printed as race prints it
 #include <cstdio>
 #include <string>
@@ -23,7 +24,7 @@ int Usage() {
                  "usage: rollway-sim [options] plan --level N\n"
                  "       rollway-sim [options] check\n"
                  "       rollway-sim [options] boot --seconds T [--vote COUNTRY:N]\n"
-                 "       rollway-sim [options] race --level N [--no-revive] [--record FILE]\n"
+                 "       rollway-sim [options] race --level N [--no-revive] [--record FILE] [--ghost FILE]\n"
                  "       rollway-sim [options] replay FILE\n%s\n",
                  engine::CommandLine::Usage());
     return 2;

@@ -1,0 +1,52 @@
+#include "scenes/GhostTemplates.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "profile/UserManager.h"
+#include "race/GhostBall.h"
+#include "race/PlayerBall.h"
+#include "race/RaceRecorder.h"
+#include "scenes/TemplateParts.h"
+#include "ui/common/UiKit.h"
+
+GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder, engine::Node* hudCanvas) {
+    std::optional<Replay> ghost = GhostBall::TakeNextGhost();
+    const UserManager* hub = UserManager::Ins;
+    if (!ghost && hub != nullptr && hub->isGhostOn) {
+        ghost = RaceRecorder::LoadBest(std::clamp(hub->curLevelID, 1, std::max(1, hub->maxLevelID)));
+    }
+    if (!ghost || ghost->ghost.empty()) {
+        return nullptr;
+    }
+    engine::Node* root = scene.CreateRoot("Ghost");
+    auto* g = root->AddComponent<GhostBall>();
+    g->player = player;
+    g->recorder = recorder;
+    g->path = std::move(ghost->ghost);
+    // A pale see-through ball with a light shell: a ghost by its look, not only by its colour.
+    engine::Node* model = engine::Node::Create("Model", root);
+    engine::Node* core = parts::Add(*model, "Core", engine::Mesh::Sphere, {}, glm::vec3(0.7f),
+                                    engine::Color{0.85f, 0.93f, 1.0f, 0.35f});
+    core->GetComponent<engine::MeshRenderer>()->transparent = true;
+    engine::Node* shell = parts::Add(*model, "Shell", engine::Mesh::Sphere, {}, glm::vec3(0.8f),
+                                     engine::Color{1.0f, 1.0f, 1.0f, 0.18f});
+    shell->GetComponent<engine::MeshRenderer>()->transparent = true;
+    const glm::vec2 start = GhostBall::PlaceAt(g->path, 0.0);
+    model->SetPosition({start.x, g->height, start.y});
+    g->model = model;
+    if (hudCanvas != nullptr) {
+        engine::RectTransform* gap = uikit::Element(hudCanvas, "GhostGap", {420, 80});
+        uikit::Pin(gap, {0.5f, 1}, {0, -330});
+        engine::Text* text = uikit::CentredLabel(&gap->node(), 0, uikit::style::Number(56, uikit::colour::kNavy), "");
+        text->raycastTarget = false;
+        g->gapText = text;
+        text->node().SetActive(false);
+    }
+    return g;
+}
