@@ -83,6 +83,20 @@ TEST_F(RaceEffectsTest, ACrashThrowsSparksAndSmokeWhereTheBallMetTheObstacle) {
     EXPECT_EQ(Particles(crash), 0); // a burst: nothing is left of it
 }
 
+// Reduced motion: the crash has no flash, and its sparks are a quarter of the burst; the smoke stays.
+TEST_F(RaceEffectsTest, ReducedMotionLeavesOutTheFlashAndCalmsTheStrongestBurst) {
+    hub->isReducedMotion = true;
+    Place("Cube1_Cell", 0.0f, Z() + 3.0f);
+    Run(0.4);
+    ASSERT_TRUE(player->isDie);
+    ASSERT_EQ(player->dieEffectRoot->ChildCount(), 1);
+    engine::Node* crash = player->dieEffectRoot->GetChild(0);
+    EXPECT_EQ(Particles(crash->Find("Flash")), 0);
+    const auto* sparks = crash->Find("Sparks")->GetComponent<engine::ParticleSystem>();
+    EXPECT_EQ(sparks->emittedCount(), 10);
+    EXPECT_GT(Particles(crash->Find("Smoke")), 5);
+}
+
 TEST_F(RaceEffectsTest, APickedUpCoinLeavesASparkle) {
     Place("Gold_Cell", 0.0f, Z() + 2.0f);
     Run(0.3);
