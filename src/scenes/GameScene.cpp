@@ -228,6 +228,7 @@ void RegisterGameScene() {
     engine::SceneManager::Register("Game", BuildGameScene);
     RegisterRaceGallery();
     RegisterRaceMoments();
+    RegisterGhostGallery();
 }
 
 void BuildGameScene(engine::Scene& scene) {
