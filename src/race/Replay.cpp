@@ -307,6 +307,16 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string* error) 
         }
         return std::nullopt;
     }
+    // A race of the longest level is a few KB; anything near this is not a replay of ours.
+    constexpr std::streamoff kMaxBytes = 4 << 20;
+    file.seekg(0, std::ios::end);
+    if (file.tellg() > kMaxBytes) {
+        if (error != nullptr) {
+            *error = "damaged (far too big for a replay)";
+        }
+        return std::nullopt;
+    }
+    file.seekg(0, std::ios::beg);
     std::ostringstream text;
     text << file.rdbuf();
     return Decode(text.str(), error);

@@ -217,6 +217,21 @@ TEST(ReplaySessionTest, ARevivedRaceInTheGamePlaysBack) {
     EXPECT_EQ(race.replayed, race.logged);
 }
 
+// The shield try-out taken before the start: the straight ball loses it at the first block and
+// runs on; the replay takes the shield at the same frame.
+TEST(ReplaySessionTest, TheShieldTryOutPlaysBack) {
+    testsupport::TempDir dir;
+    const SessionRace race =
+        RaceInTheGame(dir, "wait 1\npress @BtnShield\nwait 4\ndrag 0 0.3\nwait 60\nquit\n", false);
+    EXPECT_NE(race.logged.find(R"("crashes":0)"), std::string::npos) << race.logged;
+    EXPECT_EQ(race.replayed, race.logged);
+    std::string error;
+    const std::optional<Replay> file = Replay::Load(race.file, &error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_FALSE(file->taps.empty());
+    EXPECT_EQ(file->taps.front().tap, Replay::Tap::Shield);
+}
+
 TEST(ReplaySessionTest, AnOfferLeftToItsCountdownPlaysBack) {
     testsupport::TempDir dir;
     const SessionRace race = RaceInTheGame(dir, "wait 1\ndrag 0 0.3\nwaitfor Revive 60\nwait 8\nquit\n", false);
