@@ -34,14 +34,18 @@ GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder
     g->player = player;
     g->recorder = recorder;
     g->path = std::move(ghost->ghost);
-    // A pale see-through ball with a light shell: a ghost by its look, not only by its colour.
+    // A pale see-through ball in a light shell, with a pale ring on the road: a ghost by its look
+    // (shell and ring) as well as by its colour, and bright enough to read on a dark road.
     engine::Node* model = engine::Node::Create("Model", root);
     engine::Node* core = parts::Add(*model, "Core", engine::Mesh::Sphere, {}, glm::vec3(0.7f),
-                                    engine::Color{0.85f, 0.93f, 1.0f, 0.35f});
+                                    engine::Color{0.85f, 0.95f, 1.0f, 0.55f});
     core->GetComponent<engine::MeshRenderer>()->transparent = true;
-    engine::Node* shell = parts::Add(*model, "Shell", engine::Mesh::Sphere, {}, glm::vec3(0.8f),
-                                     engine::Color{1.0f, 1.0f, 1.0f, 0.18f});
+    engine::Node* shell = parts::Add(*model, "Shell", engine::Mesh::Sphere, {}, glm::vec3(0.84f),
+                                     engine::Color{1.0f, 1.0f, 1.0f, 0.22f});
     shell->GetComponent<engine::MeshRenderer>()->transparent = true;
+    engine::Node* ring = parts::Add(*model, "Ring", engine::Mesh::Quad, {0.0f, 0.03f - g->height, 0.0f},
+                                    glm::vec3(1.26f), engine::Color{0.8f, 0.92f, 1.0f, 0.7f}, {90.0f, 0.0f, 0.0f});
+    ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     const glm::vec2 start = GhostBall::PlaceAt(g->path, 0.0);
     model->SetPosition({start.x, g->height, start.y});
     g->model = model;
