@@ -75,6 +75,10 @@ void RaceRecorder::Awake() {
     replay_.fixedAccumulator = t.fixedAccumulator();
     replay_.frameCount = t.frameCount;
     replay_.theme = GameMgr::RaceTheme(false);
+    if (const UserManager* hub = UserManager::Ins) {
+        replay_.reviveAllowance = hub->recoverCntInGame;
+        replay_.unlimitedRevives = hub->IsRecoverLimitless();
+    }
 }
 
 void RaceRecorder::Start() {

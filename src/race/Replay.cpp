@@ -157,6 +157,8 @@ std::string Replay::Encode() const {
     PutU64(out, seed);
     PutVar(out, static_cast<uint64_t>(level));
     PutVar(out, static_cast<uint64_t>(theme));
+    PutVar(out, static_cast<uint64_t>(reviveAllowance));
+    out.push_back(unlimitedRevives ? 1 : 0);
     PutDouble(out, time);
     PutDouble(out, unscaledTime);
     PutDouble(out, fixedTime);
@@ -237,8 +239,11 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string* error)
 
     Replay rp;
     uint64_t count = 0;
-    bool ok = in.U64(rp.seed) && in.Small(rp.level, 100000) && in.Small(rp.theme, 255) && in.Double(rp.time) &&
+    unsigned char unlimited = 0;
+    bool ok = in.U64(rp.seed) && in.Small(rp.level, 100000) && in.Small(rp.theme, 255) &&
+              in.Small(rp.reviveAllowance, 100000) && in.r.Byte(unlimited) && unlimited <= 1 && in.Double(rp.time) &&
               in.Double(rp.unscaledTime) && in.Double(rp.fixedTime) && in.Double(rp.fixedAccumulator);
+    rp.unlimitedRevives = unlimited == 1;
     int64_t frameCount = 0;
     ok = ok && in.Zig(frameCount);
     rp.frameCount = frameCount;

@@ -70,6 +70,10 @@ struct Replay {
     uint64_t seed = 0;
     int level = 0;
     int theme = 0;
+    // What the profile allowed as the race started: revives before the fail box (beyond the first
+    // level, which always offers one), and whether revives were unlimited.
+    int reviveAllowance = 0;
+    bool unlimitedRevives = false;
     // The game clock right after the frame that built the race.
     double time = 0.0;
     double unscaledTime = 0.0;

@@ -393,6 +393,7 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
     ProfileWorld world(Prefs(), server.Url());
     world.hub->goldCnt = 77;
     world.hub->isShakeOn = false;
+    world.hub->isReducedMotion = true;
     world.hub->haveShowItemIDList = {1002};
     world.hub->SaveAllData();
     {
@@ -401,11 +402,13 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
         EXPECT_EQ(disk.GetInt("isNewInstall"), 1);
         EXPECT_EQ(disk.GetInt("goldCnt"), 77);
         EXPECT_EQ(disk.GetInt("isShakeOn", -1), 0);
+        EXPECT_EQ(disk.GetInt("isGhostOn", -1), 1);
+        EXPECT_EQ(disk.GetInt("isReducedMotion", -1), 1);
         EXPECT_EQ(disk.GetInt("haveShowItemIDListIntList0"), 1002);
         EXPECT_EQ(disk.GetFloat("musicProgress"), 0.5f);
     }
     ASSERT_TRUE(world.Settle());
-    EXPECT_EQ(server.Requests("/putData").size(), 26u);
+    EXPECT_EQ(server.Requests("/putData").size(), 28u);
     EXPECT_FALSE(server.Has("u1", "isNewInstall"));
     EXPECT_EQ(server.Get("u1", "haveShowItemIDList").strValue, "1002");
 }

@@ -42,6 +42,8 @@ Replay Sample() {
     rp.seed = 0x0123456789abcdefULL;
     rp.level = 7;
     rp.theme = 3;
+    rp.reviveAllowance = 5;
+    rp.unlimitedRevives = true;
     rp.time = 12.345678901234;
     rp.unscaledTime = 13.5;
     rp.fixedTime = 12.34;
@@ -75,6 +77,8 @@ TEST(ReplayFileTest, ARaceReadsBackAsItWasWritten) {
     EXPECT_EQ(back->seed, rp.seed);
     EXPECT_EQ(back->level, 7);
     EXPECT_EQ(back->theme, 3);
+    EXPECT_EQ(back->reviveAllowance, 5);
+    EXPECT_TRUE(back->unlimitedRevives);
     EXPECT_EQ(back->time, rp.time);
     EXPECT_EQ(back->fixedAccumulator, rp.fixedAccumulator);
     EXPECT_EQ(back->frameCount, 741);

@@ -10,6 +10,7 @@
 // replay FILE: the same boot, then the race the replay holds (its seed, level, theme, steering and
 // taps), and the same line as race. A file of another build, or a damaged one, is refused (exit 1).
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -70,6 +71,11 @@ int RunRace(const char* command, int level, bool revive, const Replay* replay, c
         return 1;
     }
     hub->curLevelID = level;
+    if (replay != nullptr) {
+        // The revives the player's profile allowed.
+        hub->recoverCntInGame = replay->reviveAllowance;
+        hub->recoverLimitlessStopTime = replay->unlimitedRevives ? std::numeric_limits<int>::max() : 0;
+    }
     HeadlessRace race(engine);
     race.revive = revive;
     race.replay = replay;
