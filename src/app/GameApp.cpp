@@ -278,12 +278,15 @@ bool GameSession::Frame(double now) {
     if (RaceRecorder::Racing()) {
         // A race runs in whole frames of 1/60 s, however fast the display goes, so that its replay
         // races it again frame for frame; at most a few are caught up after a slow frame.
+        // A frame may come a quarter of a frame early (a display's jitter round 60 Hz), so a
+        // steady 60 Hz display runs one race frame each time rather than none, then two.
         constexpr double kRaceFrame = 1.0 / 60.0;
+        constexpr double kEarly = kRaceFrame / 4.0;
         raceClock_ = background_ ? 0.0 : std::min(raceClock_ + (now - last_), 4 * kRaceFrame);
         if (background_) {
             engine_.Step(0.0);
         }
-        while (!background_ && raceClock_ + 1e-9 >= kRaceFrame && RaceRecorder::Racing()) {
+        while (!background_ && raceClock_ >= kRaceFrame - kEarly && RaceRecorder::Racing()) {
             raceClock_ -= kRaceFrame;
             engine_.Step(kRaceFrame);
         }
