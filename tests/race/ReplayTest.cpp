@@ -211,6 +211,25 @@ TEST(ReplaySessionTest, AnAutopilotRaceInTheGamePlaysBackToItsResult) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("data") + "/replays/best-1.rwr"));
 }
 
+// A pause in the middle (the back key, then Resume and its countdown): the frames it stood still
+// are still frames in the replay.
+TEST(ReplaySessionTest, APausedRacePlaysBack) {
+    testsupport::TempDir dir;
+    const SessionRace race =
+        RaceInTheGame(dir, "wait 10\nkey Escape\nwait 2\npress Resume\nwait 65\nquit\n", true);
+    EXPECT_NE(race.logged.find(R"("finished":true)"), std::string::npos) << race.logged;
+    EXPECT_EQ(race.replayed, race.logged);
+    std::string error;
+    const std::optional<Replay> file = Replay::Load(race.file, &error);
+    ASSERT_TRUE(file) << error;
+    uint32_t still = 0;
+    for (const Replay::StepRun& run : file->steps) {
+        still += run.kind == Replay::StepKind::Still ? run.count : 0;
+    }
+    // Two seconds paused, and the countdown.
+    EXPECT_GT(still, 120u);
+}
+
 // A player's taps: a drag that starts the ball straight on (it crashes at the first block in its
 // lane), then the revive taken, or the offer left to its countdown.
 TEST(ReplaySessionTest, ARevivedRaceInTheGamePlaysBack) {
