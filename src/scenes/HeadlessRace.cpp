@@ -1,9 +1,5 @@
 #include "scenes/HeadlessRace.h"
 
-#include <cmath>
-
-#include <fmt/format.h>
-
 #include "platform/core/Engine.h"
 #include "platform/core/PauseStack.h"
 #include "platform/core/SceneManager.h"
