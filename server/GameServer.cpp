@@ -73,6 +73,8 @@ std::set<std::string> GameServer::ProfileKeys() {
             "musicProgress",
             "isEffectOn",
             "isShakeOn",
+            "isGhostOn",
+            "isReducedMotion",
             "usingBallSkinID",
             "goldCnt",
             "haveMallItemIDList",

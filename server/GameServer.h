@@ -57,7 +57,7 @@ public:
         int replayWindowSeconds = 600;
     };
 
-    // The 26 keys of the game's profile, the first-run marker "isNewInstall" and "GoogleMail" (the
+    // The 28 keys of the game's profile, the first-run marker "isNewInstall" and "GoogleMail" (the
     // account address the game sends when the phone reports it).
     static std::set<std::string> ProfileKeys();
 

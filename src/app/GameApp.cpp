@@ -10,6 +10,7 @@
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
+#include "race/RaceRecorder.h"
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/render/DisplaySurface.h"
 #include "engine/render/Quality.h"
 #include "engine/render/Renderer.h"
+#include "engine/Settings.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
@@ -238,6 +240,8 @@ std::optional<int> GameSession::Start(double now) {
         script_ = std::make_unique<ScriptPlayer>(std::move(*steps), engine_, *scriptHost_);
     }
     RegisterGameScenes();
+    // Each level's best run, and the last race, are kept in the data folder.
+    RaceRecorder::bestFolder = engine::Settings::Global().GetString("prefs.path") + "/replays";
     if (!engine::SceneManager::IsRegistered(options_.scene)) {
         engine::Log::Error("There is no scene '" + options_.scene + "' to start in");
         return 1;
@@ -293,7 +297,38 @@ bool GameSession::Frame(double now) {
     background_ = engine_.applicationPaused();
     // The frame ends in the engine's render stage, which draws it.
     const double renderBefore = renderSeconds_;
-    engine_.Step(background_ ? 0.0 : now - last_);
+    if (RaceRecorder::Racing()) {
+        // A race runs in whole frames of 1/60 s, however fast the display goes, so that its replay
+        // races it again frame for frame; at most a few are caught up after a slow frame.
+        // A frame may come a quarter of a frame early (a display's jitter round 60 Hz), so a
+        // steady 60 Hz display runs one race frame each time rather than none, then two.
+        constexpr double kRaceFrame = 1.0 / 60.0;
+        constexpr double kEarly = kRaceFrame / 4.0;
+        raceClock_ = background_ ? 0.0 : std::min(raceClock_ + (now - last_), 4 * kRaceFrame);
+        int frames = 0;
+        while (!background_ && raceClock_ >= kRaceFrame - kEarly) {
+            raceClock_ -= kRaceFrame;
+            ++frames;
+        }
+        // In the background a frame without time still runs, so the foreground notice is seen.
+        if (background_) {
+            engine_.Step(0.0);
+        }
+        // Caught-up frames are run and only the last is drawn; when nothing of the race is due (a
+        // display faster than 60 Hz) or the race ended early, the last picture is drawn again,
+        // which keeps the display's pacing.
+        bool drawn = background_;
+        for (int i = 0; i < frames && RaceRecorder::Racing(); ++i) {
+            drawn = i + 1 == frames;
+            engine_.Step(kRaceFrame, drawn ? engine::Engine::Draw::Yes : engine::Engine::Draw::No);
+        }
+        if (!drawn) {
+            render_->Render();
+        }
+    } else {
+        raceClock_ = 0.0;
+        engine_.Step(background_ ? 0.0 : now - last_);
+    }
     last_ = now;
     updateSeconds_ += SteadySeconds() - updateStart - (renderSeconds_ - renderBefore);
     // Every race's ball, not only the first one's, steers itself.

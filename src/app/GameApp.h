@@ -94,6 +94,8 @@ private:
     double launched_ = 0;
     double start_ = 0;
     double last_ = 0;
+    // Real time not yet stepped while a race runs in whole frames.
+    double raceClock_ = 0;
     double updateSeconds_ = 0;
     double renderSeconds_ = 0;
 

@@ -307,6 +307,16 @@ void UserManager::ChangeShakeStatus(bool value) {
     SaveInt("isShakeOn", value ? 1 : 0);
 }
 
+void UserManager::ChangeGhostStatus(bool value) {
+    isGhostOn = value;
+    SaveInt("isGhostOn", value ? 1 : 0);
+}
+
+void UserManager::ChangeReducedMotion(bool value) {
+    isReducedMotion = value;
+    SaveInt("isReducedMotion", value ? 1 : 0);
+}
+
 // ---- Levels and the race ----
 
 void UserManager::SetGameLevel(int level) {

@@ -75,6 +75,10 @@ public:
     float musicProgress = 0.5f;
     bool isEffectOn = true;
     bool isShakeOn = true;
+    // The ghost of the level's best run in a race (on by default).
+    bool isGhostOn = true;
+    // No camera shake, screen flashes or the strongest bursts (off by default).
+    bool isReducedMotion = false;
     bool haveBackMain = false;
     bool haveVoteInGame = false;
     bool haveVoteInMain = false;
@@ -243,6 +247,8 @@ public:
     void ChangeMusicProgress(float progress);
     void ChangeEffectStatus(bool value);
     void ChangeShakeStatus(bool value);
+    void ChangeGhostStatus(bool value);
+    void ChangeReducedMotion(bool value);
 
     // ---- Levels and the race ----
     void SetGameLevel(int level);

@@ -172,6 +172,8 @@ void UserManager::Load() {
     });
     store->GetIntDataWithKey("isEffectOn", 1, toBool(&UserManager::isEffectOn));
     store->GetIntDataWithKey("isShakeOn", 1, toBool(&UserManager::isShakeOn));
+    store->GetIntDataWithKey("isGhostOn", 1, toBool(&UserManager::isGhostOn));
+    store->GetIntDataWithKey("isReducedMotion", 0, toBool(&UserManager::isReducedMotion));
     languageID = CommonFunc::GetUseLanguage();
     store->GetIntDataWithKey("usingBallSkinID", 101, toInt(&UserManager::usingBallSkinID));
     store->GetIntDataWithKey("goldCnt", 0, toInt(&UserManager::goldCnt));
@@ -262,6 +264,8 @@ void UserManager::SaveAllData() {
     store->SetFloatDataWithKey("musicProgress", musicProgress);
     store->SetIntDataWithKey("isEffectOn", isEffectOn ? 1 : 0);
     store->SetIntDataWithKey("isShakeOn", isShakeOn ? 1 : 0);
+    store->SetIntDataWithKey("isGhostOn", isGhostOn ? 1 : 0);
+    store->SetIntDataWithKey("isReducedMotion", isReducedMotion ? 1 : 0);
     store->SetIntDataWithKey("usingBallSkinID", usingBallSkinID);
     store->SetIntDataWithKey("goldCnt", goldCnt);
     store->SetListIntDataWithKey("haveMallItemIDList", haveMallItemIDList);

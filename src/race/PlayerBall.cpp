@@ -127,35 +127,51 @@ glm::vec3 PlayerBall::PointerWorld() const {
     return {screen.x, screen.y, 0.0f};
 }
 
+SteerInput PlayerBall::PointerSteer() const {
+    SteerInput in;
+    in.press = engine::Input::GetMouseButtonDown(0) && !(clickUiObj && clickUiObj());
+    in.held = engine::Input::GetMouseButton(0);
+    in.release = engine::Input::GetMouseButtonUp(0);
+    // Where the pointer is matters only while it presses or is held.
+    if (in.press || (isClickDown && in.held)) {
+        in.pointerX = std::round(PointerWorld().x / SteerInput::kStep) * SteerInput::kStep;
+    }
+    return in;
+}
+
 void PlayerBall::MoveBall() {
     engine::Node* ball = ballPosTrans.Get();
     if (ball == nullptr) {
         return;
     }
-    if (engine::Input::GetMouseButtonDown(0) && !(clickUiObj && clickUiObj())) {
+    const SteerInput in = steerSource ? steerSource() : PointerSteer();
+    if (onSteer) {
+        onSteer(in);
+    }
+    if (in.press) {
         if (!isCanRun) {
             isCanRun = true;
             if (UserManager::Ins != nullptr) {
                 UserManager::Ins->GameStart();
             }
         }
-        downPos = PointerWorld();
+        downPos = {in.pointerX, 0.0f, 0.0f};
         isClickDown = true;
         downBallPosX = ball->position().x;
     }
-    if (isClickDown && engine::Input::GetMouseButton(0)) {
-        const glm::vec3 w = PointerWorld();
-        const float target = std::clamp(downBallPosX + (w.x - downPos.x) * moveSpeedH, -MaxX, MaxX);
+    if (isClickDown && in.held) {
+        const float wx = in.pointerX;
+        const float target = std::clamp(downBallPosX + (wx - downPos.x) * moveSpeedH, -MaxX, MaxX);
         glm::vec3 p = ball->position();
         p.x += (target - p.x) * std::clamp(moveSmoothH * engine::Time::DeltaTime(), 0.0f, 1.0f);
         ball->SetPosition(p);
         // At an edge the drag starts again from here, so dragging back acts at once.
         if (Approximately(p.x, -MaxX) || Approximately(p.x, MaxX)) {
-            downPos = w;
+            downPos = {wx, 0.0f, 0.0f};
             downBallPosX = p.x;
         }
     }
-    if (engine::Input::GetMouseButtonUp(0)) {
+    if (in.release) {
         isClickDown = false;
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Templates.h"
 #include "race/PlayerState.h"
+#include "race/SteerInput.h"
 #include "track/RaceRunner.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ public:
     engine::Handle<SortNumItem> sortItem;
     // Whether the pointer is over a UI element (the HUD's hit test); no HUD, no UI in the way.
     std::function<bool()> clickUiObj;
+    // Where the steering comes from: the pointer, unless a replay plays it. Every frame the ball
+    // reads it is handed to onSteer (a recorder), in order.
+    std::function<SteerInput()> steerSource;
+    std::function<void(const SteerInput&)> onSteer;
 
     PlayerState curState = PlayerState::Normal;
     float curRunSpeed = 1.0f;
@@ -113,6 +118,7 @@ private:
     void MoveBall();
     void RotateBall();
     glm::vec3 PointerWorld() const;
+    SteerInput PointerSteer() const;
     // Plays a speed timeline through tmpTrans: each step is (speed to reach, duration, hold after).
     engine::Tween* PlaySpeedTimeline(std::initializer_list<glm::vec3> steps,
                                      std::function<void()> onComplete);

@@ -1,5 +1,6 @@
 #include "scenes/EffectTemplates.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Animator.h"
+#include "profile/UserManager.h"
 #include "track/DieEffect.h"
 #include "track/RoadObjItem.h"
 
@@ -24,9 +26,29 @@ constexpr engine::Color kSky{0.36f, 0.62f, 1.0f, 1.0f};
 constexpr engine::Color kGo{0.3f, 0.9f, 0.55f, 1.0f};
 constexpr engine::Color kGrape{0.72f, 0.45f, 1.0f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// A burst of this many particles or more is one of the strongest.
+constexpr int kStrongBurst = 30;
+
+// The player's "reduced motion" setting: no flashes, and the strongest bursts a quarter as big and
+// slower. Effects have sources of their own, so the race draws the same either way.
+void Calm(const std::string& name, engine::ParticleSettings& s) {
+    if (UserManager::Ins == nullptr || !UserManager::Ins->isReducedMotion) {
+        return;
+    }
+    if (name == "Flash" || name == "Glint") {
+        s.burst = 0;
+        s.rate = 0.0f;
+    } else if (s.burst >= kStrongBurst) {
+        s.burst /= 4;
+        s.maxParticles = std::max(s.burst, 1);
+        s.radialSpeedMin *= 0.6f;
+        s.radialSpeedMax *= 0.6f;
+    }
+}
 
 engine::ParticleSystem& System(engine::Node& parent, const std::string& name, const glm::vec3& at,
                                engine::ParticleSettings s) {
+    Calm(name, s);
     engine::Node* node = engine::Node::Create(name, &parent);
     node->SetLocalPosition(at);
     return *node->AddComponent<engine::ParticleSystem>(std::move(s));

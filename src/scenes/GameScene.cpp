@@ -23,9 +23,11 @@
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
+#include "race/RaceRecorder.h"
 #include "race/RoadContacts.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/GhostTemplates.h"
 #include "scenes/RaceHud.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadMgr.h"
@@ -34,6 +36,7 @@
 #include "track/SideCubesMgr.h"
 #include "track/ThemeScenery.h"
 #include "ui/common/Gallery.h"
+#include "ui/race/GameSceneUI.h"
 
 namespace {
 
@@ -225,12 +228,19 @@ void RegisterGameScene() {
     engine::SceneManager::Register("Game", BuildGameScene);
     RegisterRaceGallery();
     RegisterRaceMoments();
+    RegisterGhostGallery();
 }
 
 void BuildGameScene(engine::Scene& scene) {
+    // Every race is raced on a seed of its own, taken before anything in it draws, so that its
+    // replay (race/Replay.h) can race it again.
+    const uint64_t seed = RaceRecorder::TakeSeed();
     scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
     engine::Node* effects = scene.CreateRoot("Effects");
     PlayerBall* player = balls::BuildPlayerBall(nullptr, effects);
+    auto* recorder = scene.CreateRoot("RaceRecorder")->AddComponent<RaceRecorder>();
+    recorder->player = player;
+    recorder->SetSeed(seed);
     // A press on the race's UI neither starts the race nor steers.
     player->clickUiObj = [] { return CommonFunc::ClickUiObj() != nullptr; };
 
@@ -273,7 +283,8 @@ void BuildGameScene(engine::Scene& scene) {
         cam->AddComponent<GameCamera>()->ballPosTrans = player->ballPosTrans;
     }
     BuildAudio(scene);
-    BuildRaceHud(scene);
+    GameSceneUI* hud = BuildRaceHud(scene);
+    BuildGhostBall(scene, player, recorder, hud != nullptr ? &hud->node() : nullptr);
 
     // Last, so that every part it starts exists when it starts the level.
     auto* game = scene.CreateRoot("GameMgr")->AddComponent<GameMgr>();

@@ -1,13 +1,14 @@
 #pragma once
 // One race of the "Game" scene without a window: loads the scene, puts the autopilot on the
 // player, answers every revive offer (or declines it) and steps the engine at a fixed rate until
-// the success or fail box would open. The first scene's long-lived objects must exist.
+// the success or fail box would open — or plays a replay: its steering, taps and frames. The first scene's long-lived objects must exist.
 
 #include <functional>
 #include <string>
 
 #include "engine/Event.h"
 #include "engine/core/Component.h"
+#include "race/Replay.h"
 
 namespace engine {
 class Engine;
@@ -34,19 +35,8 @@ private:
     engine::Connection recover_, fail_, success_;
 };
 
-struct RaceResult {
-    int level = 0;
-    bool finished = false;
-    int rank = 0;
-    int gold = 0;
-    int crashes = 0;
-    // From the first touch to the box.
-    double raceSeconds = 0.0;
-    int frames = 0;
-
-    // {"level":N,"finished":bool,"rank":r,"gold":g,"crashes":c,"raceSeconds":s,"frames":f}
-    std::string ToJson() const;
-};
+// The race's result as the race's recorder took it (race/Replay.h).
+using RaceResult = ReplayResult;
 
 class HeadlessRace {
 public:
@@ -58,6 +48,9 @@ public:
     int maxFrames = 60 * 60 * 20;
     // Called after every frame the race steps, the scene's first included (it is drawn too).
     std::function<void()> onFrame;
+    // Plays this replay instead of the autopilot: its seed, clock, steering, frames and taps (the
+    // level and theme are the caller's to set). The race stops where the replay's frames end.
+    const Replay* replay = nullptr;
 
     // Loads the scene for the hub's current level and runs it to its end.
     RaceResult Run();
@@ -71,8 +64,17 @@ public:
     RaceResult Result() const;
 
 private:
+    void StepReplayFrame();
+
     engine::Engine& engine_;
     int level_ = 0;
+    // The replay's frame runs still to play, and its steering and taps.
+    size_t stepRun_ = 0;
+    uint32_t stepInRun_ = 0;
+    size_t steerRun_ = 0;
+    uint32_t steerInRun_ = 0;
+    size_t tap_ = 0;
+    uint32_t replayStep_ = 0;
     int frames_ = 0;
     double startedAt_ = -1.0;
     double endedAt_ = -1.0;

@@ -59,21 +59,24 @@ void BuildSettingPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* panel = root.AddComponent<SettingPanel>();
 
-    engine::Image* card = uikit::Panel(&root, {920, 1000}, 3);
+    engine::Image* card = uikit::Panel(&root, {920, 1260}, 3);
     card->node().SetName("Card");
     // A press on the card stays on the card (a press beside it reaches the background and closes).
     card->node().AddComponent<engine::Button>();
     uikit::PopIn(&card->node(), nullptr);
 
     // Music volume.
-    engine::Node* music = SettingRow(card->node(), "Music", 300, 24);
+    engine::Node* music = SettingRow(card->node(), "Music", 430, 24);
     panel->musicSlider = uikit::MakeSlider(music, 400, 0.5f, {180, 0});
 
-    panel->effectObj = SettingSwitch(*SettingRow(card->node(), "Sound", 170, 25));
-    panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 40, 26));
+    panel->effectObj = SettingSwitch(*SettingRow(card->node(), "Sound", 300, 25));
+    panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 170, 26));
+    // The ghost of the best run in a race, and reduced motion.
+    panel->ghostObj = SettingSwitch(*SettingRow(card->node(), "Ghost", 40, 350));
+    panel->motionObj = SettingSwitch(*SettingRow(card->node(), "ReducedMotion", -90, 351));
 
     // Language list: each language by its own name.
-    engine::Node* language = SettingRow(card->node(), "Language", -90, 27);
+    engine::Node* language = SettingRow(card->node(), "Language", -220, 27);
     engine::RectTransform* boxRt = uikit::Element(language, "Dropdown", {400, 96}, {180, 0});
     auto* box = boxRt->node().AddComponent<engine::Image>("UI/Common/slider_track");
     box->type = engine::Image::Type::Sliced;
@@ -99,7 +102,7 @@ void BuildSettingPanel(engine::Node& root) {
     panel->languageDropDown = list;
 
     engine::Button* close =
-        uikit::MakeButton(&card->node(), uikit::ButtonStyle::Primary, 36, {360, 136}, {0, -330});
+        uikit::MakeButton(&card->node(), uikit::ButtonStyle::Primary, 36, {360, 136}, {0, -460});
     close->node().SetName("BtnClose");
     close->node().AddComponent<BtnClickAudio>();
     close->AddListener([h = engine::Handle<SettingPanel>(panel)] {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
 #include "profile/ProfileWorld.h"
+#include "server/GameServer.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -393,6 +395,7 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
     ProfileWorld world(Prefs(), server.Url());
     world.hub->goldCnt = 77;
     world.hub->isShakeOn = false;
+    world.hub->isReducedMotion = true;
     world.hub->haveShowItemIDList = {1002};
     world.hub->SaveAllData();
     {
@@ -401,11 +404,18 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
         EXPECT_EQ(disk.GetInt("isNewInstall"), 1);
         EXPECT_EQ(disk.GetInt("goldCnt"), 77);
         EXPECT_EQ(disk.GetInt("isShakeOn", -1), 0);
+        EXPECT_EQ(disk.GetInt("isGhostOn", -1), 1);
+        EXPECT_EQ(disk.GetInt("isReducedMotion", -1), 1);
         EXPECT_EQ(disk.GetInt("haveShowItemIDListIntList0"), 1002);
         EXPECT_EQ(disk.GetFloat("musicProgress"), 0.5f);
     }
     ASSERT_TRUE(world.Settle());
-    EXPECT_EQ(server.Requests("/putData").size(), 26u);
+    EXPECT_EQ(server.Requests("/putData").size(), 28u);
+    // The reference game server takes every key the profile writes.
+    const std::set<std::string> taken = rollway::server::GameServer::ProfileKeys();
+    for (const auto& request : server.Requests("/putData")) {
+        EXPECT_TRUE(taken.contains(request.params.at("strKey"))) << request.params.at("strKey");
+    }
     EXPECT_FALSE(server.Has("u1", "isNewInstall"));
     EXPECT_EQ(server.Get("u1", "haveShowItemIDList").strValue, "1002");
 }

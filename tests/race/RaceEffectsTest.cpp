@@ -41,6 +41,11 @@ TEST_F(RaceEffectsTest, ATrailFollowsTheRunningBall) {
 }
 
 TEST_F(RaceEffectsTest, ASpeedPadPlaysTheSpeedEffectItsAnimationAndTheWindStreaks) {
+    // Alone on the road: a computer ball's bump would start a boost of its own.
+    engine::Node* racers = AIMgr::Ins->aiRoot.Get();
+    for (int i = racers->ChildCount() - 1; i >= 0; --i) {
+        engine.Destroy(*racers->GetChild(i));
+    }
     Place("Speed_Cell", 0.0f, Z() + 3.0f);
     int frames = 0;
     while (player->curState != PlayerState::AddSpeed && frames++ < 60) {
@@ -76,6 +81,20 @@ TEST_F(RaceEffectsTest, ACrashThrowsSparksAndSmokeWhereTheBallMetTheObstacle) {
     }
     Run(2.0);
     EXPECT_EQ(Particles(crash), 0); // a burst: nothing is left of it
+}
+
+// Reduced motion: the crash has no flash, and its sparks are a quarter of the burst; the smoke stays.
+TEST_F(RaceEffectsTest, ReducedMotionLeavesOutTheFlashAndCalmsTheStrongestBurst) {
+    hub->isReducedMotion = true;
+    Place("Cube1_Cell", 0.0f, Z() + 3.0f);
+    Run(0.4);
+    ASSERT_TRUE(player->isDie);
+    ASSERT_EQ(player->dieEffectRoot->ChildCount(), 1);
+    engine::Node* crash = player->dieEffectRoot->GetChild(0);
+    EXPECT_EQ(Particles(crash->Find("Flash")), 0);
+    const auto* sparks = crash->Find("Sparks")->GetComponent<engine::ParticleSystem>();
+    EXPECT_EQ(sparks->emittedCount(), 10);
+    EXPECT_GT(Particles(crash->Find("Smoke")), 5);
 }
 
 TEST_F(RaceEffectsTest, APickedUpCoinLeavesASparkle) {

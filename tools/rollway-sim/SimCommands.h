@@ -9,3 +9,4 @@ int PlanCommand(const std::vector<std::string>& args);
 int CheckCommand(const std::vector<std::string>& args);
 int BootCommand(const std::vector<std::string>& args);
 int RaceCommand(const std::vector<std::string>& args);
+int ReplayCommand(const std::vector<std::string>& args);

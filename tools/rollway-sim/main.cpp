@@ -2,7 +2,10 @@
 //   rollway-sim [options] plan --level N   the race plan of a level, as JSON
 //   rollway-sim [options] check            checks the shipped tables in every language
 //   rollway-sim [options] boot --seconds T  starts the first scene's objects, runs T seconds, prints the
-//   profile rollway-sim [options] race --level N [--no-revive]   a whole race with the autopilot
+//   profile
+//   rollway-sim [options] race --level N [--no-revive] [--record FILE] [--ghost FILE]   a whole race
+//   with the autopilot
+//   rollway-sim [options] replay FILE      the race a replay file holds, printed as race prints it
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,7 +24,8 @@ int Usage() {
                  "usage: rollway-sim [options] plan --level N\n"
                  "       rollway-sim [options] check\n"
                  "       rollway-sim [options] boot --seconds T [--vote COUNTRY:N]\n"
-                 "       rollway-sim [options] race --level N [--no-revive]\n%s\n",
+                 "       rollway-sim [options] race --level N [--no-revive] [--record FILE] [--ghost FILE]\n"
+                 "       rollway-sim [options] replay FILE\n%s\n",
                  engine::CommandLine::Usage());
     return 2;
 }
@@ -55,6 +59,8 @@ int main(int argc, char** argv) {
             code = BootCommand(args);
         } else if (command == "race") {
             code = RaceCommand(args);
+        } else if (command == "replay") {
+            code = ReplayCommand(args);
         } else {
             code = Usage();
         }

@@ -94,7 +94,7 @@ void Engine::SendApplicationQuit() {
         [](Component& c) { Guarded("OnApplicationQuit", c.node(), [&] { c.OnApplicationQuit(); }); });
 }
 
-void Engine::Step(double deltaSeconds) {
+void Engine::Step(double deltaSeconds, Draw draw) {
     if (inFrame_) {
         Log::Error("Engine::Step called inside a frame; ignored");
         return;
@@ -172,7 +172,7 @@ void Engine::Step(double deltaSeconds) {
     RunEndOfFrame();
 
     // 10. Render.
-    if (renderer_ != nullptr) {
+    if (renderer_ != nullptr && draw == Draw::Yes) {
         renderer_->Render();
     }
     inFrame_ = false;

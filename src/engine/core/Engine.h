@@ -68,8 +68,11 @@ public:
     PhysicsSystem& physics() { return *physics_; }
     TweenManager& tweens() { return *tweens_; }
 
-    // Runs exactly one frame with this real delta (seconds).
-    void Step(double deltaSeconds);
+    // Runs exactly one frame with this real delta (seconds). A frame that will be followed at once
+    // by another (catching up after a slow one) may leave out its render stage: only the last is
+    // seen.
+    enum class Draw { Yes, No };
+    void Step(double deltaSeconds, Draw draw = Draw::Yes);
     // Runs frames on the clock until stop() holds or Quit is called; then, after a quit, sends
     // OnApplicationQuit. With targetFrameRate > 0 each frame waits out the rest of its share.
     void Run(Clock& clock, const std::function<bool()>& stop = {});

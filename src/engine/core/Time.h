@@ -42,6 +42,8 @@ public:
     void BeginFixedStep();
     void EndFixedStep() { inFixedStep = false; }
     double fixedAccumulator() const { return accumulator_; }
+    // Puts the accumulator where another run had it (a replay starts on the clock it was raced on).
+    void SetFixedAccumulator(double seconds) { accumulator_ = seconds; }
     // 0 while something pauses the game, else the game's own scale.
     float timeScale() const { return timeScale_; }
 

@@ -126,6 +126,31 @@ TEST_F(SettingPanelTest, SettingsAreKeptAcrossARestart) {
     EXPECT_EQ(panel->languageDropDown->captionText->text(), "日本語");
 }
 
+// The ghost (on by default) and reduced motion (off by default) open as stored, and a press on
+// either is stored and kept across a restart.
+TEST_F(SettingPanelTest, TheGhostAndReducedMotionSwitchesAreStoredAndKept) {
+    OpenSettings([](engine::Prefs& p) { p.SetInt("isReducedMotion", 1); });
+    EXPECT_TRUE(panel->ghostObj->isOn);
+    EXPECT_TRUE(panel->motionObj->isOn);
+    EXPECT_EQ(panel->motionObj->statusText->text(), "ON");
+    world->Click(panel->ghostObj->node());
+    world->Run(0.3);
+    world->Click(panel->motionObj->node());
+    world->Run(0.3);
+    EXPECT_FALSE(world->hub->isGhostOn);
+    EXPECT_FALSE(world->hub->isReducedMotion);
+
+    Start();
+    EXPECT_FALSE(world->hub->isGhostOn);
+    EXPECT_FALSE(world->hub->isReducedMotion);
+    world->Load("MainScene");
+    world->hub->ShowSettingBox();
+    world->Run(0.1);
+    panel = engine::FindObjectOfType<SettingPanel>();
+    EXPECT_EQ(panel->ghostObj->statusText->text(), "OFF");
+    EXPECT_EQ(panel->motionObj->statusText->text(), "OFF");
+}
+
 TEST_F(SettingPanelTest, TheCloseButtonClosesThePopUp) {
     OpenSettings();
     world->Click(*panel->node().Find("Card/BtnClose"));

@@ -28,6 +28,8 @@ void SettingPanel::Start() {
     if (hub != nullptr) {
         show(effectObj.Get(), hub->isEffectOn);
         show(shakeObj.Get(), hub->isShakeOn);
+        show(ghostObj.Get(), hub->isGhostOn);
+        show(motionObj.Get(), hub->isReducedMotion);
     }
     if (engine::Dropdown* list = languageDropDown.Get()) {
         if (hub != nullptr) {
@@ -40,6 +42,20 @@ void SettingPanel::Start() {
     }
     if (SwitchItem* sw = shakeObj.Get()) {
         connections_.push_back(sw->onSwitched.Connect([this](bool) { OnShakeChange(); }));
+    }
+    if (SwitchItem* sw = ghostObj.Get()) {
+        connections_.push_back(sw->onSwitched.Connect([](bool on) {
+            if (UserManager::Ins != nullptr) {
+                UserManager::Ins->ChangeGhostStatus(on);
+            }
+        }));
+    }
+    if (SwitchItem* sw = motionObj.Get()) {
+        connections_.push_back(sw->onSwitched.Connect([](bool on) {
+            if (UserManager::Ins != nullptr) {
+                UserManager::Ins->ChangeReducedMotion(on);
+            }
+        }));
     }
     StartRoutine(SetSliderNextFrame());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// SettingPanel — the settings pop-up: music volume (a slider), sound effects and vibration (two
-// switches) and the UI language (a drop-down in LocalLanguage order). Each change goes to the
+// SettingPanel — the settings pop-up: music volume (a slider), sound effects, vibration, the ghost
+// of the best run and reduced motion (switches) and the UI language (a drop-down in LocalLanguage order). Each change goes to the
 // profile hub, which stores it and tells the rest of the game; the panel keeps no state of its own.
 
 #include <string>
@@ -21,6 +21,8 @@ public:
     engine::Handle<engine::Slider> musicSlider;
     engine::Handle<SwitchItem> effectObj;
     engine::Handle<SwitchItem> shakeObj;
+    engine::Handle<SwitchItem> ghostObj;
+    engine::Handle<SwitchItem> motionObj;
     engine::Handle<engine::Dropdown> languageDropDown;
 
     // The language list's options: each language by its own name, in LocalLanguage order.
