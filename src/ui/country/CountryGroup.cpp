@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/CommonFunc.h"
 #include "platform/Random.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
@@ -83,7 +84,7 @@ void CountryGroup::InitRankInfo(const RankItemData& rankData, int rank) {
         box->SetActive(true);
     }
     if (engine::Text* text = rankText.Get()) {
-        text->SetText("第" + std::to_string(rankData.rank) + "名");
+        text->SetText(CommonFunc::Ordinal(rankData.rank));
     }
     if (engine::Text* text = scoreText.Get()) {
         text->SetText(std::to_string(rankData.vote) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/CommonFunc.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
@@ -57,10 +58,10 @@ void VoteBoxPanel::InitInfo(int id) {
 void VoteBoxPanel::RefreshScoreInfo() {
     const int votes = UserManager::Ins != nullptr ? UserManager::Ins->haveVoteCnt : 0;
     if (engine::Text* text = countryScoreText.Get()) {
-        text->SetText(Word(kCountryScoreWordId) + "：" + std::to_string(votes));
+        text->SetText(CommonFunc::LabelValue(kCountryScoreWordId, std::to_string(votes)));
     }
     if (engine::Text* text = myScoreText.Get()) {
-        text->SetText(Word(kMyScoreWordId) + "：" + std::to_string(Score()));
+        text->SetText(CommonFunc::LabelValue(kMyScoreWordId, std::to_string(Score())));
     }
     ShowVote();
 }

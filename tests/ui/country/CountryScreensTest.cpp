@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 
+#include "framework/CommonFunc.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
@@ -119,13 +120,13 @@ TEST_F(CountryScreensTest, ARefusedVoteRedrawsTheMainScreenAndTheVoteBoxAndSaysW
     ASSERT_NE(tips, nullptr);
     box->OnSureBtn();
     EXPECT_EQ(TextOf(main->voteText), "40");
-    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：40");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast: 40");
     world->Run(12.0); // the retries, then the refusal
     world->Settle();
     EXPECT_EQ(world->hub->contributionScore, 100);
     EXPECT_EQ(TextOf(main->voteText), "0");
-    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：0");
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：100");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast: 0");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 100");
     EXPECT_EQ(TextOf(tips->contentText), "Voting is not available right now");
 }
 
@@ -140,7 +141,7 @@ TEST_F(CountryScreensTest, ThePlaceShowsOneSkinBallForEveryPlaceBelowThirtySeven
             skins += Sprite(*ball).starts_with("UI/Mall/MallItem/1") ? 1 : 0;
         }
         EXPECT_EQ(skins, balls);
-        EXPECT_EQ(TextOf(group->rankText), "第" + std::to_string(rank) + "名");
+        EXPECT_EQ(TextOf(group->rankText), CommonFunc::Ordinal(rank));
         EXPECT_EQ(TextOf(group->scoreText), "300 votes");
         EXPECT_EQ(TextOf(group->nameText), "Pakistan");
     }
@@ -157,7 +158,7 @@ TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndI
     EXPECT_EQ(TextOf(box->nameText), "India");
     EXPECT_EQ(box->flagObj->sprite(), "UI/FlagBall/flagball-102");
     EXPECT_EQ(TextOf(box->voteScoreText), "40 votes");
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：100");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 100");
     box->OnChangeScoreBtn(1);
     EXPECT_EQ(box->curVote, 80);
     box->OnChangeScoreBtn(1);
@@ -166,7 +167,7 @@ TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndI
     EXPECT_EQ(TextOf(box->voteScoreText), "60 votes");
     box->OnSureBtn();
     EXPECT_EQ(world->hub->contributionScore, 40);
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：40");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 40");
     EXPECT_EQ(box->curVote, 40);
     EXPECT_EQ(TextOf(box->voteScoreText), "40 votes");
     world->Settle();

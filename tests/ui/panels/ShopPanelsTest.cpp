@@ -448,7 +448,7 @@ TEST_F(WheelTest, ASpinWithNineGoldChangesNothing) {
     EXPECT_EQ(world->hub->goldCnt, 9);
     EXPECT_FALSE(wheel->isRotating);
     EXPECT_EQ(wheel->itemId, -1);
-    EXPECT_EQ(wheel->priceOnceText->text(), "10/ times");
+    EXPECT_EQ(wheel->priceOnceText->text(), "10 per spin");
 }
 
 } // namespace

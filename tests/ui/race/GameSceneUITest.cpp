@@ -1,10 +1,13 @@
 // The race HUD: its labels, the try-out buttons and their rules, the hiding at the first touch,
 // and the offered skin's draw.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "track/RoadSkin.h"
 #include "ui/panels/gift/Gifts.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"
@@ -20,7 +23,7 @@ engine::Node* Child(engine::Node* button, const char* name) {
 
 TEST_F(GameSceneUITest, ShowsTheLevelTheLastPlaceAndTheGold) {
     Open(12, [](engine::Prefs& p) { p.SetInt("goldCnt", 345); });
-    EXPECT_EQ(hud->leveText->text(), "LEVEL  12");
+    EXPECT_EQ(hud->leveText->text(), "LEVEL 12");
     world->Frame();
     EXPECT_EQ(hud->goldCntText->text(), "345");
     world->hub->ChangeGold(5);
@@ -178,6 +181,22 @@ TEST(OfferedBall, IsTheSkinInUseOnlyWhenTenDrawsHitIt) {
         ASSERT_LT(offered, 109);
     }
     EXPECT_EQ(hitTen, 0); // 8^-10: never in 3000 seeds
+}
+
+// A paid road try-out always changes the road: each of the four other themes, never the one on screen.
+TEST(OfferedRoad, IsEveryThemeButTheOneOnScreen) {
+    engine::Random::SeedGlobal(7);
+    for (int onScreen = 1; onScreen <= RoadSkinCount; ++onScreen) {
+        std::set<int> offered;
+        for (int i = 0; i < 200; ++i) {
+            const int road = GameSceneUI::DrawOfferedRoad(onScreen);
+            ASSERT_NE(road, onScreen);
+            ASSERT_GE(road, 1);
+            ASSERT_LE(road, RoadSkinCount);
+            offered.insert(road);
+        }
+        EXPECT_EQ(offered.size(), 4u) << onScreen;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "config/CfgMgr.h"
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
+#include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
 #include "platform/Settings.h"
 #include "platform/core/Engine.h"
@@ -291,7 +292,7 @@ void GetItemPanel::InitInfo(int itemType, int itemCnt) {
     if (itemType == 2) {
         ShowSlot(0, "UI/Wheel/Gold_1", Word(282) + std::to_string(itemCnt) + Word(6));
     } else if (itemType == 1) {
-        ShowSlot(0, "UI/Mall/MallItem/item_motor_101", Word(282) + std::to_string(itemCnt) + Word(262));
+        ShowSlot(0, "UI/Mall/MallItem/item_motor_101", Word(282) + std::to_string(itemCnt) + Word(kPointsAfterCountWord));
     }
     PlaySound(kGetItemSound);
 }

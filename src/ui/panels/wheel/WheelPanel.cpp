@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bridge/AllSdkManager.h"
+#include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
 #include "platform/Random.h"
 #include "platform/core/Engine.h"
@@ -60,7 +61,7 @@ float WheelPanel::WheelAngle() const {
 
 void WheelPanel::Start() {
     if (priceOnceText) {
-        priceOnceText->SetText(std::to_string(price) + "/" + CommonFunc::UIWord(264));
+        priceOnceText->SetText(CommonFunc::UIWordWith(kSpinPriceWord, std::to_string(price)));
     }
     if (wheel) {
         const float z = std::fmod(wheel->localEulerAngles().z, 360.0f);
