@@ -149,6 +149,8 @@ public:
     engine::Event<int> OnChangeContributionScoreEvent;
     // The change of haveVoteCnt, raised after it is stored.
     engine::Event<int> OnChangeHaveVoteCntEvent;
+    // After every accepted change of a stock counter (shields, revives, try-outs, shares).
+    engine::Event<> OnChangeStockEvent;
     engine::Event<int> OnShowJoinCountryBoxEvent;
     engine::Event<> OnRefreshRankInfoEvent;
     engine::Event<int> OnShowVoteBoxEvent;

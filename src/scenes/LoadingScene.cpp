@@ -103,11 +103,8 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
     auto* loading = canvas->AddComponent<Loading>();
     // Left-aligned on the bar's left edge, so the dots grow without moving the word.
     engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {0, 370}, {820, 80});
-    uikit::TextStyle loadingStyle = uikit::style::Body(engine::Color::White());
-    // White on the sky's light lower half: an outline keeps it readable.
-    loadingStyle.outlineWidth = 2.0f;
-    loadingStyle.outlineColour = Hex(uikit::colour::kNavy, 0.8f);
-    loadingStyle.shadow = true;
+    // Navy on the sky's light lower half: over 4.5 : 1 against the sky behind it (white is not).
+    uikit::TextStyle loadingStyle = uikit::style::Body(Hex(uikit::colour::kNavy));
     loading->loadingText = uikit::Label(&label->node(), 0, loadingStyle, loading->LoadingLine());
 
     // The bar: the groove, and the green fill the slider stretches from the left.

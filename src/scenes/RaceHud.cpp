@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/UsedWordIds.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Templates.h"
@@ -213,7 +214,7 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
 
 void BuildRecoverBox(engine::Node& root) {
     auto* box = root.AddComponent<RecoverBox>();
-    engine::Node* card = BoxCard(root, {920, 1240}, 13);
+    engine::Node* card = BoxCard(root, {920, 1240}, kReviveTitleWord);
 
     Picture(card, "Groove", std::string(kGameArt) + "countdown_groove", {360, 360}, {0, 300});
     engine::Image* ring =

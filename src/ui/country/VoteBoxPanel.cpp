@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
+#include "ui/common/UIWordItem.h"
 
 namespace {
 int Score() {
@@ -51,6 +52,9 @@ void VoteBoxPanel::InitInfo(int id) {
     }
     if (engine::Text* text = nameText.Get()) {
         text->SetText(countrylook::Name(id));
+    }
+    if (UIWordItem* title = titleWord.Get()) {
+        title->SetValue(countrylook::Name(id));
     }
     RefreshScoreInfo();
 }

@@ -85,6 +85,8 @@ void GameSceneUI::OnEnable() {
                 t->SetText(std::to_string(UserManager::Ins->curGameRank));
             }
         }),
+        // The badges follow the stock at once: a pack bought in the race adds to it.
+        hub->OnChangeStockEvent.Connect([this] { RefreshCounts(); }),
         hub->OnShowRecoverBoxEvent.Connect([this] { OnShowRecoverBox(); }),
         hub->OnShowFailBoxEvent.Connect([this] { OnShowFailBox(); }),
         hub->OnShowSuccessBoxEvent.Connect([this] { OnShowSuccessBox(); }),

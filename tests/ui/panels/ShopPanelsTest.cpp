@@ -97,6 +97,32 @@ TEST_F(ShopTest, AnAdvertSkinWatchedTwiceIsOwnedAndInUseOnTheThirdAdvertAfterARe
     EXPECT_FALSE(ItemOf<SkinItem>(*box, 101)->curUseLabl->activeSelf());
 }
 
+// The progress follows every share at once, and the share that reaches the cost unlocks the skin.
+TEST_F(ShopTest, AShareSkinsProgressFollowsEachShareAndTheShareThatReachesItsCostUnlocksIt) {
+    OpenMainScreen();
+    MallBox* box = OpenShop();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(AllSdkManager::Ins, nullptr);
+    SkinItem* skin = ItemOf<SkinItem>(*box, 114); // 3 shares
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "0/3");
+    // A share made elsewhere counts on the label but buys nothing by itself.
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "1/3");
+    // A share asked for from the skin: the share sheet answers later.
+    skin->OnBtnCallback();
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "2/3");
+    EXPECT_FALSE(Owned(*world->hub, 114));
+    skin->OnBtnCallback();
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_TRUE(Owned(*world->hub, 114));
+    EXPECT_EQ(world->hub->usingBallSkinID, 114);
+    EXPECT_EQ(world->hub->shareCnt, 0);
+    EXPECT_FALSE(skin->shareLabel->activeSelf());
+    EXPECT_TRUE(skin->curUseLabl->activeSelf());
+}
+
 TEST_F(ShopTest, AShareSkinSpendsItsCostOfShares) {
     OpenMainScreen();
     MallBox* box = OpenShop();
@@ -125,6 +151,8 @@ TEST_F(ShopTest, TooLittleGoldClosesTheConfirmationAndOffersGold) {
     auto* confirm = engine::FindObjectOfType<BuySkinBox>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->priceText->text(), "200");
+    // The title names what is bought; the button says what to do.
+    EXPECT_EQ(confirm->titleWord->node().GetComponent<engine::Text>()->text(), "Unlock Ruby?");
     EXPECT_TRUE(confirm->skinObj->node().activeSelf());
     EXPECT_FALSE(confirm->roadObj->node().activeSelf());
     world->Click(*confirm->node().Find("Card/BtnBuy"));

@@ -64,6 +64,22 @@ TEST_F(GameSceneUITest, TheBadgesShowTheStockOrTheAdvert) {
     }
 }
 
+// A pack bought in the race shows in the badges at once.
+TEST_F(GameSceneUITest, TheBadgesFollowAPackBoughtInTheRace) {
+    Open(4, [](engine::Prefs& p) {
+        p.SetInt("tryPlayRoadSkin", 0);
+        p.SetInt("shieldCnt", 0);
+    });
+    engine::Node* road = hud->roadSkinBtn.Get();
+    ASSERT_TRUE(Child(road, "AD")->activeSelf());
+    gift::GrantPack(1002);
+    EXPECT_TRUE(Child(road, "PopUp")->activeSelf());
+    EXPECT_FALSE(Child(road, "AD")->activeSelf());
+    EXPECT_EQ(Child(road, "PopUp/Cnt")->GetComponentInChildren<engine::Text>(true)->text(),
+              "x" + std::to_string(world->hub->tryPlayRoadSkin));
+    EXPECT_EQ(world->hub->tryPlayRoadSkin, 10);
+}
+
 TEST_F(GameSceneUITest, TheGiftButtonOpensTheOfferAndHidesOnceBothOffersAreOwned) {
     Open(4, [](engine::Prefs&) {});
     world->Frame();

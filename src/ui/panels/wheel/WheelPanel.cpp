@@ -11,6 +11,7 @@
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "race/BaseAudioMgr.h"
@@ -62,6 +63,14 @@ float WheelPanel::WheelAngle() const {
 void WheelPanel::Start() {
     if (priceOnceText) {
         priceOnceText->SetText(CommonFunc::UIWordWith(kSpinPriceWord, std::to_string(price)));
+        if (engine::RectTransform* coin = priceCoin.Get()) {
+            constexpr float kGap = 10.0f;
+            const float textWidth = priceOnceText->PreferredSize().x;
+            const float coinWidth = coin->sizeDelta().x;
+            const float left = -(coinWidth + kGap + textWidth) / 2.0f;
+            coin->SetAnchoredPosition({left + coinWidth / 2.0f, 0.0f});
+            priceOnceText->rectTransform().SetAnchoredPosition({left + coinWidth + kGap + textWidth / 2.0f, 0.0f});
+        }
     }
     if (wheel) {
         const float z = std::fmod(wheel->localEulerAngles().z, 360.0f);
