@@ -470,6 +470,22 @@ TEST_F(WheelTest, ClosingDuringTheLightShowGrantsNothingMore) {
     EXPECT_EQ(world->hub->contributionScore, score);
 }
 
+// The wheel's prize is the vote box's points ("My points"), and the gold counter shows the spin's price
+// paid from the next frame.
+TEST_F(WheelTest, ThePrizeIsNamedAsTheVoteBoxNamesItAndTheGoldFollowsTheSpin) {
+    world->hub->ChangeGold(25);
+    world->Frame();
+    EXPECT_EQ(wheel->goldText->text(), "25");
+    wheel->OnBuyBtn();
+    world->Frame();
+    EXPECT_EQ(wheel->goldText->text(), "15");
+    engine::Node* made = engine::Instantiate("UI/Panel/GetItemPanel");
+    auto* reward = made->GetComponent<GetItemPanel>();
+    ASSERT_NE(reward, nullptr);
+    reward->InitInfo(1, 50);
+    EXPECT_EQ(reward->itemNameList[0]->text(), "You got 50 points");
+}
+
 TEST_F(WheelTest, ASpinWithNineGoldChangesNothing) {
     world->hub->ChangeGold(9);
     wheel->OnBuyBtn();
