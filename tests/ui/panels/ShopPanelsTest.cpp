@@ -355,7 +355,7 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         auto* panel = made->GetComponent<PlayGiftPanel>();
         ASSERT_NE(panel->itemCfg, nullptr);
         EXPECT_EQ(panel->itemCfg->id, expected);
-        EXPECT_EQ(panel->priceText->text(), expected == 1001 ? "1" : "3");
+        EXPECT_EQ(panel->priceText->text(), expected == 1001 ? "$1" : "$3");
         EXPECT_EQ(panel->itemIntroduceTextList[1]->text(), expected == 1001 ? "1h" : "3h");
         world->host->ClearRecords();
         panel->OnBuyBtn();

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The contrast of a text against what lies behind it, measured on a picture.
 
-    tools/contrast/contrast.py PICTURE X Y W H
+    tools/gallery/contrast.py PICTURE X Y W H
 
 The box (in the picture's pixels) should hold the text and some of its background. The background
 is the box's most common colour; the text is the colour farthest from it in luminance among the
