@@ -15,14 +15,14 @@ inline constexpr int kOrdinalStWord = 375; // "{0}st" — the four English endin
 inline constexpr int kOrdinalNdWord = 376;
 inline constexpr int kOrdinalRdWord = 377;
 inline constexpr int kOrdinalThWord = 378;
-inline constexpr int kSpinPriceWord = 379;       // "{0} per spin" (the wheel's price row)
+inline constexpr int kSpinPriceWord = 379;        // "{0} per spin" (the wheel's price row)
 inline constexpr int kPointsAfterCountWord = 380; // " points" — the vote box's points, after a count
-inline constexpr int kConnectingWord = 381;      // the loading screen waits on a slow server
-inline constexpr int kLanguageRefusedWord = 382; // a language whose tables do not load
-inline constexpr int kUnlockTitleWord = 383;     // "Unlock {0}?" (buying a skin or road)
-inline constexpr int kJoinTitleWord = 384;       // "Join {0}?"
-inline constexpr int kVoteTitleWord = 385;       // "Vote for {0}"
-inline constexpr int kReviveTitleWord = 386;     // "Keep racing?" (recover box)
+inline constexpr int kConnectingWord = 381;       // the loading screen waits on a slow server
+inline constexpr int kLanguageRefusedWord = 382;  // a language whose tables do not load
+inline constexpr int kUnlockTitleWord = 383;      // "Unlock {0}?" (buying a skin or road)
+inline constexpr int kJoinTitleWord = 384;        // "Join {0}?"
+inline constexpr int kVoteTitleWord = 385;        // "Vote for {0}"
+inline constexpr int kReviveTitleWord = 386;      // "Keep racing?" (recover box)
 
 inline constexpr std::array kUsedWordIds = {
     6,   // gold, after a count

@@ -46,8 +46,9 @@ int GameMgr::RaceTheme(bool warn) {
         return chosen;
     }
     if (chosen != 0 && warn) {
-        engine::Log::Warning(fmt::format(
-            "GameMgr: race.theme {} is not a theme (1 to {}); the road in use is raced", chosen, RoadSkinCount));
+        engine::Log::Warning(
+            fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); the road in use is raced", chosen,
+                        RoadSkinCount));
     }
     const UserManager* hub = UserManager::Ins;
     const int inUse = hub != nullptr ? hub->usingRoadSkinID : static_cast<int>(RoadSkin::QiuChang);
@@ -55,8 +56,8 @@ int GameMgr::RaceTheme(bool warn) {
         return inUse;
     }
     if (warn) {
-        engine::Log::Warning(fmt::format("GameMgr: the road in use {} is not a theme; theme {} is raced", inUse,
-                                         static_cast<int>(RoadSkin::QiuChang)));
+        engine::Log::Warning(fmt::format("GameMgr: the road in use {} is not a theme; theme {} is raced",
+                                         inUse, static_cast<int>(RoadSkin::QiuChang)));
     }
     return static_cast<int>(RoadSkin::QiuChang);
 }

@@ -124,8 +124,7 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
 
     // Under the bar while a returning player's profile is restored or a slow server is waited on.
     engine::RectTransform* restoring = Rect(*canvas, "RestoringText", {0.5f, 0.0f}, {0, 200}, {900, 70});
-    loading->restoringText =
-        uikit::CentredLabel(&restoring->node(), 0, loadingStyle, "");
+    loading->restoringText = uikit::CentredLabel(&restoring->node(), 0, loadingStyle, "");
     loading->restoringText->node().SetActive(false);
 
     engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -260}, {940, 560});

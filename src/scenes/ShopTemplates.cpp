@@ -436,7 +436,8 @@ void BuildWheelPanel(engine::Node& root) {
     wheel->selectedColor = Hex(uikit::colour::kSun);
     // The price row: a coin and the price of one spin.
     engine::RectTransform* priceRow = uikit::Element(card, "PriceOnce", {600, 70}, {0, -410});
-    wheel->priceCoin = &Picture(&priceRow->node(), "Coin", "UI/Common/coin", {60, 60}, {-140, 0})->rectTransform();
+    wheel->priceCoin =
+        &Picture(&priceRow->node(), "Coin", "UI/Common/coin", {60, 60}, {-140, 0})->rectTransform();
     engine::Text* price =
         TextIn(&priceRow->node(), "Amount", {460, 70}, {0, 0}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     wheel->priceOnceText = price;

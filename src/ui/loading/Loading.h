@@ -8,10 +8,10 @@
 // the bar full, maxWaitSeconds after it started whatever the web account server does (a server down
 // or hung); the requests go on behind and their results reach the profile when they come. While a
 // first run is restoring a returning player's profile (reads still out, or the user id still awaited)
-// it waits for that instead, showing "Restoring your progress…" under the bar, up to firstRunWaitSeconds, so a
-// returning player is not sent into the race on a starting level. An "/init" that fails for good
-// (or answers with an error, or with text that is not JSON) still goes on to "/getRank" with a
-// server time of 0; a failed "/getRank" gives the default ranking (UserManager::BuildRankList).
+// it waits for that instead, showing "Restoring your progress…" under the bar, up to firstRunWaitSeconds, so
+// a returning player is not sent into the race on a starting level. An "/init" that fails for good (or
+// answers with an error, or with text that is not JSON) still goes on to "/getRank" with a server time of 0;
+// a failed "/getRank" gives the default ranking (UserManager::BuildRankList).
 //
 // When a configuration table failed to load, the screen shows which one on messageText and starts
 // nothing: no bar, no request, no way out. Nothing may run on half-loaded tables.

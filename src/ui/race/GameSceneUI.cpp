@@ -270,7 +270,8 @@ void GameSceneUI::OnShieldAD() {
 void GameSceneUI::OnRoadBtn() {
     raceboxes::Play(GameAudioMgr::BtnClick);
     TryOut(&UserManager::ChangeTryPlayRoadSkin, [](GameSceneUI& ui) {
-        const int onScreen = RoadMgr::Ins ? static_cast<int>(RoadMgr::Ins->roadSkin) : UserManager::Ins->usingRoadSkinID;
+        const int onScreen =
+            RoadMgr::Ins ? static_cast<int>(RoadMgr::Ins->roadSkin) : UserManager::Ins->usingRoadSkinID;
         UserManager::Ins->UseBallSkinOnGame(DrawOfferedRoad(onScreen));
         Hide(ui.roadSkinBtn);
     });

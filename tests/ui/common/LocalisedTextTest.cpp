@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "framework/CommonFunc.h"
 #include "config/UsedWordIds.h"
+#include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
@@ -176,7 +176,8 @@ TEST_F(LocalisedText, ALanguageWhoseTablesFailIsNotSwitchedTo) {
     engine::Text* label = Label(1);
     engine.Step(0.016);
     std::vector<std::string> hints;
-    engine::ScopedConnection hint = hub->OnHintEvent.Connect([&](const std::string& h) { hints.push_back(h); });
+    engine::ScopedConnection hint =
+        hub->OnHintEvent.Connect([&](const std::string& h) { hints.push_back(h); });
     engine::LogCapture log;
 
     EXPECT_FALSE(hub->ChangeLanguageID(LocalLanguage::Japanese));
@@ -199,8 +200,9 @@ protected:
     ShippedWords() {
         WriteMinimalTables();
         for (const char* lan : {"English", "Chinese", "Japanese"}) {
-            std::ifstream in(fmt::format("{}/Cfg/Language/{}/界面文字配置表.json", ROLLWAY_DEFAULT_ASSETS_DIR, lan),
-                             std::ios::binary);
+            std::ifstream in(
+                fmt::format("{}/Cfg/Language/{}/界面文字配置表.json", ROLLWAY_DEFAULT_ASSETS_DIR, lan),
+                std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
             WriteLanguageTable(lan, "界面文字配置表", text.str());

@@ -54,7 +54,8 @@ TEST_F(MainSceneTest, TheLevelLabelShowsLevelsClearedAndFollowsTheLanguage) {
     EXPECT_EQ(screen->highestLevelText->text(), "Levels cleared: 0");
     world->hub->curLevelID = 5;
     world->hub->ChangeLanguageID(LocalLanguage::Chinese);
-    EXPECT_EQ(screen->highestLevelText->text(), world->hub->GetWordWithID(213) + "：4"); // Chinese keeps its full-width colon
+    EXPECT_EQ(screen->highestLevelText->text(),
+              world->hub->GetWordWithID(213) + "：4"); // Chinese keeps its full-width colon
     EXPECT_NE(world->hub->GetWordWithID(213), "Levels cleared");
 }
 

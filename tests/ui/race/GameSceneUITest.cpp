@@ -8,8 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "track/RoadSkin.h"
-#include "ui/panels/gift/Gifts.h"
 #include "ui/common/UiKit.h"
+#include "ui/panels/gift/Gifts.h"
 #include "ui/race/RaceScreenWorld.h"
 
 namespace racescreen {

@@ -287,7 +287,8 @@ void GetItemPanel::InitInfo(int itemType, int itemCnt) {
     if (itemType == 2) {
         ShowSlot(0, "UI/Wheel/Gold_1", Word(282) + std::to_string(itemCnt) + Word(6));
     } else if (itemType == 1) {
-        ShowSlot(0, "UI/Mall/MallItem/item_motor_101", Word(282) + std::to_string(itemCnt) + Word(kPointsAfterCountWord));
+        ShowSlot(0, "UI/Mall/MallItem/item_motor_101",
+                 Word(282) + std::to_string(itemCnt) + Word(kPointsAfterCountWord));
     }
     PlaySound(kGetItemSound);
 }

@@ -69,7 +69,8 @@ void WheelPanel::Start() {
             const float coinWidth = coin->sizeDelta().x;
             const float left = -(coinWidth + kGap + textWidth) / 2.0f;
             coin->SetAnchoredPosition({left + coinWidth / 2.0f, 0.0f});
-            priceOnceText->rectTransform().SetAnchoredPosition({left + coinWidth + kGap + textWidth / 2.0f, 0.0f});
+            priceOnceText->rectTransform().SetAnchoredPosition(
+                {left + coinWidth + kGap + textWidth / 2.0f, 0.0f});
         }
     }
     if (wheel) {
