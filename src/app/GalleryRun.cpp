@@ -84,7 +84,7 @@ int RunGallery(const std::string& dir, const std::string& only) {
         return 1;
     }
     const LocalLanguage before = services.Hub().languageID;
-    const std::string themeBefore = engine::Settings::Global().GetString("race.theme", "4");
+    const std::string themeBefore = engine::Settings::Global().GetString("race.theme", "0");
     struct Language {
         LocalLanguage id;
         const char* code;

@@ -5,7 +5,7 @@
 
 class UIWordCfg : public BaseCfg {
 public:
-    // The text in the language in use; may hold backslash + "n" where a line breaks.
+    // The text in the language in use; the table's backslash + "n" is read as a line break.
     std::string Word;
 
     void Parse(const std::string& path, const nlohmann::ordered_json& data) override;

@@ -5,6 +5,25 @@
 
 #include <array>
 
+// Words that code puts together with numbers and names; "{0}" marks where the value goes.
+inline constexpr int kLabelSeparatorWord = 370; // between a label and its number: ": ", "："
+inline constexpr int kRaceLevelWord = 371;      // "LEVEL {0}" (race HUD)
+inline constexpr int kLoadingWord = 372;        // "LOADING", the loading screen's dots follow
+inline constexpr int kSwitchOnWord = 373;       // settings switches
+inline constexpr int kSwitchOffWord = 374;
+inline constexpr int kOrdinalStWord = 375; // "{0}st" — the four English endings of a place
+inline constexpr int kOrdinalNdWord = 376;
+inline constexpr int kOrdinalRdWord = 377;
+inline constexpr int kOrdinalThWord = 378;
+inline constexpr int kSpinPriceWord = 379;        // "{0} per spin" (the wheel's price row)
+inline constexpr int kPointsAfterCountWord = 380; // " points" — the vote box's points, after a count
+inline constexpr int kConnectingWord = 381;       // the loading screen waits on a slow server
+inline constexpr int kLanguageRefusedWord = 382;  // a language whose tables do not load
+inline constexpr int kUnlockTitleWord = 383;      // "Unlock {0}?" (buying a skin or road)
+inline constexpr int kJoinTitleWord = 384;        // "Join {0}?"
+inline constexpr int kVoteTitleWord = 385;        // "Vote for {0}"
+inline constexpr int kReviveTitleWord = 386;      // "Keep racing?" (recover box)
+
 inline constexpr std::array kUsedWordIds = {
     6,   // gold, after a count
     8,   // rank (result boxes)
@@ -46,5 +65,22 @@ inline constexpr std::array kUsedWordIds = {
     342,
     343,
     344,
+    kLabelSeparatorWord,
+    kRaceLevelWord,
+    kLoadingWord,
+    kSwitchOnWord,
+    kSwitchOffWord,
+    kOrdinalStWord,
+    kOrdinalNdWord,
+    kOrdinalRdWord,
+    kOrdinalThWord,
+    kSpinPriceWord,
+    kPointsAfterCountWord,
+    kConnectingWord,
+    kLanguageRefusedWord,
+    kUnlockTitleWord,
+    kJoinTitleWord,
+    kVoteTitleWord,
+    kReviveTitleWord,
     401, // restoring your progress (loading screen)
 };

@@ -6,6 +6,6 @@
 
 class WordLookup {
 public:
-    // The row's Word as stored (a backslash and "n" stay two characters).
+    // The row's Word (its line breaks already read as breaks).
     static std::string RawWord(int wordId);
 };

@@ -143,9 +143,9 @@ std::vector<SettingDefault> BuiltInSettings() {
         // Hub values.
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},
-        // The road theme a race starts on (1 to 5); the game ships with 4. For level designers,
-        // screenshots and the gallery: `--set race.theme=3`.
-        {"race.theme", T::Int, "4"},
+        // The road theme a race starts on (1 to 5); 0, as shipped, races the road in use. For level
+        // designers, screenshots and the gallery: `--set race.theme=3`.
+        {"race.theme", T::Int, "0"},
         {"http.timeoutSeconds", T::Float, "30"},
         // A reply body larger than this fails like a transport error (the transfer is cut off).
         {"http.maxReplyBytes", T::Int, "1048576"},

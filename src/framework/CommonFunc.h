@@ -42,8 +42,15 @@ public:
     // else English. Reads and writes nothing.
     static LocalLanguage GetLocalLanguage();
 
-    // The word of UIWordCfg row id, each backslash + "n" turned into a line break; "#" and the id when
-    // the row is missing. Defined with the UI (ui/common/CommonFuncUIWord.cpp, rollway_ui), since it
-    // reads the word table.
+    // The word of UIWordCfg row id (a table's backslash + "n" is a line break); "#" and the id when
+    // the row is missing. These word helpers are defined with the UI (ui/common/CommonFuncUIWord.cpp,
+    // rollway_ui), since they read the word table.
     static std::string UIWord(int id);
+    // The word with its "{0}" replaced by value ("LEVEL {0}", "Unlock {0}?"); a word without one
+    // gets value after it.
+    static std::string UIWordWith(int id, const std::string& value);
+    // A label and its number in the language's punctuation: "Rank: 3", "名次：3".
+    static std::string LabelValue(int labelId, const std::string& value);
+    // A place as the language writes it: "3rd", "第3名", "3位".
+    static std::string Ordinal(int place);
 };

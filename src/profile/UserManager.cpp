@@ -132,6 +132,7 @@ bool UserManager::ChangeCounter(int& field, int change, const char* key) {
     }
     field = *result;
     SaveInt(key, field);
+    OnChangeStockEvent();
     return true;
 }
 

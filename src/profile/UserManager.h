@@ -153,6 +153,8 @@ public:
     engine::Event<int> OnChangeContributionScoreEvent;
     // The change of haveVoteCnt, raised after it is stored.
     engine::Event<int> OnChangeHaveVoteCntEvent;
+    // After every accepted change of a stock counter (shields, revives, try-outs, shares).
+    engine::Event<> OnChangeStockEvent;
     engine::Event<int> OnShowJoinCountryBoxEvent;
     engine::Event<> OnRefreshRankInfoEvent;
     engine::Event<int> OnShowVoteBoxEvent;
@@ -260,12 +262,14 @@ public:
     void ChangeGameRank(int rank);
 
     // ---- Texts ----
-    // The row's Word as stored; "#" and the id (with one warning per id) when the table has no such row.
+    // The row's Word; "#" and the id (with one warning per id) when the table has no such row.
     std::string GetWordWithID(int wordId) const;
     std::string GetCountryNameWithID(int countryIDX) const;
-    // Switches the language: sets languageID, stores the choice, then reloads every table from the
-    // new language's folder; the reload's OnFinishLoadCfgs is what refreshes every text on screen.
-    void ChangeLanguageID(LocalLanguage id);
+    // Switches the language: reloads every table from the new language's folder and, when they all
+    // load, sets languageID and keeps the choice; the reload's OnFinishLoadCfgs is what refreshes every
+    // text on screen. A language whose tables fail is refused: the old language's tables load again,
+    // nothing is kept, a hint in the old language says so, and the answer is false.
+    bool ChangeLanguageID(LocalLanguage id);
 
     // ---- Properties ----
     // serverTime + the whole seconds of unscaled time since the app started.

@@ -40,17 +40,26 @@ int GameMgr::RaceLevel(UserManager& hub) {
 }
 
 int GameMgr::RaceTheme(bool warn) {
-    constexpr int shipped = static_cast<int>(RoadSkin::F1);
-    const int theme = engine::Settings::Global().GetInt("race.theme", shipped);
-    if (theme < 1 || theme > RoadSkinCount) {
-        if (!warn) {
-            return shipped;
-        }
-        engine::Log::Warning(fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); theme {} is raced",
-                                         theme, RoadSkinCount, shipped));
-        return shipped;
+    const auto isTheme = [](int theme) { return theme >= 1 && theme <= RoadSkinCount; };
+    const int chosen = engine::Settings::Global().GetInt("race.theme", 0);
+    if (isTheme(chosen)) {
+        return chosen;
     }
-    return theme;
+    if (chosen != 0 && warn) {
+        engine::Log::Warning(
+            fmt::format("GameMgr: race.theme {} is not a theme (1 to {}); the road in use is raced", chosen,
+                        RoadSkinCount));
+    }
+    const UserManager* hub = UserManager::Ins;
+    const int inUse = hub != nullptr ? hub->usingRoadSkinID : static_cast<int>(RoadSkin::QiuChang);
+    if (isTheme(inUse)) {
+        return inUse;
+    }
+    if (warn) {
+        engine::Log::Warning(fmt::format("GameMgr: the road in use {} is not a theme; theme {} is raced",
+                                         inUse, static_cast<int>(RoadSkin::QiuChang)));
+    }
+    return static_cast<int>(RoadSkin::QiuChang);
 }
 
 void GameMgr::StartGame() {
@@ -59,7 +68,7 @@ void GameMgr::StartGame() {
         return;
     }
     const int level = RaceLevel(*hub);
-    // The race starts on the F1 theme (the profile's road skin is for the main screen); a designer
-    // or a screenshot may pick another with the setting "race.theme".
+    // The race starts on the road the shop marks as in use; a designer or a screenshot may pick
+    // another with the setting "race.theme".
     RoadMgr::Ins->StartLevel(level, RaceTheme(), hub->usingBallSkinID, hub->myCountryID());
 }

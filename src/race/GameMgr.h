@@ -20,8 +20,10 @@ public:
 
     // Starts the profile's level on theme `RaceTheme()` with the profile's ball skin and country.
     void StartGame();
-    // The setting "race.theme" (4 unless a designer set another); outside 1 to 5 it is 4, with a
-    // warning unless `warn` is false.
+    // The road the shop marks as in use (`usingRoadSkinID`), unless the setting "race.theme" names
+    // a theme (1 to 5) for a designer or a screenshot. A setting other than 0 that names no theme, or
+    // a road in use that is no theme, is left aside with a warning unless `warn` is false; with no
+    // road to race the stadium (the free road) is raced.
     static int RaceTheme(bool warn = true);
     // The profile's level, put back into 1..maxLevelID (and stored so) with a warning when the
     // store held something else.

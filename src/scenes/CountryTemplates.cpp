@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "config/UsedWordIds.h"
 #include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
@@ -24,6 +25,7 @@
 #include "ui/common/CountryLook.h"
 #include "ui/common/FlagBall.h"
 #include "ui/common/Gallery.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/common/UiKit.h"
 #include "ui/country/CountryGroup.h"
 #include "ui/country/CountryItem.h"
@@ -174,11 +176,11 @@ void BuildSelectedCountryBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<SelectedCountryBox>();
-    engine::Image* card = Card(root, {860, 760}, 102);
-    Text(&card->node(), "Question", {700, 80}, {0, 230},
-         Shrinking(uikit::style::Row(Hex(uikit::colour::kNavy))), 108);
-    box->flag = Picture(&card->node(), "Flag", "UI/FlagBall/flagball-neutral", {160, 160}, {0, 70});
-    box->countryName = Text(&card->node(), "Name", {700, 80}, {0, -70},
+    engine::Image* card = Card(root, {860, 760}, kJoinTitleWord);
+    box->titleWord = uikit::PanelTitle(&card->node());
+    // The title asks the question with the country's name ("Join France?").
+    box->flag = Picture(&card->node(), "Flag", "UI/FlagBall/flagball-neutral", {160, 160}, {0, 110});
+    box->countryName = Text(&card->node(), "Name", {700, 80}, {0, -40},
                             Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy)));
     Bind(Named(uikit::MakeButton(&card->node(), Style::Secondary, 12, {330, 136}, {-190, -260}), "BtnNo"),
          box, [](SelectedCountryBox& b) { b.OnNoBtn(); });
@@ -213,7 +215,8 @@ void BuildVoteBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<VoteBoxPanel>();
-    engine::Image* card = Card(root, {900, 980}, 18);
+    engine::Image* card = Card(root, {900, 980}, kVoteTitleWord);
+    box->titleWord = uikit::PanelTitle(&card->node());
     // It opens over a result box, which shows the native slot: it sits on the boxes' line, above
     // the advert bands (adbands::).
     uikit::RectOf(card)->SetAnchoredPosition({0, adbands::kPopupLift});

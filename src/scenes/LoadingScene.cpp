@@ -1,5 +1,6 @@
 #include "scenes/LoadingScene.h"
 
+#include "config/UsedWordIds.h"
 #include "framework/GameQualityMgr.h"
 #include "framework/QualitySettingMgr.h"
 #include "engine/core/Node.h"
@@ -97,21 +98,16 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
 
     engine::RectTransform* ball = uikit::Element(canvas, "Ball", {280, 280}, {0, 420});
     ball->node().AddComponent<engine::Image>("UI/Ball/ball_101");
+    // The game's name is one picture in every language.
     engine::RectTransform* title = uikit::Element(canvas, "Title", {1000, 200}, {0, 160});
-    uikit::TextStyle logo = uikit::style::Title();
-    logo.fontSize = 150;
-    logo.outlineWidth = 6.0f;
-    uikit::CentredLabel(&title->node(), 0, logo, "ROLLWAY");
+    title->node().AddComponent<engine::Image>("UI/Common/logo")->raycastTarget = false;
 
     auto* loading = canvas->AddComponent<Loading>();
     // Left-aligned on the bar's left edge, so the dots grow without moving the word.
     engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {0, 370}, {820, 80});
-    uikit::TextStyle loadingStyle = uikit::style::Body(engine::Color::White());
-    // White on the sky's light lower half: an outline keeps it readable.
-    loadingStyle.outlineWidth = 2.0f;
-    loadingStyle.outlineColour = Hex(uikit::colour::kNavy, 0.8f);
-    loadingStyle.shadow = true;
-    loading->loadingText = uikit::Label(&label->node(), 0, loadingStyle, loading->loadingTextList[0]);
+    // Navy on the sky's light lower half: over 4.5 : 1 against the sky behind it (white is not).
+    uikit::TextStyle loadingStyle = uikit::style::Body(Hex(uikit::colour::kNavy));
+    loading->loadingText = uikit::Label(&label->node(), 0, loadingStyle, loading->LoadingLine());
 
     // The bar: the groove, and the green fill the slider stretches from the left.
     engine::RectTransform* bar = Rect(*canvas, "ProgressBar", {0.5f, 0.0f}, {0, 280}, {820, 56});
@@ -128,10 +124,9 @@ Loading* BuildLoadingLayout(engine::Scene& scene) {
     slider->SetValue(0.0f, false);
     loading->progressBar = slider;
 
-    // Under the bar while a returning player's profile is restored.
+    // Under the bar while a returning player's profile is restored or a slow server is waited on.
     engine::RectTransform* restoring = Rect(*canvas, "RestoringText", {0.5f, 0.0f}, {0, 200}, {900, 70});
-    loading->restoringText =
-        uikit::CentredLabel(&restoring->node(), Loading::kRestoringWordId, loadingStyle, "");
+    loading->restoringText = uikit::CentredLabel(&restoring->node(), 0, loadingStyle, "");
     loading->restoringText->node().SetActive(false);
 
     engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -260}, {940, 560});
@@ -155,6 +150,14 @@ void RegisterLoadingScene() {
                            [] {
                                if (Loading* loading = engine::FindObjectOfType<Loading>()) {
                                    loading->ShowRestoring(true);
+                               }
+                           },
+                           0.5});
+    // A slow web account server after the bar filled.
+    RegisterGalleryScreen({"LoadingConnecting", "Loading",
+                           [] {
+                               if (Loading* loading = engine::FindObjectOfType<Loading>()) {
+                                   loading->ShowWaitLine(kConnectingWord);
                                }
                            },
                            0.5});

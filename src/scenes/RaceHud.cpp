@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "config/UsedWordIds.h"
 #include "profile/UserManager.h"
 #include "scenes/UiParts.h"
 #include "ui/common/AdvertBands.h"
@@ -213,7 +214,7 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
 
 void BuildRecoverBox(engine::Node& root) {
     auto* box = root.AddComponent<RecoverBox>();
-    engine::Node* card = BoxCard(root, {920, 1240}, 13);
+    engine::Node* card = BoxCard(root, {920, 1240}, kReviveTitleWord);
 
     Picture(card, "Groove", std::string(kGameArt) + "countdown_groove", {360, 360}, {0, 300});
     engine::Image* ring =

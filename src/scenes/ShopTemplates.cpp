@@ -14,11 +14,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "config/UsedWordIds.h"
 #include "profile/UserManager.h"
 #include "race/BtnClickAudio.h"
 #include "scenes/UiParts.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/common/Gallery.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/HintPanel.h"
 #include "ui/panels/gift/Gifts.h"
@@ -290,7 +292,8 @@ void BuildMallBox(engine::Node& root) {
 
 void BuildBuySkinBox(engine::Node& root) {
     auto* box = root.AddComponent<BuySkinBox>();
-    engine::Node* card = Card(root, {860, 880}, 19, box, &BuySkinBox::OnExitBtn);
+    engine::Node* card = Card(root, {860, 880}, kUnlockTitleWord, box, &BuySkinBox::OnExitBtn);
+    box->titleWord = uikit::PanelTitle(card);
     box->skinObj = Picture(card, "Skin", "", {240, 240}, {0, 150});
     box->roadObj = Picture(card, "Road", "", {400, 250}, {0, 150});
     box->nameText = TextIn(card, "Name", {700, 80}, {0, -30}, uikit::style::Row(Hex(uikit::colour::kNavy)));
@@ -431,8 +434,12 @@ void BuildWheelPanel(engine::Node& root) {
     Picture(card, "Pointer", "UI/Wheel/pointer", {120, 150}, {0, 470});
     wheel->normalColor = engine::Color::White();
     wheel->selectedColor = Hex(uikit::colour::kSun);
+    // The price row: a coin and the price of one spin.
+    engine::RectTransform* priceRow = uikit::Element(card, "PriceOnce", {600, 70}, {0, -410});
+    wheel->priceCoin =
+        &Picture(&priceRow->node(), "Coin", "UI/Common/coin", {60, 60}, {-140, 0})->rectTransform();
     engine::Text* price =
-        TextIn(card, "PriceOnce", {600, 70}, {0, -410}, uikit::style::Row(Hex(uikit::colour::kNavy)));
+        TextIn(&priceRow->node(), "Amount", {460, 70}, {0, 0}, uikit::style::Row(Hex(uikit::colour::kNavy)));
     wheel->priceOnceText = price;
     engine::Button* spin = uikit::MakeButton(card, uikit::ButtonStyle::Reward, 29, {440, 150}, {0, -550});
     spin->node().SetName("BtnSpin");

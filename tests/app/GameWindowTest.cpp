@@ -46,6 +46,8 @@ TEST(GameWindow, TheRaceSceneDrawsRoadUnderSkyWithTheAutopilotRunning) {
     engine::Settings::Global().Set("window.width", "180");
     engine::Settings::Global().Set("window.height", "320");
     engine::Settings::Global().Set("prefs.path", dir.File("data"));
+    // The circuit's dark tarmac (a fresh profile races the stadium).
+    engine::Settings::Global().Set("race.theme", "4");
 
     GameAppOptions options;
     options.scene = "Game";
@@ -64,6 +66,7 @@ TEST(GameWindow, TheRaceSceneDrawsRoadUnderSkyWithTheAutopilotRunning) {
         dark += (c[0] < 70 && c[1] < 70 && c[2] < 70) ? 1 : 0;
     }
     EXPECT_GT(dark, picture.surface->h / 16) << "road below the horizon";
+    engine::Settings::Global().Set("race.theme", "0");
 }
 
 TEST(GameWindow, ScreenshotAfterATimeShowsTheFirstSceneThenQuits) {

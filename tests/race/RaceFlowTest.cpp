@@ -20,12 +20,13 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class RaceFlowTest : public RaceWorld {};
 
-TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheF1ThemeWithTheProfilesSkin) {
+TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheRoadInUseWithTheProfilesSkin) {
     UseOpenRoad(9);
     hub->usingBallSkinID = 112;
+    hub->usingRoadSkinID = 3;
     StartRace(2);
     EXPECT_EQ(RoadMgr::Ins->level, 2);
-    EXPECT_EQ(RoadMgr::Ins->roadSkin, RoadSkin::F1);
+    EXPECT_EQ(RoadMgr::Ins->roadSkin, RoadSkin::Sandbeach);
     EXPECT_EQ(player->roleRenderer->material.GetTexture("_MainTex"), "Game/MotorSkin/motor_112");
     EXPECT_FALSE(player->isCanUpdate);
     Run(0.15);
@@ -93,28 +94,32 @@ TEST_F(RaceFlowTest, AStoredLevelOutsideTheGameIsRacedAsTheNearestOne) {
     }
 }
 
-// A designer picks the theme a race starts on; a setting that names no theme races the shipped one.
-TEST_F(RaceFlowTest, TheRaceStartsOnTheThemeTheSettingNames) {
+// A designer picks the theme a race starts on; otherwise, or with a setting that names no theme, the
+// road in use is raced, and a road in use that is no theme races the free stadium.
+TEST_F(RaceFlowTest, TheRaceStartsOnTheThemeTheSettingNamesOrOnTheRoadInUse) {
     struct Case {
         const char* setting;
+        int inUse;
         RoadSkin raced;
         bool warned;
     };
-    for (const Case c : {Case{"3", RoadSkin::Sandbeach, false}, Case{"1", RoadSkin::QiuChang, false},
-                         Case{"0", RoadSkin::F1, true}, Case{"6", RoadSkin::F1, true}}) {
-        SCOPED_TRACE(c.setting);
+    for (const Case c : {Case{"3", 2, RoadSkin::Sandbeach, false}, Case{"1", 5, RoadSkin::QiuChang, false},
+                         Case{"0", 2, RoadSkin::Street, false}, Case{"0", 5, RoadSkin::Science, false},
+                         Case{"6", 2, RoadSkin::Street, true}, Case{"0", 9, RoadSkin::QiuChang, true}}) {
+        SCOPED_TRACE(std::string(c.setting) + " / " + std::to_string(c.inUse));
         engine::Settings::Global().Set("race.theme", c.setting);
+        hub->usingRoadSkinID = c.inUse;
         engine::LogCapture log;
         StartRace();
         ASSERT_TRUE(RoadMgr::Ins);
         EXPECT_EQ(RoadMgr::Ins->roadSkin, c.raced);
         bool warned = false;
         for (const auto& line : log.Lines()) {
-            warned = warned || line.text.starts_with("GameMgr: race.theme ");
+            warned = warned || line.text.starts_with("GameMgr: ");
         }
         EXPECT_EQ(warned, c.warned);
     }
-    engine::Settings::Global().Set("race.theme", "4");
+    engine::Settings::Global().Set("race.theme", "0");
 }
 
 // Every skin a ball can wear, and every badge digit, is a picture the build generates.

@@ -172,7 +172,7 @@ async function playVisit3(session, pageUrl, out, failures) {
     await poll(page, 'the race after one tap on Start', (s) => s.scene === 'Game', 10000);
     await j.waitFor('Swipe to steer', 30000);
     await j.waitGone('Swipe to steer', 30000);
-    await j.waitFor('LEVEL  2', 30000);
+    await j.waitFor('LEVEL 2', 30000);
     await gameTimePasses(j, 'the race running', 2);
 
     // The tab hidden: the race pauses and stands still; shown again, it waits for Resume.

@@ -1,6 +1,7 @@
 #include "ui/common/UIWordItem.h"
 
 #include "config/WordLookup.h"
+#include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,11 @@ void UIWordItem::OnDestroy() {
 
 void UIWordItem::UpdateShow() {
     if (auto* label = node().GetComponent<engine::Text>()) {
-        label->SetText(WordLookup::RawWord(wordId));
+        label->SetText(value.empty() ? WordLookup::RawWord(wordId) : CommonFunc::UIWordWith(wordId, value));
     }
+}
+
+void UIWordItem::SetValue(const std::string& shown) {
+    value = shown;
+    UpdateShow();
 }

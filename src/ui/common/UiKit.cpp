@@ -165,6 +165,11 @@ engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId) {
     return panel;
 }
 
+UIWordItem* PanelTitle(engine::Node* panel) {
+    engine::Node* text = panel != nullptr ? panel->Find("Title/Text/Label") : nullptr;
+    return text != nullptr ? text->GetComponent<UIWordItem>() : nullptr;
+}
+
 engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, glm::vec2 size,
                            glm::vec2 position) {
     static constexpr const char* kPictures[] = {"btn_primary", "btn_secondary", "btn_gold"};

@@ -25,6 +25,7 @@ class Slider;
 class Text;
 class Toggle;
 } // namespace engine
+class UIWordItem;
 
 namespace uikit {
 
@@ -99,6 +100,8 @@ engine::Text* CentredLabel(engine::Node* parent, int wordId, const TextStyle& st
 
 // The pop-up card (nine-slice); with a title word, a title plate across its top.
 engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId = 0);
+// The title word of a panel made by Panel, or null when it has no title.
+UIWordItem* PanelTitle(engine::Node* panel);
 
 // A nine-slice button with its label (style::ButtonLabel).
 engine::Button* MakeButton(engine::Node* parent, ButtonStyle style, int wordId, glm::vec2 size,

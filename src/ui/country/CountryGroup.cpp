@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
 #include "ui/common/FlagBall.h"
@@ -83,7 +84,7 @@ void CountryGroup::InitRankInfo(const RankItemData& rankData, int rank) {
         box->SetActive(true);
     }
     if (engine::Text* text = rankText.Get()) {
-        text->SetText("第" + std::to_string(rankData.rank) + "名");
+        text->SetText(CommonFunc::Ordinal(rankData.rank));
     }
     if (engine::Text* text = scoreText.Get()) {
         text->SetText(std::to_string(rankData.vote) +

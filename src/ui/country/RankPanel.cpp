@@ -15,12 +15,15 @@ void RankPanel::OnEnable() {
         return;
     }
     refresh_ = hub->OnRefreshRankInfoEvent.Connect([this] { RefreshItemInfo(); });
+    // Off the ranking the header shows the player's votes: a vote given back changes them.
+    votes_ = hub->OnChangeHaveVoteCntEvent.Connect([this](int) { RefreshItemInfo(); });
     hub->RequestRankDataList();
     RefreshItemInfo();
 }
 
 void RankPanel::OnDisable() {
     refresh_.Disconnect();
+    votes_.Disconnect();
 }
 
 void RankPanel::Start() {

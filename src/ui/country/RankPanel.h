@@ -34,4 +34,5 @@ public:
 
 private:
     engine::Connection refresh_;
+    engine::Connection votes_;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
+#include "ui/common/UIWordItem.h"
 
 void SelectedCountryBox::Start() {
     node().SetLocalScale(glm::vec3(1.0f));
@@ -19,6 +20,9 @@ void SelectedCountryBox::InitInfo(int countryIdx) {
     }
     if (engine::Text* text = countryName.Get()) {
         text->SetText(countrylook::Name(countryID));
+    }
+    if (UIWordItem* title = titleWord.Get()) {
+        title->SetValue(countrylook::Name(countryID));
     }
 }
 

@@ -10,11 +10,14 @@ namespace engine {
 class Image;
 class Text;
 } // namespace engine
+class UIWordItem;
 
 class SelectedCountryBox : public engine::Component, public IPanelInitId {
 public:
     engine::Handle<engine::Image> flag;
     engine::Handle<engine::Text> countryName;
+    // "Join {0}?" with the country's name.
+    engine::Handle<UIWordItem> titleWord;
     int countryID = 0;
 
     void Start() override;

@@ -6,8 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
+#include "ui/common/UIWordItem.h"
 
 namespace {
 int Score() {
@@ -51,16 +53,19 @@ void VoteBoxPanel::InitInfo(int id) {
     if (engine::Text* text = nameText.Get()) {
         text->SetText(countrylook::Name(id));
     }
+    if (UIWordItem* title = titleWord.Get()) {
+        title->SetValue(countrylook::Name(id));
+    }
     RefreshScoreInfo();
 }
 
 void VoteBoxPanel::RefreshScoreInfo() {
     const int votes = UserManager::Ins != nullptr ? UserManager::Ins->haveVoteCnt : 0;
     if (engine::Text* text = countryScoreText.Get()) {
-        text->SetText(Word(kCountryScoreWordId) + "：" + std::to_string(votes));
+        text->SetText(CommonFunc::LabelValue(kCountryScoreWordId, std::to_string(votes)));
     }
     if (engine::Text* text = myScoreText.Get()) {
-        text->SetText(Word(kMyScoreWordId) + "：" + std::to_string(Score()));
+        text->SetText(CommonFunc::LabelValue(kMyScoreWordId, std::to_string(Score())));
     }
     ShowVote();
 }

@@ -13,6 +13,7 @@ namespace engine {
 class Image;
 class Text;
 } // namespace engine
+class UIWordItem;
 
 class VoteBoxPanel : public engine::Component, public IPanelInitId {
 public:
@@ -26,6 +27,8 @@ public:
     engine::Handle<engine::Text> countryScoreText;
     engine::Handle<engine::Text> myScoreText;
     engine::Handle<engine::Text> voteScoreText;
+    // "Vote for {0}" with the country's name.
+    engine::Handle<UIWordItem> titleWord;
     int curVote = kVoteStep;
     int countryID = 0;
 

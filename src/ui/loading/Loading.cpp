@@ -4,7 +4,9 @@
 
 #include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
+#include "config/UsedWordIds.h"
 #include "framework/ClassObjectPool.h"
+#include "framework/CommonFunc.h"
 #include "online/HttpCallBackArgs.h"
 #include "online/HttpManager.h"
 #include "online/RetValue.h"
@@ -55,6 +57,9 @@ void Loading::Start() {
     firstRunWaitSeconds = settings.GetFloat("loading.firstRunWaitSeconds", firstRunWaitSeconds);
     countDown = 0.0f;
     elapsed = 0.0f;
+    if (engine::Text* label = loadingText.Get()) {
+        label->SetText(LoadingLine());
+    }
     Invoke("ChangeText", changeTextTime, [this] { ChangeText(); });
     ScreenAnalytics::Send("EnterLoading");
     if (UserManager::Ins != nullptr) {
@@ -71,9 +76,14 @@ void Loading::OnDisable() {
 void Loading::ChangeText() {
     curTextIdx = (curTextIdx + 1) % static_cast<int>(loadingTextList.size());
     if (engine::Text* label = loadingText.Get()) {
-        label->SetText(loadingTextList[curTextIdx]);
+        label->SetText(LoadingLine());
     }
     Invoke("ChangeText", changeTextTime, [this] { ChangeText(); });
+}
+
+std::string Loading::LoadingLine() const {
+    const bool inList = curTextIdx >= 0 && curTextIdx < static_cast<int>(loadingTextList.size());
+    return CommonFunc::UIWord(kLoadingWord) + (inList ? loadingTextList[curTextIdx] : std::string());
 }
 
 void Loading::Update() {
@@ -168,14 +178,19 @@ bool Loading::Restoring() const {
 }
 
 void Loading::ShowRestoring(bool shown) {
+    ShowWaitLine(shown ? kRestoringWordId : 0);
+}
+
+void Loading::ShowWaitLine(int wordId) {
     engine::Text* text = restoringText.Get();
     if (text == nullptr) {
         return;
     }
-    if (shown && !text->node().activeSelf() && UserManager::Ins != nullptr) {
-        text->SetText(UserManager::Ins->GetWordWithID(kRestoringWordId));
+    if (wordId != 0 && (wordId != waitLineWord_ || !text->node().activeSelf())) {
+        text->SetText(CommonFunc::UIWord(wordId));
     }
-    text->node().SetActive(shown);
+    waitLineWord_ = wordId;
+    text->node().SetActive(wordId != 0);
 }
 
 void Loading::TryLeave() {
@@ -183,8 +198,13 @@ void Loading::TryLeave() {
         return;
     }
     const bool restoring = Restoring();
-    ShowRestoring(restoring && elapsed < firstRunWaitSeconds);
     const bool done = IsRequstData && !restoring;
+    if (restoring) {
+        ShowWaitLine(elapsed < firstRunWaitSeconds ? kRestoringWordId : 0);
+    } else {
+        // The bar is full and the web account server has not answered yet.
+        ShowWaitLine(IsRequstData ? 0 : kConnectingWord);
+    }
     const float limit = restoring ? firstRunWaitSeconds : maxWaitSeconds;
     if (!done && elapsed < limit) {
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// Loading — the first screen. While an animated "LOADING" label cycles and the progress bar fills in
+// Loading — the first screen. While an animated "LOADING ..." label cycles and the progress bar fills in
 // loadingTime, it asks the web account server for the server time ("/init") and then for the
 // country ranking ("/getRank"), hands the ranking to the profile and leaves: a player still on
 // level 1 goes straight into the race ("Game"), everybody else to "MainScene".
@@ -8,10 +8,10 @@
 // the bar full, maxWaitSeconds after it started whatever the web account server does (a server down
 // or hung); the requests go on behind and their results reach the profile when they come. While a
 // first run is restoring a returning player's profile (reads still out, or the user id still awaited)
-// it waits for that instead, showing restoringText under the bar, up to firstRunWaitSeconds, so a
-// returning player is not sent into the race on a starting level. An "/init" that fails for good
-// (or answers with an error, or with text that is not JSON) still goes on to "/getRank" with a
-// server time of 0; a failed "/getRank" gives the default ranking (UserManager::BuildRankList).
+// it waits for that instead, showing "Restoring your progress…" under the bar, up to firstRunWaitSeconds, so
+// a returning player is not sent into the race on a starting level. An "/init" that fails for good (or
+// answers with an error, or with text that is not JSON) still goes on to "/getRank" with a server time of 0;
+// a failed "/getRank" gives the default ranking (UserManager::BuildRankList).
 //
 // When a configuration table failed to load, the screen shows which one on messageText and starts
 // nothing: no bar, no request, no way out. Nothing may run on half-loaded tables.
@@ -37,13 +37,15 @@ public:
     engine::Handle<engine::Slider> progressBar;
     // Elapsed fill time; -1 while idle or once the bar is full.
     float countDown = -1.0f;
-    std::vector<std::string> loadingTextList{"LOADING", "LOADING .", "LOADING ..", "LOADING ..."};
+    // The dots after the loading word, one step each changeTextTime.
+    std::vector<std::string> loadingTextList{"", " .", " ..", " ..."};
     int curTextIdx = 0;
     // True once the ranking reply has been handled.
     bool IsRequstData = false;
     // Where a table that failed to load is named (hidden otherwise).
     engine::Handle<engine::Text> messageText;
-    // "Restoring your progress…" under the bar while the screen waits for a first run (hidden otherwise).
+    // Under the bar while the screen waits: "Restoring your progress…" for a first run, "Connecting…"
+    // for a slow web account server (hidden otherwise).
     engine::Handle<engine::Text> restoringText;
     // From the settings "loading.maxWaitSeconds" and "loading.firstRunWaitSeconds".
     float maxWaitSeconds = 10.0f;
@@ -65,6 +67,10 @@ public:
     void EnterMainScene();
     // Shows or hides "Restoring your progress…" under the bar.
     void ShowRestoring(bool shown);
+    // The word under the bar ("Restoring your progress…", "Connecting…"); 0 hides the line.
+    void ShowWaitLine(int wordId);
+    // The loading word and its dots of step curTextIdx.
+    std::string LoadingLine() const;
 
     // The text shown when a table failed to load.
     static std::string TableFailureMessage(const std::string& path, const std::string& reason);
@@ -81,4 +87,5 @@ private:
     engine::Connection login_;
     bool barFull_ = false;
     bool left_ = false;
+    int waitLineWord_ = 0;
 };

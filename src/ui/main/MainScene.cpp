@@ -1,6 +1,7 @@
 #include "ui/main/MainScene.h"
 
 #include "bridge/AllSdkManager.h"
+#include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
@@ -82,7 +83,7 @@ void MainScene::OnUpdateShowWordItems() {
     if (label == nullptr || hub == nullptr) {
         return;
     }
-    label->SetText(hub->GetWordWithID(kLevelWordId) + "：" + std::to_string(hub->curLevelID - 1));
+    label->SetText(CommonFunc::LabelValue(kLevelWordId, std::to_string(hub->curLevelID - 1)));
 }
 
 int MainScene::PlayerRank() {

@@ -4,6 +4,8 @@
 
 #include "bridge/AllSdkManager.h"
 #include "config/GiftItemCfg.h"
+#include "config/UsedWordIds.h"
+#include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "race/GameAudioMgr.h"
+#include "track/RoadMgr.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/PanelInit.h"
 #include "ui/panels/gift/Gifts.h"
@@ -82,6 +85,8 @@ void GameSceneUI::OnEnable() {
                 t->SetText(std::to_string(UserManager::Ins->curGameRank));
             }
         }),
+        // The badges follow the stock at once: a pack bought in the race adds to it.
+        hub->OnChangeStockEvent.Connect([this] { RefreshCounts(); }),
         hub->OnShowRecoverBoxEvent.Connect([this] { OnShowRecoverBox(); }),
         hub->OnShowFailBoxEvent.Connect([this] { OnShowFailBox(); }),
         hub->OnShowSuccessBoxEvent.Connect([this] { OnShowSuccessBox(); }),
@@ -137,8 +142,12 @@ int GameSceneUI::DrawOfferedBall(int usingSkin) {
     return DrawAvoiding(101, 109, usingSkin, 9);
 }
 
-int GameSceneUI::DrawOfferedRoad(int usingRoad) {
-    return DrawAvoiding(1, 6, usingRoad, 30);
+int GameSceneUI::DrawOfferedRoad(int onScreen) {
+    if (onScreen < 1 || onScreen > RoadSkinCount) {
+        return engine::Random::Ui().Range(1, RoadSkinCount + 1);
+    }
+    const int id = engine::Random::Ui().Range(1, RoadSkinCount);
+    return id >= onScreen ? id + 1 : id;
 }
 
 void GameSceneUI::Start() {
@@ -165,7 +174,7 @@ void GameSceneUI::Start() {
         s->SetActive(hasCountry);
     }
     if (engine::Text* t = leveText.Get()) {
-        t->SetText("LEVEL  " + std::to_string(level));
+        t->SetText(CommonFunc::UIWordWith(kRaceLevelWord, std::to_string(level)));
     }
     hub->ChangeGameRank(raceboxes::AiAmount(level) + 1);
     RefreshCounts();
@@ -261,7 +270,9 @@ void GameSceneUI::OnShieldAD() {
 void GameSceneUI::OnRoadBtn() {
     raceboxes::Play(GameAudioMgr::BtnClick);
     TryOut(&UserManager::ChangeTryPlayRoadSkin, [](GameSceneUI& ui) {
-        UserManager::Ins->UseBallSkinOnGame(DrawOfferedRoad(UserManager::Ins->usingRoadSkinID));
+        const int onScreen =
+            RoadMgr::Ins ? static_cast<int>(RoadMgr::Ins->roadSkin) : UserManager::Ins->usingRoadSkinID;
+        UserManager::Ins->UseBallSkinOnGame(DrawOfferedRoad(onScreen));
         Hide(ui.roadSkinBtn);
     });
 }

@@ -80,8 +80,9 @@ public:
 
     // The offered skin: uniform in [101, 109), drawn again while it is the skin in use, at most 9 times.
     static int DrawOfferedBall(int usingSkin);
-    // The road theme tried: uniform in [1, 6), drawn again while it is the theme in use, at most 30 times.
-    static int DrawOfferedRoad(int usingRoad);
+    // The road theme tried: uniform among the four themes other than onScreen, so a try-out always
+    // changes the road.
+    static int DrawOfferedRoad(int onScreen);
 
 private:
     void MoveFinger();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
@@ -26,7 +27,7 @@ void RecoverBox::Start() {
         raceboxes::Send("RecoverLevel1");
     }
     if (engine::Text* t = rankText.Get()) {
-        t->SetText("第" + std::to_string(hub->curGameRank) + "名");
+        t->SetText(CommonFunc::Ordinal(hub->curGameRank));
     }
     if (uikit::ProgressBar* bar = progressSlider.Get()) {
         bar->SetValue(hub->curGameProgress);

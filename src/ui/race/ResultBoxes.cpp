@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "race/GameAudioMgr.h"
 #include "storage/DataSaveManager.h"
@@ -157,8 +158,8 @@ void SuccessBoxPanel::Start() {
     }
     score = ScoreOfRank(raceboxes::AiAmount(level), hub->curGameRank);
     hub->ChangeContributionScore(score);
-    SetText(rankText, Word(kRankWord) + "：" + std::to_string(hub->curGameRank));
-    SetText(scoreText, Word(kScoreWord) + "：" + std::to_string(score));
+    SetText(rankText, CommonFunc::LabelValue(kRankWord, std::to_string(hub->curGameRank)));
+    SetText(scoreText, CommonFunc::LabelValue(kScoreWord, std::to_string(score)));
     SetText(levelNameText, raceboxes::LevelName(level));
     SetText(goldText, std::to_string(hub->curGameGoldID));
     if (hub->maxLevelID >= level + 1) {
@@ -228,7 +229,7 @@ void FirstSuccessBoxPanel::Start() {
     }
     raceboxes::SendWithParameter("SuccessPass", "Level", std::to_string(hub->RaceLevelID()));
     raceboxes::Send("SuccessLevel1");
-    SetText(rankText, Word(kRankWord) + "：" + std::to_string(hub->curGameRank));
+    SetText(rankText, CommonFunc::LabelValue(kRankWord, std::to_string(hub->curGameRank)));
     SetText(levelNameText, raceboxes::LevelName(hub->RaceLevelID()));
     SetText(goldText, std::to_string(gold));
     hub->AddGameLevel();

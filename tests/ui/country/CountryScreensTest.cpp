@@ -11,8 +11,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/FlagBall.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/common/WordTips.h"
 #include "ui/country/CountryGroup.h"
 #include "ui/country/CountryItem.h"
@@ -104,7 +106,9 @@ TEST_F(CountryScreensTest, ALargeContinentAlternatesItsTwoPagesEveryFiveSecondsA
     EXPECT_FALSE(group->IsInvoking("RefreshOtherBalls"));
 }
 
-TEST_F(CountryScreensTest, ARefusedVoteRedrawsTheMainScreenAndTheVoteBoxAndSaysWhy) {
+TEST_F(CountryScreensTest, ARefusedVoteRedrawsTheMainScreenTheVoteBoxAndTheRankingAndSaysWhy) {
+    // The player's country (China) is not ranked: the ranking's header shows the votes cast.
+    rankReply = screentest::Reply("\"\"", R"(,"Ranks":[{"CountryType":102,"Integral":50}])");
     OpenMain();
     refuseVotes = true;
     world->hub->serverTime = 1766000000;
@@ -118,14 +122,20 @@ TEST_F(CountryScreensTest, ARefusedVoteRedrawsTheMainScreenAndTheVoteBoxAndSaysW
     ASSERT_NE(main, nullptr);
     ASSERT_NE(tips, nullptr);
     box->OnSureBtn();
+    world->hub->ShowRankPanel();
+    world->Frame();
+    auto* ranking = engine::FindObjectOfType<RankPanel>();
+    ASSERT_NE(ranking, nullptr);
     EXPECT_EQ(TextOf(main->voteText), "40");
-    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：40");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast: 40");
+    EXPECT_EQ(TextOf(ranking->scoreText), "40");
     world->Run(12.0); // the retries, then the refusal
     world->Settle();
     EXPECT_EQ(world->hub->contributionScore, 100);
     EXPECT_EQ(TextOf(main->voteText), "0");
-    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast：0");
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：100");
+    EXPECT_EQ(TextOf(box->countryScoreText), "Votes cast: 0");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 100");
+    EXPECT_EQ(TextOf(ranking->scoreText), "0");
     EXPECT_EQ(TextOf(tips->contentText), "Voting is not available right now");
 }
 
@@ -140,7 +150,7 @@ TEST_F(CountryScreensTest, ThePlaceShowsOneSkinBallForEveryPlaceBelowThirtySeven
             skins += Sprite(*ball).starts_with("UI/Mall/MallItem/1") ? 1 : 0;
         }
         EXPECT_EQ(skins, balls);
-        EXPECT_EQ(TextOf(group->rankText), "第" + std::to_string(rank) + "名");
+        EXPECT_EQ(TextOf(group->rankText), CommonFunc::Ordinal(rank));
         EXPECT_EQ(TextOf(group->scoreText), "300 votes");
         EXPECT_EQ(TextOf(group->nameText), "Pakistan");
     }
@@ -155,9 +165,10 @@ TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndI
     auto* box = engine::FindObjectOfType<VoteBoxPanel>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(TextOf(box->nameText), "India");
+    EXPECT_EQ(box->titleWord->node().GetComponent<engine::Text>()->text(), "Vote for India");
     EXPECT_EQ(box->flagObj->sprite(), "UI/FlagBall/flagball-102");
     EXPECT_EQ(TextOf(box->voteScoreText), "40 votes");
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：100");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 100");
     box->OnChangeScoreBtn(1);
     EXPECT_EQ(box->curVote, 80);
     box->OnChangeScoreBtn(1);
@@ -166,7 +177,7 @@ TEST_F(CountryScreensTest, TheVoteAmountMovesInFortiesBetweenZeroAndTheScoreAndI
     EXPECT_EQ(TextOf(box->voteScoreText), "60 votes");
     box->OnSureBtn();
     EXPECT_EQ(world->hub->contributionScore, 40);
-    EXPECT_EQ(TextOf(box->myScoreText), "My points：40");
+    EXPECT_EQ(TextOf(box->myScoreText), "My points: 40");
     EXPECT_EQ(box->curVote, 40);
     EXPECT_EQ(TextOf(box->voteScoreText), "40 votes");
     world->Settle();
@@ -294,6 +305,7 @@ TEST_F(CountryScreensTest, TheJourneyFromTheMainScreenToARaceForTheNewCountry) {
     auto* sure = engine::FindObjectOfType<SelectedCountryBox>();
     ASSERT_NE(sure, nullptr);
     EXPECT_EQ(TextOf(sure->countryName), "Nigeria");
+    EXPECT_EQ(sure->titleWord->node().GetComponent<engine::Text>()->text(), "Join Nigeria?");
     world->Click(*sure->node().Find("Card/BtnYes"));
     auto* join = engine::FindObjectOfType<JoinCountryBoxPanel>();
     ASSERT_NE(join, nullptr);

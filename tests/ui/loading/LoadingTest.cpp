@@ -61,10 +61,15 @@ TEST_F(LoadingTest, WaitsForALateRankingAndLeavesAsSoonAsItIsHandled) {
     holdRank = true;
     Boot();
     const double shown = world->Now();
-    world->Run(8.0);
+    world->Run(4.5);
+    EXPECT_FALSE(loading->restoringText->node().activeInHierarchy()); // the bar is still filling
+    world->Run(3.5);
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Loading");
     EXPECT_EQ(loading->countDown, -1.0f);
     EXPECT_FLOAT_EQ(loading->progressBar->value(), 1.0f);
+    // The bar is full and the server has not answered: the screen says it is waiting on it.
+    EXPECT_TRUE(loading->restoringText->node().activeInHierarchy());
+    EXPECT_EQ(loading->restoringText->text(), "Connecting…");
     holdRank = false;
     // Short frames while the reply travels: the screen leaves in the frame that handles it.
     ASSERT_TRUE(

@@ -55,10 +55,11 @@ protected:
 
 TEST_F(MainSceneTest, TheLevelLabelShowsLevelsClearedAndFollowsTheLanguage) {
     Open(1);
-    EXPECT_EQ(screen->highestLevelText->text(), "Levels cleared：0");
+    EXPECT_EQ(screen->highestLevelText->text(), "Levels cleared: 0");
     world->hub->curLevelID = 5;
     world->hub->ChangeLanguageID(LocalLanguage::Chinese);
-    EXPECT_EQ(screen->highestLevelText->text(), world->hub->GetWordWithID(213) + "：4");
+    EXPECT_EQ(screen->highestLevelText->text(),
+              world->hub->GetWordWithID(213) + "：4"); // Chinese keeps its full-width colon
     EXPECT_NE(world->hub->GetWordWithID(213), "Levels cleared");
 }
 

@@ -120,8 +120,8 @@ TEST_F(SettingPanelTest, SettingsAreKeptAcrossARestart) {
     world->hub->ShowSettingBox();
     world->Run(0.1);
     panel = engine::FindObjectOfType<SettingPanel>();
-    EXPECT_EQ(panel->shakeObj->statusText->text(), "OFF");
-    EXPECT_EQ(panel->effectObj->statusText->text(), "OFF");
+    EXPECT_EQ(panel->shakeObj->statusText->text(), "オフ");
+    EXPECT_EQ(panel->effectObj->statusText->text(), "オフ");
     EXPECT_NEAR(panel->musicSlider->value(), 0.75f, 0.01f);
     EXPECT_EQ(panel->languageDropDown->captionText->text(), "日本語");
 }

@@ -97,6 +97,32 @@ TEST_F(ShopTest, AnAdvertSkinWatchedTwiceIsOwnedAndInUseOnTheThirdAdvertAfterARe
     EXPECT_FALSE(ItemOf<SkinItem>(*box, 101)->curUseLabl->activeSelf());
 }
 
+// The progress follows every share at once, and the share that reaches the cost unlocks the skin.
+TEST_F(ShopTest, AShareSkinsProgressFollowsEachShareAndTheShareThatReachesItsCostUnlocksIt) {
+    OpenMainScreen();
+    MallBox* box = OpenShop();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(AllSdkManager::Ins, nullptr);
+    SkinItem* skin = ItemOf<SkinItem>(*box, 114); // 3 shares
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "0/3");
+    // A share made elsewhere counts on the label but buys nothing by itself.
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "1/3");
+    // A share asked for from the skin: the share sheet answers later.
+    skin->OnBtnCallback();
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_EQ(CntOf(skin->shareLabel.Get()), "2/3");
+    EXPECT_FALSE(Owned(*world->hub, 114));
+    skin->OnBtnCallback();
+    AllSdkManager::Ins->ShareCallback("success");
+    EXPECT_TRUE(Owned(*world->hub, 114));
+    EXPECT_EQ(world->hub->usingBallSkinID, 114);
+    EXPECT_EQ(world->hub->shareCnt, 0);
+    EXPECT_FALSE(skin->shareLabel->activeSelf());
+    EXPECT_TRUE(skin->curUseLabl->activeSelf());
+}
+
 TEST_F(ShopTest, AShareSkinSpendsItsCostOfShares) {
     OpenMainScreen();
     MallBox* box = OpenShop();
@@ -125,6 +151,8 @@ TEST_F(ShopTest, TooLittleGoldClosesTheConfirmationAndOffersGold) {
     auto* confirm = engine::FindObjectOfType<BuySkinBox>();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->priceText->text(), "200");
+    // The title names what is bought; the button says what to do.
+    EXPECT_EQ(confirm->titleWord->node().GetComponent<engine::Text>()->text(), "Unlock Ruby?");
     EXPECT_TRUE(confirm->skinObj->node().activeSelf());
     EXPECT_FALSE(confirm->roadObj->node().activeSelf());
     world->Click(*confirm->node().Find("Card/BtnBuy"));
@@ -327,7 +355,7 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         auto* panel = made->GetComponent<PlayGiftPanel>();
         ASSERT_NE(panel->itemCfg, nullptr);
         EXPECT_EQ(panel->itemCfg->id, expected);
-        EXPECT_EQ(panel->priceText->text(), expected == 1001 ? "1" : "3");
+        EXPECT_EQ(panel->priceText->text(), expected == 1001 ? "$1" : "$3");
         EXPECT_EQ(panel->itemIntroduceTextList[1]->text(), expected == 1001 ? "1h" : "3h");
         world->host->ClearRecords();
         panel->OnBuyBtn();
@@ -442,13 +470,29 @@ TEST_F(WheelTest, ClosingDuringTheLightShowGrantsNothingMore) {
     EXPECT_EQ(world->hub->contributionScore, score);
 }
 
+// The wheel's prize is the vote box's points ("My points"), and the gold counter shows the spin's price
+// paid from the next frame.
+TEST_F(WheelTest, ThePrizeIsNamedAsTheVoteBoxNamesItAndTheGoldFollowsTheSpin) {
+    world->hub->ChangeGold(25);
+    world->Frame();
+    EXPECT_EQ(wheel->goldText->text(), "25");
+    wheel->OnBuyBtn();
+    world->Frame();
+    EXPECT_EQ(wheel->goldText->text(), "15");
+    engine::Node* made = engine::Instantiate("UI/Panel/GetItemPanel");
+    auto* reward = made->GetComponent<GetItemPanel>();
+    ASSERT_NE(reward, nullptr);
+    reward->InitInfo(1, 50);
+    EXPECT_EQ(reward->itemNameList[0]->text(), "You got 50 points");
+}
+
 TEST_F(WheelTest, ASpinWithNineGoldChangesNothing) {
     world->hub->ChangeGold(9);
     wheel->OnBuyBtn();
     EXPECT_EQ(world->hub->goldCnt, 9);
     EXPECT_FALSE(wheel->isRotating);
     EXPECT_EQ(wheel->itemId, -1);
-    EXPECT_EQ(wheel->priceOnceText->text(), "10/ times");
+    EXPECT_EQ(wheel->priceOnceText->text(), "10 per spin");
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // The race HUD: its labels, the try-out buttons and their rules, the hiding at the first touch,
 // and the offered skin's draw.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/panels/gift/Gifts.h"
+#include "track/RoadSkin.h"
 #include "ui/common/UiKit.h"
+#include "ui/panels/gift/Gifts.h"
 #include "ui/race/RaceScreenWorld.h"
 
 namespace racescreen {
@@ -20,7 +24,7 @@ engine::Node* Child(engine::Node* button, const char* name) {
 
 TEST_F(GameSceneUITest, ShowsTheLevelTheLastPlaceAndTheGold) {
     Open(12, [](engine::Prefs& p) { p.SetInt("goldCnt", 345); });
-    EXPECT_EQ(hud->leveText->text(), "LEVEL  12");
+    EXPECT_EQ(hud->leveText->text(), "LEVEL 12");
     world->Frame();
     EXPECT_EQ(hud->goldCntText->text(), "345");
     world->hub->ChangeGold(5);
@@ -59,6 +63,22 @@ TEST_F(GameSceneUITest, TheBadgesShowTheStockOrTheAdvert) {
         EXPECT_FALSE(Child(b, "PopUp")->activeSelf());
         EXPECT_TRUE(Child(b, "AD")->activeSelf());
     }
+}
+
+// A pack bought in the race shows in the badges at once.
+TEST_F(GameSceneUITest, TheBadgesFollowAPackBoughtInTheRace) {
+    Open(4, [](engine::Prefs& p) {
+        p.SetInt("tryPlayRoadSkin", 0);
+        p.SetInt("shieldCnt", 0);
+    });
+    engine::Node* road = hud->roadSkinBtn.Get();
+    ASSERT_TRUE(Child(road, "AD")->activeSelf());
+    gift::GrantPack(1002);
+    EXPECT_TRUE(Child(road, "PopUp")->activeSelf());
+    EXPECT_FALSE(Child(road, "AD")->activeSelf());
+    EXPECT_EQ(Child(road, "PopUp/Cnt")->GetComponentInChildren<engine::Text>(true)->text(),
+              "x" + std::to_string(world->hub->tryPlayRoadSkin));
+    EXPECT_EQ(world->hub->tryPlayRoadSkin, 10);
 }
 
 TEST_F(GameSceneUITest, TheGiftButtonOpensTheOfferAndHidesOnceBothOffersAreOwned) {
@@ -178,6 +198,22 @@ TEST(OfferedBall, IsTheSkinInUseOnlyWhenTenDrawsHitIt) {
         ASSERT_LT(offered, 109);
     }
     EXPECT_EQ(hitTen, 0); // 8^-10: never in 3000 seeds
+}
+
+// A paid road try-out always changes the road: each of the four other themes, never the one on screen.
+TEST(OfferedRoad, IsEveryThemeButTheOneOnScreen) {
+    engine::Random::SeedGlobal(7);
+    for (int onScreen = 1; onScreen <= RoadSkinCount; ++onScreen) {
+        std::set<int> offered;
+        for (int i = 0; i < 200; ++i) {
+            const int road = GameSceneUI::DrawOfferedRoad(onScreen);
+            ASSERT_NE(road, onScreen);
+            ASSERT_GE(road, 1);
+            ASSERT_LE(road, RoadSkinCount);
+            offered.insert(road);
+        }
+        EXPECT_EQ(offered.size(), 4u) << onScreen;
+    }
 }
 
 } // namespace

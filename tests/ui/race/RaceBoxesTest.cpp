@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "ui/common/UiKit.h"
 #include "ui/country/VoteBoxPanel.h"
 #include "ui/race/ClockWheel.h"
@@ -27,7 +28,7 @@ TEST_F(RaceBoxesTest, ACrashOffersARevive) {
     ASSERT_TRUE(RunUntilOpen<RecoverBox>(0.5));
     world->Frame();
     RecoverBox* box = Box<RecoverBox>();
-    EXPECT_EQ(box->rankText->text(), "第" + std::to_string(world->hub->curGameRank) + "名");
+    EXPECT_EQ(box->rankText->text(), CommonFunc::Ordinal(world->hub->curGameRank));
     EXPECT_FALSE(box->videoList[0]->activeSelf());
     EXPECT_TRUE(box->videoList[1]->activeSelf());
     EXPECT_TRUE(SentToFirebase("RecoverLevel2"));
@@ -127,7 +128,7 @@ TEST_F(RaceBoxesTest, FinishingLevelOneOpensTheFirstSuccessBox) {
     auto* box = Box<FirstSuccessBoxPanel>();
     EXPECT_EQ(Box<SuccessBoxPanel>(), nullptr);
     EXPECT_EQ(world->hub->curLevelID, 2);
-    EXPECT_EQ(box->rankText->text(), "Rank：" + std::to_string(world->hub->curGameRank));
+    EXPECT_EQ(box->rankText->text(), "Rank: " + std::to_string(world->hub->curGameRank));
     EXPECT_EQ(box->goldText->text(), std::to_string(world->hub->curGameGoldID));
     EXPECT_EQ(box->levelNameText->text(), "First Roll");
     EXPECT_TRUE(Sent("SuccessLevel1"));
@@ -151,7 +152,7 @@ TEST_F(RaceBoxesTest, FinishingLevelFiveOpensTheSuccessBox) {
     const int rank = world->hub->curGameRank;
     EXPECT_EQ(box->score, ai + 2 - rank);
     EXPECT_EQ(world->hub->contributionScore, before + box->score);
-    EXPECT_EQ(box->scoreText->text(), "Points earned：" + std::to_string(box->score));
+    EXPECT_EQ(box->scoreText->text(), "Points earned: " + std::to_string(box->score));
     EXPECT_EQ(world->hub->curLevelID, 6);
     EXPECT_TRUE(SentToFirebase("PassLevel5"));
     EXPECT_FALSE(world->hub->isPlaying);

@@ -6,6 +6,7 @@
 #include "config/CfgMgr.h"
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
+#include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
@@ -157,14 +158,11 @@ void GiftItem::Init(const GiftItemCfg& cfg) {
         hideCount(1);
         break;
     case 2003:
+        // The gold chest: its 4800 gold under the coins, its ten road trials under the card.
         picture(0, 3);
-        count(0, "10");
+        count(0, "4800");
         picture(1, 4);
-        hideCount(1);
-        if (giftCnt) {
-            giftCnt->node().SetActive(true);
-            giftCnt->SetText("X4800");
-        }
+        count(1, "10");
         break;
     default:
         break;
@@ -214,10 +212,8 @@ void PlayGiftPanel::InitInfo(const GiftItemCfg& pack) {
             SetText(itemIntroduceTextList[k].Get(), introduceStrList[k]);
         }
     }
-    const size_t i = static_cast<size_t>(pack.id - gift::kFirstOffer);
-    if (i < priceList.size()) {
-        SetText(priceText.Get(), std::to_string(priceList[i]));
-    }
+    // The price as the pack table of the language in use writes it ("$1"), as the gift box shows it.
+    SetText(priceText.Get(), pack.price);
     if (second && !nativeAdShown_ && AllSdkManager::Ins != nullptr) {
         AllSdkManager::Ins->ShowNativeAD();
         nativeAdShown_ = true;
@@ -291,7 +287,8 @@ void GetItemPanel::InitInfo(int itemType, int itemCnt) {
     if (itemType == 2) {
         ShowSlot(0, "UI/Wheel/Gold_1", Word(282) + std::to_string(itemCnt) + Word(6));
     } else if (itemType == 1) {
-        ShowSlot(0, "UI/Mall/MallItem/item_motor_101", Word(282) + std::to_string(itemCnt) + Word(262));
+        ShowSlot(0, "UI/Mall/MallItem/item_motor_101",
+                 Word(282) + std::to_string(itemCnt) + Word(kPointsAfterCountWord));
     }
     PlaySound(kGetItemSound);
 }

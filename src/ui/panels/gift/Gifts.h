@@ -62,8 +62,6 @@ public:
     engine::Handle<engine::Text> priceText;
     std::vector<std::string> nameStrList;
     std::vector<std::string> introduceStrList;
-    // The price label per offer, index = id - 1001.
-    std::vector<int> priceList{1, 3};
     std::shared_ptr<const GiftItemCfg> itemCfg;
 
     // Without an InitInfo before it starts, the panel shows gift::OfferPackId() (and closes when

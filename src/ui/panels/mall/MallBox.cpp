@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
+#include "ui/common/UIWordItem.h"
 
 namespace mall {
 
@@ -108,6 +109,36 @@ void ShopItemBase::UnlockByAdverts(std::shared_ptr<const MallItemCfg> item, void
 
 // ---- Skin item ----
 
+void SkinItem::OnEnable() {
+    if (UserManager::Ins != nullptr) {
+        stock_ = UserManager::Ins->OnChangeStockEvent.Connect([this] { OnStockChanged(); });
+    }
+}
+
+void SkinItem::OnDisable() {
+    stock_.Disconnect();
+}
+
+void SkinItem::OnStockChanged() {
+    Refresh();
+    const UserManager* hub = UserManager::Ins;
+    if (sharePending_ && hub != nullptr && itemCfg != nullptr && hub->shareCnt >= itemCfg->cost) {
+        sharePending_ = false;
+        if (!mall::IsOwned(itemCfg->id)) {
+            UnlockByShares();
+        }
+    }
+}
+
+void SkinItem::UnlockByShares() {
+    UserManager* hub = UserManager::Ins;
+    const MallItemCfg cfg = *itemCfg;
+    hub->ChangeShareCnt(-cfg.cost);
+    hub->ChangUsingSkin(cfg.id);
+    hub->BuyItemSuccess(cfg);
+    Refresh();
+}
+
 void SkinItem::Init(const MallItemCfg& cfg) {
     itemCfg = std::make_shared<const MallItemCfg>(cfg);
     if (priceText) {
@@ -152,14 +183,13 @@ void SkinItem::OnBtnCallback() {
     case 3:
         if (hub->shareCnt < cfg.cost) {
             if (AllSdkManager::Ins != nullptr) {
+                // The share's answer may come at once (desktop) or later (the phone's share sheet).
+                sharePending_ = true;
                 AllSdkManager::Ins->ShareGame();
             }
             return;
         }
-        hub->ChangeShareCnt(-cfg.cost);
-        hub->ChangUsingSkin(cfg.id);
-        hub->BuyItemSuccess(cfg);
-        Refresh();
+        UnlockByShares();
         return;
     case 2:
         UnlockByAdverts(itemCfg, UseBallSkin);
@@ -316,6 +346,9 @@ void BuySkinBox::InitInfo(const MallItemCfg& item) {
     itemCfg = std::make_shared<const MallItemCfg>(item);
     if (nameText) {
         nameText->SetText(item.name);
+    }
+    if (titleWord) {
+        titleWord->SetValue(item.name);
     }
     if (priceText) {
         priceText->SetText(item.price);

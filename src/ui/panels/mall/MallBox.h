@@ -22,6 +22,7 @@ class Node;
 class Text;
 } // namespace engine
 class MallItemCfg;
+class UIWordItem;
 
 namespace mall {
 // The pictures of an item: ball skins "UI/Mall/MallItem/item_motor_<id>", road skins
@@ -55,9 +56,20 @@ public:
     engine::Handle<engine::Node> shareLabel;
     std::shared_ptr<const MallItemCfg> itemCfg;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Init(const MallItemCfg& cfg) override;
     void Refresh() override;
     void OnBtnCallback();
+
+private:
+    // The share way: the shares counted reach the cost, so they are spent on the skin, which is
+    // bought and put into use.
+    void UnlockByShares();
+    // Follows the share count; a share asked for from this item unlocks it once the count is enough.
+    void OnStockChanged();
+    engine::Connection stock_;
+    bool sharePending_ = false;
 };
 
 class RoadItem : public ShopItemBase {
@@ -113,6 +125,8 @@ public:
     engine::Handle<engine::Image> roadObj;
     engine::Handle<engine::Text> nameText;
     engine::Handle<engine::Text> priceText;
+    // "Unlock {0}?" with the item's name.
+    engine::Handle<UIWordItem> titleWord;
     std::shared_ptr<const MallItemCfg> itemCfg;
 
     void InitInfo(const MallItemCfg& item) override;

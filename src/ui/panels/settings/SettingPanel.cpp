@@ -100,7 +100,12 @@ void SettingPanel::OnShakeChange() {
 
 void SettingPanel::OnLanguageDropDownBtn(int index) {
     if (UserManager::Ins != nullptr && index >= 0 && index <= static_cast<int>(LocalLanguage::Japanese)) {
-        UserManager::Ins->ChangeLanguageID(static_cast<LocalLanguage>(index));
+        if (!UserManager::Ins->ChangeLanguageID(static_cast<LocalLanguage>(index))) {
+            // Refused: the list shows the language that stays.
+            if (engine::Dropdown* list = languageDropDown.Get()) {
+                list->SetValue(static_cast<int>(UserManager::Ins->languageID), false);
+            }
+        }
     }
 }
 

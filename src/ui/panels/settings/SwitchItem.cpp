@@ -6,6 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "config/UsedWordIds.h"
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
 
 void SwitchItem::Start() {
     if (engine::Node* knob = switchSlider.Get()) {
@@ -15,10 +18,13 @@ void SwitchItem::Start() {
         press_ = button->AddListener([this] { OnSwitchBtn(); });
     }
     RefreshStatus();
+    // The label's word follows a language switch made while the switch is on screen.
+    loaded_ = EventClass::OnFinishLoadCfgs.Connect([this] { ShowLabel(); });
 }
 
 void SwitchItem::OnDestroy() {
     press_.Disconnect();
+    loaded_.Disconnect();
 }
 
 glm::vec3 SwitchItem::GetCurSwitchOffsetPos() const {
@@ -34,7 +40,7 @@ void SwitchItem::RefreshStatus() {
 
 void SwitchItem::ShowLabel() {
     if (engine::Text* label = statusText.Get()) {
-        label->SetText(isOn ? "ON" : "OFF");
+        label->SetText(CommonFunc::UIWord(isOn ? kSwitchOnWord : kSwitchOffWord));
     }
     if (engine::Graphic* on = onGraphic.Get()) {
         on->SetEnabled(isOn);

@@ -1,8 +1,8 @@
 #pragma once
 // SwitchItem — an animated on/off switch. A press flips isOn and slides the knob between its on
 // position (its layout position) and moveX to the right of it over moveTime; while the knob moves
-// the switch takes no presses, and when it stops the label reads "ON" or "OFF". onSwitched tells
-// the owner the new state right after the flip.
+// the switch takes no presses, and when it stops the label reads "ON" or "OFF" in the language in use.
+// onSwitched tells the owner the new state right after the flip.
 
 #include <glm/glm.hpp>
 
@@ -49,4 +49,5 @@ private:
     // Label and on artwork for the current state.
     void ShowLabel();
     engine::Connection press_;
+    engine::Connection loaded_;
 };

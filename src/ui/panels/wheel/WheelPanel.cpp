@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bridge/AllSdkManager.h"
+#include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
 #include "engine/Random.h"
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "race/BaseAudioMgr.h"
 
@@ -60,7 +62,16 @@ float WheelPanel::WheelAngle() const {
 
 void WheelPanel::Start() {
     if (priceOnceText) {
-        priceOnceText->SetText(std::to_string(price) + "/" + CommonFunc::UIWord(264));
+        priceOnceText->SetText(CommonFunc::UIWordWith(kSpinPriceWord, std::to_string(price)));
+        if (engine::RectTransform* coin = priceCoin.Get()) {
+            constexpr float kGap = 10.0f;
+            const float textWidth = priceOnceText->PreferredSize().x;
+            const float coinWidth = coin->sizeDelta().x;
+            const float left = -(coinWidth + kGap + textWidth) / 2.0f;
+            coin->SetAnchoredPosition({left + coinWidth / 2.0f, 0.0f});
+            priceOnceText->rectTransform().SetAnchoredPosition(
+                {left + coinWidth + kGap + textWidth / 2.0f, 0.0f});
+        }
     }
     if (wheel) {
         const float z = std::fmod(wheel->localEulerAngles().z, 360.0f);
