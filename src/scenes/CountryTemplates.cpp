@@ -18,7 +18,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
-#include "race/BtnClickAudio.h"
+#include "sound/BtnClickAudio.h"
 #include "scenes/UiParts.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/common/CountryLook.h"

@@ -19,7 +19,7 @@
 #include "race/AIMgr.h"
 #include "race/Autopilot.h"
 #include "race/BallAI.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"

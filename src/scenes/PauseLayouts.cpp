@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "race/Autopilot.h"
-#include "race/BtnClickAudio.h"
+#include "sound/BtnClickAudio.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "scenes/SettingTemplates.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "race/BtnClickAudio.h"
+#include "sound/BtnClickAudio.h"
 #include "scenes/UiParts.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/HintPanel.h"

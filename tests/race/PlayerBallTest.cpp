@@ -7,7 +7,7 @@
 #include "platform/native/DesktopNativeHost.h"
 #include "platform/native/NativeContract.h"
 #include "platform/render/MeshRenderer.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 
 namespace racetest {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldBend.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "track/RoadSkin.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 #include "ui/panels/PanelInit.h"
 
 namespace {

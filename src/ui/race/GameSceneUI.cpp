@@ -15,7 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "ui/common/UiKit.h"
 #include "ui/panels/PanelInit.h"
 #include "ui/panels/gift/Gifts.h"

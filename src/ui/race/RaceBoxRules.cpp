@@ -7,7 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/core/SceneManager.h"
 #include "profile/UserManager.h"
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 #include "ui/common/ScreenAnalytics.h"
 
 namespace raceboxes {

@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "ui/panels/settings/SwitchItem.h"
 #include "ui/race/RaceBoxRules.h"
 #include "ui/race/ResultBoxes.h"

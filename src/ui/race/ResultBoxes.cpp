@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "storage/DataSaveManager.h"
 #include "ui/common/UiKit.h"
 #include "ui/race/ClockWheel.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "profile/AnalyticsSender.h"
 #include "profile/UserManager.h"
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 #include "ui/panels/mall/MallBox.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 
 namespace {
 constexpr int kWheelRollSound = 3;

@@ -1,4 +1,4 @@
-#include "ui/common/Podium.h"
+#include "ui/spare/Podium.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/common/SkiManAnim.h"
+#include "ui/spare/SkiManAnim.h"
 
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,10 +1,10 @@
-#include "race/BtnClickAudio.h"
+#include "sound/BtnClickAudio.h"
 
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "race/GameAudioMgr.h"
-#include "race/MainAudioMgr.h"
+#include "sound/GameAudioMgr.h"
+#include "sound/MainAudioMgr.h"
 
 void BtnClickAudio::OnEnable() {
     click_.Disconnect();

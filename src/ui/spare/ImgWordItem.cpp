@@ -1,4 +1,4 @@
-#include "ui/common/ImgWordItem.h"
+#include "ui/spare/ImgWordItem.h"
 
 #include "framework/EventClass.h"
 #include "platform/core/Node.h"

@@ -1,4 +1,4 @@
-#include "ui/country/ContributonScorePanel.h"
+#include "ui/spare/ContributonScorePanel.h"
 
 #include "platform/ui/Text.h"
 #include "profile/UserManager.h"

@@ -1,4 +1,4 @@
-#include "ui/common/UGUIListener2.h"
+#include "ui/spare/UGUIListener2.h"
 
 #include "platform/core/Node.h"
 

@@ -1,4 +1,4 @@
-#include "ui/common/NFLScrollRect.h"
+#include "ui/spare/NFLScrollRect.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"

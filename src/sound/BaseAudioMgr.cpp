@@ -1,4 +1,4 @@
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Node.h"

@@ -1,4 +1,4 @@
-#include "ui/common/DataBinder.h"
+#include "ui/spare/DataBinder.h"
 
 #include "platform/core/Node.h"
 

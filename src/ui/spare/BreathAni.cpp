@@ -1,4 +1,4 @@
-#include "ui/common/BreathAni.h"
+#include "ui/spare/BreathAni.h"
 
 #include "platform/Handle.h"
 #include "platform/core/Node.h"

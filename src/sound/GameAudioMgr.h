@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 
 class GameAudioMgr : public BaseAudioMgr {
 public:

@@ -1,4 +1,4 @@
-#include "ui/common/UGUIListener.h"
+#include "ui/spare/UGUIListener.h"
 
 #include "platform/Handle.h"
 #include "platform/core/Node.h"
@@ -6,8 +6,8 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/NodeTweens.h"
 #include "platform/tween/Tween.h"
-#include "race/BaseAudioMgr.h"
-#include "ui/common/ButtonState.h"
+#include "sound/BaseAudioMgr.h"
+#include "ui/spare/ButtonState.h"
 
 namespace {
 void PlayButtonSound() {

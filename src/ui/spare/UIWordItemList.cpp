@@ -1,4 +1,4 @@
-#include "ui/common/UIWordItemList.h"
+#include "ui/spare/UIWordItemList.h"
 
 #include "framework/EventClass.h"
 

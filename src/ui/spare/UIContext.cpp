@@ -1,4 +1,4 @@
-#include "ui/common/UIContext.h"
+#include "ui/spare/UIContext.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main screen's audio manager: its effects by AudioIndex and the scene's own music track.
 
-#include "race/BaseAudioMgr.h"
+#include "sound/BaseAudioMgr.h"
 
 class MainAudioMgr : public BaseAudioMgr {
 public:

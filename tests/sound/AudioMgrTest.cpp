@@ -1,14 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "HubWorld.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
-#include "race/BtnClickAudio.h"
-#include "race/GameAudioMgr.h"
-#include "race/MainAudioMgr.h"
+#include "race/HubWorld.h"
+#include "sound/BtnClickAudio.h"
+#include "sound/GameAudioMgr.h"
+#include "sound/MainAudioMgr.h"
 
 namespace racetest {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/country/ContributionPanel.h"
+#include "ui/spare/ContributionPanel.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"

@@ -1,4 +1,4 @@
-#include "ui/common/AutoRotate.h"
+#include "ui/spare/AutoRotate.h"
 
 #include "platform/core/Node.h"
 #include "platform/core/Time.h"

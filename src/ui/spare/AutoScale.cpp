@@ -1,4 +1,4 @@
-#include "ui/common/AutoScale.h"
+#include "ui/spare/AutoScale.h"
 
 #include "platform/core/Node.h"
 #include "platform/ui/Image.h"
