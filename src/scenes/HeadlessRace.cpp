@@ -13,7 +13,7 @@
 #include "race/PlayerBall.h"
 #include "scenes/GameScene.h"
 #include "track/RoadMgr.h"
-#include "ui/race/RecoverBox.h"
+#include "ui/screens/results/RecoverBox.h"
 
 std::string RaceResult::ToJson() const {
     return fmt::format(

@@ -7,11 +7,11 @@
 #include "platform/Settings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldBend.h"
-#include "sound/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
+#include "sound/GameAudioMgr.h"
 #include "track/RoadSkin.h"
-#include "ui/race/RecoverBox.h"
+#include "ui/screens/results/RecoverBox.h"
 
 namespace racetest {
 namespace {

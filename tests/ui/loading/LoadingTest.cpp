@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "support/GameServerFake.h"
 #include "ui/ScreenWorld.h"
-#include "ui/loading/Loading.h"
+#include "ui/screens/loading/Loading.h"
 
 using screentest::Reply;
 

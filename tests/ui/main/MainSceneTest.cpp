@@ -20,9 +20,9 @@
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/main/MainScene.h"
-#include "ui/panels/HintPanel.h"
-#include "ui/panels/settings/SettingPanel.h"
+#include "ui/screens/main/MainScene.h"
+#include "ui/screens/popups/HintPanel.h"
+#include "ui/screens/settings/SettingPanel.h"
 
 namespace {
 

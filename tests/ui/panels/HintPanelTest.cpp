@@ -12,8 +12,8 @@
 #include "config/MallItemCfg.h"
 #include "platform/core/Templates.h"
 #include "ui/ScreenWorld.h"
-#include "ui/panels/HintPanel.h"
-#include "ui/panels/PanelInit.h"
+#include "ui/screens/popups/HintPanel.h"
+#include "ui/screens/popups/PanelInit.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "platform/ui/Toggle.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/main/MainScene.h"
-#include "ui/panels/HintPanel.h"
-#include "ui/panels/settings/SettingPanel.h"
-#include "ui/panels/settings/SwitchItem.h"
-#include "ui/panels/settings/SwitchLanguageItem.h"
-#include "ui/panels/tips/NetworkTipsPanel.h"
-#include "ui/panels/tips/NoADSTipsPanel.h"
-#include "ui/panels/tips/SaveTipsPanel.h"
+#include "ui/screens/main/MainScene.h"
+#include "ui/screens/popups/HintPanel.h"
+#include "ui/screens/settings/SettingPanel.h"
+#include "ui/screens/settings/SwitchItem.h"
+#include "ui/screens/settings/SwitchLanguageItem.h"
+#include "ui/screens/tips/NetworkTipsPanel.h"
+#include "ui/screens/tips/NoADSTipsPanel.h"
+#include "ui/screens/tips/SaveTipsPanel.h"
 #include <sqlite3.h>
 
 namespace {

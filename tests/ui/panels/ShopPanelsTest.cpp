@@ -22,9 +22,18 @@
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/panels/gift/Gifts.h"
-#include "ui/panels/mall/MallBox.h"
-#include "ui/panels/wheel/WheelPanel.h"
+#include "ui/screens/gift/GiftPacks.h"
+#include "ui/screens/gift/GiftItem.h"
+#include "ui/screens/gift/PlayGiftPanel.h"
+#include "ui/screens/gift/GetItemPanel.h"
+#include "ui/screens/shop/MallBox.h"
+#include "ui/screens/shop/SkinItem.h"
+#include "ui/screens/shop/RoadItem.h"
+#include "ui/screens/shop/BuySkinBox.h"
+#include "ui/screens/shop/NotEnoughGoldBox.h"
+#include "ui/screens/shop/GoldItemPanel.h"
+#include "ui/screens/shop/MallItems.h"
+#include "ui/screens/wheel/WheelPanel.h"
 
 namespace {
 

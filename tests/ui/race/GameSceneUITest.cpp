@@ -5,9 +5,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/panels/gift/Gifts.h"
-#include "ui/common/UiKit.h"
+#include "ui/kit/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"
+#include "ui/screens/gift/GiftPacks.h"
+#include "ui/screens/gift/PlayGiftPanel.h"
 
 namespace racescreen {
 namespace {

@@ -7,12 +7,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/common/UiKit.h"
-#include "ui/country/VoteBoxPanel.h"
-#include "ui/race/ClockWheel.h"
+#include "ui/kit/UiKit.h"
 #include "ui/race/RaceScreenWorld.h"
-#include "ui/race/RecoverBox.h"
-#include "ui/race/ResultBoxes.h"
+#include "ui/screens/country/VoteBoxPanel.h"
+#include "ui/screens/results/ClockWheel.h"
+#include "ui/screens/results/RecoverBox.h"
+#include "ui/screens/results/ResultBoxes.h"
 
 namespace racescreen {
 namespace {

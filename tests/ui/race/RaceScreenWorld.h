@@ -15,7 +15,7 @@
 #include "track/RoadMgr.h"
 #include "track/RoadObj_Logic.h"
 #include "ui/ScreenWorld.h"
-#include "ui/race/GameSceneUI.h"
+#include "ui/screens/race/GameSceneUI.h"
 
 namespace racescreen {
 

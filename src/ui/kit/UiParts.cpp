@@ -1,0 +1,52 @@
+#include "ui/kit/UiParts.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/common/MatchScreen.h"
+
+namespace uiparts {
+
+engine::Node* CanvasRoot(engine::Scene& scene, const std::string& name, int sortOrder) {
+    engine::Node* root = scene.CreateRoot(name);
+    root->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+    root->AddComponent<engine::CanvasScaler>(kReference, 0.0f);
+    root->AddComponent<FrameWork::MatchScreen>();
+    return root;
+}
+
+void EventSystemRoot(engine::Scene& scene) {
+    scene.CreateRoot("EventSystem")->AddComponent<engine::EventSystem>();
+}
+
+engine::RectTransform* Rect(engine::Node& parent, const std::string& name, const glm::vec2& anchor,
+                            const glm::vec2& pos, const glm::vec2& size, const glm::vec2& pivot) {
+    auto* rt = engine::Node::Create(name, &parent)->AddComponent<engine::RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(pivot);
+    rt->SetAnchoredPosition(pos);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+engine::RectTransform* Fill(engine::Node& parent, const std::string& name) {
+    auto* rt = engine::Node::Create(name, &parent)->AddComponent<engine::RectTransform>();
+    rt->StretchToParent();
+    return rt;
+}
+
+engine::Text* Label(engine::Node& parent, const std::string& text, int fontSize, const engine::Color& color,
+                    engine::TextAnchor alignment) {
+    auto* label = Fill(parent, "Label")->node().AddComponent<engine::Text>(text);
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+    return label;
+}
+
+} // namespace uiparts

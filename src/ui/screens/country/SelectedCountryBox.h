@@ -1,0 +1,24 @@
+#pragma once
+// SelectedCountryBox — the confirmation box: the chosen country's flag ball and name; yes joins the
+// country (the hub saves it and announces it), no closes the box.
+
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "ui/screens/popups/PanelInit.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+class SelectedCountryBox : public engine::Component, public IPanelInitId {
+public:
+    engine::Handle<engine::Image> flag;
+    engine::Handle<engine::Text> countryName;
+    int countryID = 0;
+
+    void Start() override;
+    void InitInfo(int countryIdx) override;
+    void OnYesBtn();
+    void OnNoBtn();
+};

@@ -1,0 +1,63 @@
+#include "ui/screens/loading/LoadingLayout.h"
+
+#include "platform/core/Node.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/kit/UiKit.h"
+#include "ui/kit/UiParts.h"
+#include "ui/screens/loading/Loading.h"
+
+using namespace uiparts;
+using uikit::colour::Hex;
+
+Loading* BuildLoadingLayout(engine::Scene& scene) {
+    engine::Node* canvas = CanvasRoot(scene, "LoadingCanvas");
+    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+
+    engine::RectTransform* ball = uikit::Element(canvas, "Ball", {280, 280}, {0, 420});
+    ball->node().AddComponent<engine::Image>("UI/Ball/ball_101");
+    engine::RectTransform* title = uikit::Element(canvas, "Title", {1000, 200}, {0, 160});
+    uikit::TextStyle logo = uikit::style::Title();
+    logo.fontSize = 150;
+    logo.outlineWidth = 6.0f;
+    uikit::CentredLabel(&title->node(), 0, logo, "ROLLWAY");
+
+    auto* loading = canvas->AddComponent<Loading>();
+    // Left-aligned on the bar's left edge, so the dots grow without moving the word.
+    engine::RectTransform* label = Rect(*canvas, "LoadingText", {0.5f, 0.0f}, {0, 370}, {820, 80});
+    uikit::TextStyle loadingStyle = uikit::style::Body(engine::Color::White());
+    // White on the sky's light lower half: an outline keeps it readable.
+    loadingStyle.outlineWidth = 2.0f;
+    loadingStyle.outlineColour = Hex(uikit::colour::kNavy, 0.8f);
+    loadingStyle.shadow = true;
+    loading->loadingText = uikit::Label(&label->node(), 0, loadingStyle, loading->loadingTextList[0]);
+
+    // The bar: the groove, and the green fill the slider stretches from the left.
+    engine::RectTransform* bar = Rect(*canvas, "ProgressBar", {0.5f, 0.0f}, {0, 280}, {820, 56});
+    auto* groove = bar->node().AddComponent<engine::Image>("UI/Common/slider_track");
+    groove->type = engine::Image::Type::Sliced;
+    groove->sliceScale = 1.2f;
+    auto* fill = Fill(bar->node(), "Fill")->node().AddComponent<engine::Image>("UI/Common/progress_fill");
+    fill->type = engine::Image::Type::Sliced;
+    fill->sliceScale = 1.2f;
+    fill->raycastTarget = false;
+    auto* slider = bar->node().AddComponent<engine::Slider>();
+    slider->fillRect = &fill->rectTransform();
+    slider->interactable = false;
+    slider->SetValue(0.0f, false);
+    loading->progressBar = slider;
+
+    // Under the bar while a returning player's profile is restored.
+    engine::RectTransform* restoring = Rect(*canvas, "RestoringText", {0.5f, 0.0f}, {0, 200}, {900, 70});
+    loading->restoringText =
+        uikit::CentredLabel(&restoring->node(), Loading::kRestoringWordId, loadingStyle, "");
+    loading->restoringText->node().SetActive(false);
+
+    engine::RectTransform* message = Rect(*canvas, "TableMessage", {0.5f, 0.5f}, {0, -260}, {940, 560});
+    loading->messageText = Label(message->node(), "", uikit::type::kBody, engine::Color::White());
+    loading->messageText->node().SetActive(false);
+    return loading;
+}

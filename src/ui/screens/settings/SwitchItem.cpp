@@ -1,0 +1,68 @@
+#include "ui/screens/settings/SwitchItem.h"
+
+#include "platform/core/Node.h"
+#include "platform/tween/NodeTweens.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+void SwitchItem::Start() {
+    if (engine::Node* knob = switchSlider.Get()) {
+        oriPos = knob->localPosition();
+    }
+    if (engine::Button* button = switchBtn.Get()) {
+        press_ = button->AddListener([this] { OnSwitchBtn(); });
+    }
+    RefreshStatus();
+}
+
+void SwitchItem::OnDestroy() {
+    press_.Disconnect();
+}
+
+glm::vec3 SwitchItem::GetCurSwitchOffsetPos() const {
+    return oriPos + glm::vec3(isOn ? 0.0f : moveX, 0.0f, 0.0f);
+}
+
+void SwitchItem::RefreshStatus() {
+    if (engine::Node* knob = switchSlider.Get()) {
+        knob->SetLocalPosition(GetCurSwitchOffsetPos());
+    }
+    ShowLabel();
+}
+
+void SwitchItem::ShowLabel() {
+    if (engine::Text* label = statusText.Get()) {
+        label->SetText(isOn ? "ON" : "OFF");
+    }
+    if (engine::Graphic* on = onGraphic.Get()) {
+        on->SetEnabled(isOn);
+    }
+}
+
+void SwitchItem::OnSwitchBtn() {
+    engine::Button* button = switchBtn.Get();
+    if (button != nullptr && !button->interactable) {
+        return;
+    }
+    isOn = !isOn;
+    if (button != nullptr) {
+        button->interactable = false;
+    }
+    engine::Handle<SwitchItem> self(this);
+    auto unlock = [self] {
+        if (SwitchItem* sw = self.Get()) {
+            if (engine::Button* b = sw->switchBtn.Get()) {
+                b->interactable = true;
+            }
+            sw->ShowLabel();
+        }
+    };
+    if (engine::Node* knob = switchSlider.Get()) {
+        engine::DOLocalMove(*knob, GetCurSwitchOffsetPos(), moveTime).OnComplete(unlock);
+    } else {
+        unlock();
+    }
+    onSwitched(isOn);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The gold purchase confirmation.
+
+#include <memory>
+
+#include "platform/Handle.h"
+#include "platform/core/Component.h"
+#include "ui/screens/popups/PanelInit.h"
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+class MallItemCfg;
+
+class BuySkinBox : public engine::Component, public IPanelInitMallItem {
+public:
+    engine::Handle<engine::Image> skinObj;
+    engine::Handle<engine::Image> roadObj;
+    engine::Handle<engine::Text> nameText;
+    engine::Handle<engine::Text> priceText;
+    std::shared_ptr<const MallItemCfg> itemCfg;
+
+    void InitInfo(const MallItemCfg& item) override;
+    void OnBuyBtn();
+    void OnExitBtn();
+};

@@ -1,0 +1,29 @@
+#pragma once
+// A ball skin's cell of the shop: picture, in-use mark, price or unlock mark.
+
+#include <memory>
+
+#include "platform/Handle.h"
+#include "ui/screens/shop/ShopItemBase.h"
+
+namespace engine {
+class Image;
+class Node;
+class Text;
+} // namespace engine
+class MallItemCfg;
+
+class SkinItem : public ShopItemBase {
+public:
+    engine::Handle<engine::Image> skinImg;
+    engine::Handle<engine::Text> priceText;
+    engine::Handle<engine::Node> curUseLabl;
+    engine::Handle<engine::Node> goldBg;
+    engine::Handle<engine::Node> adLabel;
+    engine::Handle<engine::Node> shareLabel;
+    std::shared_ptr<const MallItemCfg> itemCfg;
+
+    void Init(const MallItemCfg& cfg) override;
+    void Refresh() override;
+    void OnBtnCallback();
+};
