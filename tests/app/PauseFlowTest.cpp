@@ -16,9 +16,12 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/screens/pause/PauseLayout.h"
 #include "ui/screens/pause/RacePause.h"
+#include "ui/screens/pause/RacePopup.h"
+#include "ui/screens/pause/PausePanel.h"
 #include "ui/screens/popups/HintPanel.h"
 #include "ui/screens/quit/QuitLayout.h"
-#include "ui/screens/results/ResultBoxes.h"
+#include "ui/screens/results/ResultBoxBase.h"
+#include "ui/screens/results/SuccessBoxPanel.h"
 
 namespace {
 

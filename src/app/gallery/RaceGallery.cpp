@@ -20,7 +20,7 @@
 #include "track/RoadSkin.h"
 #include "ui/screens/pause/RacePause.h"
 #include "ui/screens/popups/HintPanel.h"
-#include "ui/screens/results/ResultBoxes.h"
+#include "ui/screens/results/SuccessBoxPanel.h"
 
 namespace gallery {
 

@@ -14,6 +14,8 @@
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/Words.h"
+#include "ui/screens/pause/PauseCountdown.h"
+#include "ui/screens/pause/PausePanel.h"
 #include "ui/screens/pause/RacePause.h"
 #include "ui/screens/settings/SettingsLayout.h"
 

@@ -12,9 +12,11 @@
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
+#include "ui/screens/pause/PauseCountdown.h"
+#include "ui/screens/pause/PausePanel.h"
+#include "ui/screens/pause/RacePopup.h"
 #include "ui/screens/results/RaceBoxRules.h"
-#include "ui/screens/results/ResultBoxes.h"
-#include "ui/screens/settings/SwitchItem.h"
+#include "ui/screens/results/ResultBoxBase.h"
 
 namespace {
 
@@ -34,17 +36,7 @@ engine::Node* Make(const std::string& path, engine::Node& parent) {
     return n;
 }
 
-// The volume music comes back at when switched on again.
-float gMusicBefore = 0.5f;
-
 } // namespace
-
-void PauseCountdown::ShowDigit(int value) {
-    digit = value;
-    if (showDigit) {
-        showDigit(node(), value);
-    }
-}
 
 bool RacePause::Pause() {
     if (panel_) {
@@ -161,108 +153,4 @@ void RacePause::OnDisable() {
     node().engine().pauses().Pop(PauseReason::Player);
     panel_ = {};
     countdown_ = {};
-}
-
-// ---- The race's pop-ups ----
-
-namespace {
-long long gNextPopup = 0;
-
-engine::Button* ButtonNamed(engine::Node& popup, const char* name) {
-    for (engine::Button* b : popup.GetComponentsInChildren<engine::Button>(false)) {
-        if (b->node().name() == name && b->IsInteractable()) {
-            return b;
-        }
-    }
-    return nullptr;
-}
-} // namespace
-
-RacePopup::RacePopup() : order_(++gNextPopup) {}
-
-bool RacePopup::CloseTopmost() {
-    RacePopup* top = nullptr;
-    for (RacePopup* p : engine::FindObjectsOfType<RacePopup>()) {
-        if (top == nullptr || p->order() > top->order()) {
-            top = p;
-        }
-    }
-    if (top == nullptr) {
-        return false;
-    }
-    engine::Node& popup = top->node();
-    if (popup.GetComponent<ResultBoxBase>() != nullptr) {
-        return true; // the race is over: its box stays
-    }
-    if (engine::Button* close = ButtonNamed(popup, "BtnClose")) {
-        close->onClick.Invoke();
-    } else if (engine::Button* exit = ButtonNamed(popup, "BtnExit")) {
-        exit->onClick.Invoke();
-    } else {
-        popup.engine().Destroy(popup);
-    }
-    return true;
-}
-
-// ---- The panel ----
-
-void PausePanel::Start() {
-    const auto show = [](SwitchItem* sw, bool on) {
-        if (sw == nullptr) {
-            return;
-        }
-        sw->SetSwtichStatus(on);
-        if (sw->hasStarted()) {
-            sw->RefreshStatus();
-        }
-    };
-    show(musicSwitch.Get(), MusicOn());
-    if (UserManager::Ins != nullptr) {
-        show(effectSwitch.Get(), UserManager::Ins->isEffectOn);
-    }
-    if (SwitchItem* sw = musicSwitch.Get()) {
-        connections_.push_back(sw->onSwitched.Connect([](bool on) { SetMusicOn(on); }));
-    }
-    if (SwitchItem* sw = effectSwitch.Get()) {
-        connections_.push_back(sw->onSwitched.Connect([](bool on) {
-            if (UserManager::Ins != nullptr) {
-                UserManager::Ins->ChangeEffectStatus(on);
-            }
-        }));
-    }
-}
-
-void PausePanel::OnDestroy() {
-    for (engine::Connection& c : connections_) {
-        c.Disconnect();
-    }
-    connections_.clear();
-}
-
-void PausePanel::OnResumeBtn() {
-    raceboxes::Play(GameAudioMgr::BtnClick);
-    if (RacePause* p = owner.Get()) {
-        p->Resume();
-    }
-}
-
-void PausePanel::OnHomeBtn() {
-    if (RacePause* p = owner.Get()) {
-        p->GoHome();
-    }
-}
-
-bool PausePanel::MusicOn() {
-    return UserManager::Ins == nullptr || UserManager::Ins->musicProgress > 0.0f;
-}
-
-void PausePanel::SetMusicOn(bool on) {
-    UserManager* hub = UserManager::Ins;
-    if (hub == nullptr) {
-        return;
-    }
-    if (!on && hub->musicProgress > 0.0f) {
-        gMusicBefore = hub->musicProgress;
-    }
-    hub->ChangeMusicProgress(on ? (gMusicBefore > 0.0f ? gMusicBefore : 0.5f) : 0.0f);
 }

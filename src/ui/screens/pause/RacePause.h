@@ -8,14 +8,10 @@
 // pop-up open over the race (a try-out's reward, the gift offer, the recover box, the vote box) the
 // back key closes that pop-up instead, through its own close path.
 
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
-#include "ui/screens/settings/SwitchItem.h"
 
 namespace engine {
 class Node;
@@ -61,46 +57,4 @@ private:
     engine::Handle<engine::Node> countdown_;
     float remaining_ = 0.0f;
     int shownDigit_ = 0;
-};
-
-// Marks a pop-up the race HUD opened over the race (GameSceneUI::CreateBoxWithTemplate), so the
-// back key can find the latest one still open.
-class RacePopup : public engine::Component {
-public:
-    RacePopup();
-    long long order() const { return order_; }
-    // Closes the latest open pop-up through its own close path: its "BtnClose", else its "BtnExit"
-    // (the recover box), else it is destroyed as a press beside a card would; a result box stays
-    // (the race is over) but still counts as closed. False when none is open.
-    static bool CloseTopmost();
-
-private:
-    long long order_;
-};
-
-// The countdown's root: its layout says how a digit is shown.
-class PauseCountdown : public engine::Component {
-public:
-    std::function<void(engine::Node& root, int digit)> showDigit;
-    int digit = 0;
-    void ShowDigit(int value);
-};
-
-// The pause panel's buttons and sound switches, on the panel's root.
-class PausePanel : public engine::Component {
-public:
-    engine::Handle<RacePause> owner;
-    engine::Handle<SwitchItem> musicSwitch;
-    engine::Handle<SwitchItem> effectSwitch;
-
-    void Start() override;
-    void OnDestroy() override;
-    void OnResumeBtn();
-    void OnHomeBtn();
-    // Music on or off: off keeps the volume the player had, on brings it back.
-    static void SetMusicOn(bool on);
-    static bool MusicOn();
-
-private:
-    std::vector<engine::Connection> connections_;
 };

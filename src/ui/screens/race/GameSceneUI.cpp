@@ -18,7 +18,7 @@
 #include "sound/GameAudioMgr.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/gift/GiftPacks.h"
-#include "ui/screens/pause/RacePause.h"
+#include "ui/screens/pause/RacePopup.h"
 #include "ui/screens/popups/PanelInit.h"
 #include "ui/screens/results/RaceBoxRules.h"
 

@@ -6,8 +6,10 @@
 #include "config/LevelNameCfg.h"
 #include "platform/Settings.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Text.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
+#include "storage/DataSaveManager.h"
 #include "ui/common/ScreenAnalytics.h"
 
 namespace raceboxes {
@@ -78,6 +80,23 @@ bool ShowRewardAD(std::function<void()> success, std::function<void()> fail) {
     }
     AllSdkManager::Ins->ShowRewardAD(std::move(success), std::move(fail));
     return true;
+}
+
+void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
+    if (engine::Text* t = text.Get()) {
+        t->SetText(value);
+    }
+}
+
+std::string Word(int id) {
+    return UserManager::Ins != nullptr ? UserManager::Ins->GetWordWithID(id) : std::string();
+}
+
+void StoreFlag(bool& flag, const char* key) {
+    flag = true;
+    if (DataSaveManager::Ins != nullptr) {
+        DataSaveManager::Ins->SetIntDataWithKey(key, 1);
+    }
 }
 
 } // namespace raceboxes

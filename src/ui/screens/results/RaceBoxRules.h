@@ -7,7 +7,25 @@
 #include <functional>
 #include <string>
 
+#include "platform/Handle.h"
+
+namespace engine {
+class Text;
+} // namespace engine
+
 namespace raceboxes {
+
+// The reward panel's item kind for gold, and the words before the rank and the score.
+inline constexpr int kGoldItem = 2;
+inline constexpr int kRankWord = 8;
+inline constexpr int kScoreWord = 9;
+
+// The text of a box's label (nothing once it is gone).
+void SetText(const engine::Handle<engine::Text>& text, const std::string& value);
+// Interface word id in the language in use.
+std::string Word(int id);
+// Stores a once-ever flag under its key.
+void StoreFlag(bool& flag, const char* key);
 
 // A named event (token from "analytics.<name>").
 void Send(const std::string& readableName);

@@ -17,8 +17,12 @@
 #include "ui/kit/Words.h"
 #include "ui/screens/race/GameSceneUI.h"
 #include "ui/screens/results/ClockWheel.h"
+#include "ui/screens/results/CongratulationBoxPanel.h"
+#include "ui/screens/results/FailBoxPanel.h"
+#include "ui/screens/results/FirstSuccessBoxPanel.h"
 #include "ui/screens/results/RecoverBox.h"
-#include "ui/screens/results/ResultBoxes.h"
+#include "ui/screens/results/ResultBoxBase.h"
+#include "ui/screens/results/SuccessBoxPanel.h"
 
 using uikit::colour::Hex;
 using Style = uikit::ButtonStyle;

@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiQuery.h"
 #include "ui/common/AdvertBands.h"
-#include "ui/race/RaceScreenWorld.h"
+#include "ui/screens/race/RaceScreenWorld.h"
 
 namespace racescreen {
 namespace {

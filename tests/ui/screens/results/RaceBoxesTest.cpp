@@ -8,11 +8,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/kit/UiKit.h"
-#include "ui/race/RaceScreenWorld.h"
+#include "ui/screens/race/RaceScreenWorld.h"
 #include "ui/screens/country/VoteBoxPanel.h"
 #include "ui/screens/results/ClockWheel.h"
 #include "ui/screens/results/RecoverBox.h"
-#include "ui/screens/results/ResultBoxes.h"
+#include "ui/screens/results/FailBoxPanel.h"
+#include "ui/screens/results/SuccessBoxPanel.h"
+#include "ui/screens/results/FirstSuccessBoxPanel.h"
 
 namespace racescreen {
 namespace {

@@ -20,11 +20,7 @@
 
 namespace engine {
 class Node;
-class Text;
 } // namespace engine
-namespace uikit {
-class ProgressBar;
-}
 class ClockWheel;
 
 // The native advert slot while the box is shown, and the watched-advert gold multiplication.
@@ -41,53 +37,4 @@ protected:
     void OfferMultiply();
     // After a granted advert: the extra paid, the total shown on the item box, button and dial hidden.
     int GrantMultipliedGold();
-};
-
-class FailBoxPanel : public ResultBoxBase {
-public:
-    engine::Handle<engine::Text> levelText;
-    engine::Handle<engine::Text> canGetScoreText;
-    engine::Handle<uikit::ProgressBar> progressBar;
-    engine::Handle<engine::Text> levelNameText;
-    engine::Handle<engine::Node> exitBtn;
-
-    void Start() override;
-    void OnDoubleGoldBtn();
-    void OnBackBtn();
-    void OnPlayAgainBtn();
-};
-
-class SuccessBoxPanel : public ResultBoxBase {
-public:
-    engine::Handle<engine::Text> rankText;
-    engine::Handle<engine::Text> scoreText;
-    engine::Handle<engine::Text> levelNameText;
-    engine::Handle<engine::Text> goldText;
-    // The contribution score credited when the box opened.
-    int score = 0;
-
-    void Start() override;
-    void OnNextLevelBtn();
-    void OnBackBtn();
-    void OnVoteBtn();
-    void OnDoubleGoldBtn();
-    // AiAmount + 2 − rank: first of AiAmount computer racers earns AiAmount + 1, last place 1.
-    static int ScoreOfRank(int aiAmount, int rank) { return aiAmount + 2 - rank; }
-};
-
-class FirstSuccessBoxPanel : public ResultBoxBase {
-public:
-    engine::Handle<engine::Text> rankText;
-    engine::Handle<engine::Text> levelNameText;
-    engine::Handle<engine::Text> goldText;
-
-    void Start() override;
-    void OnBackBtn();
-    void OnDoubleGoldBtn();
-};
-
-class CongratulationBoxPanel : public engine::Component {
-public:
-    static constexpr float kDelay = 5.0f;
-    void Start() override;
 };

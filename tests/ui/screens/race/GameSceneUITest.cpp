@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/kit/UiKit.h"
-#include "ui/race/RaceScreenWorld.h"
+#include "ui/screens/race/RaceScreenWorld.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/gift/PlayGiftPanel.h"
 
