@@ -19,11 +19,7 @@ using engine::Input;
 using engine::UiQuery;
 using Kind = ScriptStep::Kind;
 
-namespace {
-
-// The element a press on this node works: the node or the nearest one above it with an
-// interactable control or a pointer handler; null when nothing there takes a press.
-engine::Node* Pressable(engine::Node* node) {
+engine::Node* ScriptPlayer::PressableElement(engine::Node* node) {
     for (engine::Node* n = node; n != nullptr; n = n->parent()) {
         for (engine::Component* c : n->GetComponents<engine::Component>()) {
             if (!c->isActiveAndEnabled()) {
@@ -41,6 +37,8 @@ engine::Node* Pressable(engine::Node* node) {
     }
     return nullptr;
 }
+
+namespace {
 
 // In double quotes as a script writes it: a line break as \n, a quote as \".
 std::string Quote(const std::string& s) {
@@ -229,7 +227,7 @@ engine::Node* ScriptPlayer::PressTarget(const ScriptStep& step, const UiQuery& u
     engine::Node* covered = nullptr;
     engine::Node* cover = nullptr;
     for (const UiQuery::Shown* s : shown) {
-        engine::Node* element = Pressable(s->node);
+        engine::Node* element = PressableElement(s->node);
         if (element == nullptr) {
             continue;
         }
@@ -301,7 +299,7 @@ void ScriptPlayer::Fail(const ScriptStep& step, const std::string& why, const Ui
                        ": on screen: " + (texts.empty() ? std::string("no text") : texts));
     // The elements a press reaches, by name, for a script that needs a button without a text.
     std::string names;
-    for (engine::Node* n : ui.ReachableWhere([](engine::Node& n) { return Pressable(&n) == &n; })) {
+    for (engine::Node* n : ui.ReachableWhere([](engine::Node& n) { return PressableElement(&n) == &n; })) {
         names += (names.empty() ? "@" : ", @") + n->name();
     }
     engine::Log::Error("script " + std::to_string(step.line) +

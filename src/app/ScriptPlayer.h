@@ -44,6 +44,10 @@ public:
 
     ScriptPlayer(std::vector<ScriptStep> steps, engine::Engine& engine, Host& host);
 
+    // The element a press on this node works: the node or the nearest one above it with an
+    // interactable control or a pointer handler; null when nothing there takes a press.
+    static engine::Node* PressableElement(engine::Node* node);
+
     // After a frame is drawn: runs the steps that can be done now and queues the next frame's input.
     void AfterFrame();
     // The game ended (the window closed, the game quit) while steps were left: a failure.

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptPlayer.h"
 #include "platform/Event.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PauseStack.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Quality.h"
+#include "platform/ui/UiQuery.h"
 #include "platform/web/PersistentFolder.h"
 #include "profile/UserManager.h"
 
@@ -31,14 +36,16 @@ Status& Current() {
     return status;
 }
 
-// Scene names are the game's own identifiers; a quote or backslash in one is escaped all the same.
+// A JSON string: a quote or backslash escaped, a line break as \n, other control characters left out.
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
         }
-        if (static_cast<unsigned char>(c) >= 0x20) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
             out += c;
         }
     }
@@ -58,6 +65,9 @@ void OnFrame() {
             };
             Module.rollwayChangeGold = function(amount) {
                 return _rollway_change_gold(amount);
+            };
+            Module.rollwayUi = function() {
+                return UTF8ToString(_rollway_ui());
             };
         });
     }
@@ -96,4 +106,44 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_status() {
 // False when there is no profile yet or the balance would fall below zero.
 extern "C" EMSCRIPTEN_KEEPALIVE bool rollway_change_gold(int amount) {
     return UserManager::Ins != nullptr && UserManager::Ins->ChangeGold(amount);
+}
+
+// What a player sees on the screen now, for the page's journeys: every shown text with its centre
+// in the canvas's pixels (origin top-left) and whether a touch there presses something, the
+// elements a touch reaches by name, the reasons game time stands still, and the game time in
+// seconds.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
+    static std::string json;
+    engine::Engine* engine = engine::Engine::Current();
+    if (engine == nullptr) {
+        json = "null";
+        return json.c_str();
+    }
+    const engine::UiQuery ui(*engine);
+    const float height = static_cast<float>(engine::Screen::Height());
+    std::string texts;
+    for (const engine::UiQuery::Shown& shown : ui.texts()) {
+        engine::Node* element = ScriptPlayer::PressableElement(shown.node);
+        const bool pressable = element != nullptr && ui.CoveringAt(*element) == nullptr && ui.Reachable(*element);
+        const glm::vec2 at = pressable ? engine::UiQuery::ScreenBox(*element).center() : shown.box.center();
+        texts += fmt::format("{}{{\"text\":{},\"x\":{:.1f},\"y\":{:.1f},\"pressable\":{}}}",
+                             texts.empty() ? "" : ",", webstatus::Quoted(shown.label), at.x, height - at.y,
+                             pressable);
+    }
+    // The elements a touch reaches, by name, for the buttons without a text (a close cross).
+    std::string elements;
+    for (engine::Node* n : ui.ReachableWhere(
+             [](engine::Node& n) { return ScriptPlayer::PressableElement(&n) == &n; })) {
+        const glm::vec2 at = engine::UiQuery::ScreenBox(*n).center();
+        elements += fmt::format("{}{{\"name\":{},\"x\":{:.1f},\"y\":{:.1f}}}", elements.empty() ? "" : ",",
+                                webstatus::Quoted(n->name()), at.x, height - at.y);
+    }
+    std::string pauses;
+    for (const engine::PauseReason reason : engine->pauses().reasons()) {
+        pauses += fmt::format("{}{}", pauses.empty() ? "" : ",", webstatus::Quoted(engine::PauseReasonName(reason)));
+    }
+    json = fmt::format(
+        "{{\"width\":{},\"height\":{},\"texts\":[{}],\"elements\":[{}],\"pauses\":[{}],\"gameTime\":{:.3f}}}",
+        engine::Screen::Width(), engine::Screen::Height(), texts, elements, pauses, engine->time().time);
+    return json.c_str();
 }

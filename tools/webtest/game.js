@@ -3,7 +3,11 @@
 //   visit 1 (a new player): the loading screen, then the level-1 race, driven by the autopilot to
 //           the finish; its coins change the gold;
 //   visit 2 (the tab closed, the page opened again): the loading screen leads to the main screen
-//           and the gold is what the race left.
+//           and the gold is what the race left;
+//   visit 3 (a player's hands, journey.js): Back closes the country choice and the shop; a
+//           rewarded advert with Escape pressed during its countdown; one tap on Start starts a
+//           race that runs; a hidden tab and Escape each pause it (the race stands still, Resume
+//           counts down and it goes on); one tap on the success box's Back leads home.
 // Pictures of the loading screen, the race and the main screen, and the measurements, go to OUT.
 // The page is polled through Module.rollwayStatus() (docs/web.md); nothing waits on a fixed time.
 const { spawn } = require('child_process');
@@ -12,6 +16,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('./serve');
 const { launch, waitFor } = require('./browser');
+const { Journey } = require('./journey');
 
 const kSeed = 7;
 
@@ -112,6 +117,99 @@ function desktopFps(binary, seconds) {
   }
 }
 
+// Waits until the game time has moved on by at least `seconds` (the race runs).
+async function gameTimePasses(j, what, seconds, timeoutMs = 60000) {
+  const start = (await j.ui()).gameTime;
+  return j.until(what, new Function('u', `return u.gameTime >= ${start + seconds};`), timeoutMs);
+}
+
+// The game time stands still over a second of page time.
+async function gameTimeStands(j) {
+  const before = (await j.ui()).gameTime;
+  await new Promise((r) => setTimeout(r, 1000));
+  const after = (await j.ui()).gameTime;
+  return after === before ? null : `the game time ran on from ${before} to ${after}`;
+}
+
+// Visit 3: the player's hands on the main screen, the pause and the result box.
+async function playVisit3(session, pageUrl, out, failures) {
+  const page = await session.newPage('visit 3');
+  await page.setViewport({ width: 540, height: 960, hasTouch: true });
+  const steps = [];
+  const j = new Journey(page, (line) => steps.push(line));
+  const recent = [];
+  page.on('console', (m) => {
+    recent.push(m.text().slice(0, 160));
+    if (recent.length > 40) recent.shift();
+  });
+  try {
+    await page.goto(pageUrl, { waitUntil: 'load', timeout: 120000 });
+    await poll(page, 'the main screen', (s) => s.scene === 'MainScene', 120000);
+    // A player who has not chosen a country finds the choice open: Back closes it.
+    await j.until('the main screen or the country choice', (u) =>
+      u.texts.some((t) => (t.text === 'Start' && t.pressable) || t.text === 'Choose your country'), 30000);
+    if (await j.shows('Choose your country')) {
+      await j.key('Escape');
+      await j.waitGone('Choose your country', 5000);
+    }
+    // Back closes the shop.
+    await j.tap('Shop');
+    await j.waitFor('Roads', 5000);
+    await j.key('Escape');
+    await j.waitGone('Roads', 5000);
+    // A rewarded advert from the shop with Escape pressed during its countdown, closed; Escape once
+    // more closes the shop; one tap on Start then starts a race that runs.
+    await j.tap('Shop');
+    await j.waitFor('Roads', 5000);
+    await j.tap('0/3');
+    await j.waitFor('Rewarded advert', 5000);
+    await j.key('Escape');
+    await j.tap('@BtnClose', 15000);
+    await j.waitFor('1/3', 10000);
+    await j.key('Escape');
+    await j.waitGone('Roads', 5000);
+    await j.tap('Start');
+    await poll(page, 'the race after one tap on Start', (s) => s.scene === 'Game', 10000);
+    await j.waitFor('Swipe to steer', 30000);
+    await j.waitGone('Swipe to steer', 30000);
+    await j.waitFor('LEVEL  2', 30000);
+    await gameTimePasses(j, 'the race running', 2);
+
+    // The tab hidden: the race pauses and stands still; shown again, it waits for Resume.
+    await j.setHidden(true);
+    await j.until('the pause screen over the hidden tab', (u) => u.pauses.includes('background') && u.texts.some((t) => t.text === 'Paused'), 5000);
+    const hiddenRan = await gameTimeStands(j);
+    if (hiddenRan) failures.push(`visit 3: with the tab hidden ${hiddenRan}`);
+    await j.setHidden(false);
+    await j.until('the tab back', (u) => !u.pauses.includes('background'), 5000);
+    const shownRan = await gameTimeStands(j);
+    if (shownRan) failures.push(`visit 3: back from the hidden tab, before Resume, ${shownRan}`);
+    await j.tap('Resume');
+    await j.waitGone('Paused', 5000);
+    await j.until('the countdown over', (u) => u.pauses.length === 0, 10000);
+    await gameTimePasses(j, 'the race going on after Resume', 1);
+
+    // Escape pauses it as well.
+    await j.key('Escape');
+    await j.waitFor('Paused', 5000);
+    await j.tap('Resume');
+    await j.until('the countdown over', (u) => u.pauses.length === 0, 10000);
+
+    // The finish: one tap on Back leads home.
+    await poll(page, 'the finish of the race', (s) => s.raceFinished, 400000);
+    await j.tap('Back', 30000);
+    await poll(page, 'the main screen after one tap on Back', (s) => s.scene === 'MainScene', 10000);
+  } catch (err) {
+    const u = await j.ui().catch(() => null);
+    await page.screenshot({ path: path.join(out, 'web-journey-failed.png') }).catch(() => {});
+    failures.push(`visit 3: ${err.message} (steps: ${steps.join('; ')}; on screen: ${u ? u.texts.map((t) => t.text + (t.pressable ? '*' : '')).join(', ') : '?'}; ` +
+      `pauses: ${u ? u.pauses.join(',') : '?'}; last log lines:\n    ${recent.join('\n    ')})`);
+  } finally {
+    await page.close();
+  }
+  return { steps };
+}
+
 async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-server' } = {}) {
   fs.mkdirSync(out, { recursive: true });
   const failures = [];
@@ -164,6 +262,8 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
     if (back.gold !== report.goldAfter) failures.push(`after the reload the gold is ${back.gold}, not ${report.goldAfter}`);
     if (back.level !== 2) failures.push(`after the reload the level is ${back.level}, not 2`);
     await second.close();
+
+    report.journey = await playVisit3(session, pageUrl, out, failures);
   } catch (err) {
     failures.push(err.message);
   } finally {

@@ -139,6 +139,9 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
+    // Destroyed, or to be at the end of this frame.
+    bool leaving() const { return destroyQueued_ || destroying_; }
+
 private:
     friend class Engine;
     friend class Scene;

@@ -62,6 +62,10 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (kind != kMove && button < 0) {
         return EM_FALSE;
     }
+    if (Of(user).IsTouchEcho(e->timestamp)) {
+        // The mouse events a browser may make of a tap: the tap itself already pressed.
+        return EM_TRUE;
+    }
     Of(user).OnPointer(kind, static_cast<float>(e->targetX), static_cast<float>(e->targetY), button);
     return EM_TRUE;
 }
@@ -70,14 +74,18 @@ EM_BOOL OnTouches(int type, const EmscriptenTouchEvent* e, void* user) {
     const int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown
                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
                                                           : kUp;
+    Of(user).NoteTouch(e->timestamp);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged) {
             Of(user).OnTouch(kind, t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
         }
     }
-    // Cancelled: no scrolling, no zoom, and no mouse events copied from the touch.
-    return EM_TRUE;
+    // The canvas's touch-action keeps the page from scrolling and zooming. A browser busy drawing
+    // may send a touchstart that cannot be cancelled (and warns when asked to), so only the later
+    // events are: a cancelled touchend keeps the browser from making mouse events of the tap, and
+    // any it makes all the same are dropped as echoes.
+    return type == EMSCRIPTEN_EVENT_TOUCHSTART ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnKeys(int type, const EmscriptenKeyboardEvent* e, void* user) {
@@ -86,6 +94,19 @@ EM_BOOL OnKeys(int type, const EmscriptenKeyboardEvent* e, void* user) {
 
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     Of(user).OnVisibility(e->hidden != 0);
+    return EM_FALSE;
+}
+
+// The game stands still while nothing can be drawn, instead of racing on unseen; the page asks the
+// context back and reloads itself when it comes (index.html), as the renderer cannot make its
+// textures and buffers again.
+EM_BOOL OnWebGlLost(int, const void*, void* user) {
+    Of(user).OnContextLost(true);
+    return EM_FALSE;
+}
+
+EM_BOOL OnWebGlRestored(int, const void*, void* user) {
+    Of(user).OnContextLost(false);
     return EM_FALSE;
 }
 
@@ -151,6 +172,8 @@ void WebCanvas::Listen(bool on) {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, keys);
     emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? OnVisibilityChange : nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_FALSE, on ? OnResize : nullptr);
+    emscripten_set_webglcontextlost_callback(target, user, EM_FALSE, on ? OnWebGlLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(target, user, EM_FALSE, on ? OnWebGlRestored : nullptr);
 }
 
 void WebCanvas::UpdateSize() {
@@ -248,9 +271,30 @@ bool WebCanvas::OnKey(bool down, bool repeat, const char* code) {
 }
 
 void WebCanvas::OnVisibility(bool hidden) {
-    if (hidden != paused_) {
-        paused_ = hidden;
-        engine_.SetApplicationPaused(hidden);
+    hidden_ = hidden;
+    UpdateAway();
+}
+
+void WebCanvas::OnContextLost(bool lost) {
+    if (lost == contextLost_) {
+        return;
+    }
+    contextLost_ = lost;
+    if (lost) {
+        Log::Warning("The page lost its WebGL context: the game stands still");
+        engine_.pauses().Push(PauseReason::ContextLost);
+    } else {
+        engine_.pauses().Pop(PauseReason::ContextLost);
+    }
+    UpdateAway();
+}
+
+void WebCanvas::UpdateAway() {
+    // A race opens its pause screen while away, so it never runs on unseen.
+    const bool away = hidden_ || contextLost_;
+    if (away != paused_) {
+        paused_ = away;
+        engine_.SetApplicationPaused(away);
     }
 }
 

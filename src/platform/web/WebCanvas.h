@@ -37,14 +37,23 @@ public:
     void OnPointer(int type, float cssX, float cssY, int button);
     void OnTouch(int type, long id, float cssX, float cssY);
     void OnMouseLeave(float cssX, float cssY);
+    // A touch event came at this page time (ms); a mouse event within kTouchEchoMs of the last one
+    // is the browser's copy of the tap, not a mouse.
+    static constexpr double kTouchEchoMs = 1000.0;
+    void NoteTouch(double timeMs) { lastTouchMs_ = timeMs; }
+    bool IsTouchEcho(double timeMs) const { return lastTouchMs_ >= 0 && timeMs - lastTouchMs_ < kTouchEchoMs; }
     bool OnKey(bool down, bool repeat, const char* code);
     void OnVisibility(bool hidden);
+    // The page took the WebGL context away (lost true) or gave it back.
+    void OnContextLost(bool lost);
     void MarkResized() { resized_ = true; }
 
 private:
     void Listen(bool on);
     void UpdateSize();
     void ToDrawable(float cssX, float cssY, float& x, float& y) const;
+    // The game is away from the player while the tab is hidden or nothing can be drawn.
+    void UpdateAway();
 
     Engine& engine_;
     std::string selector_;
@@ -54,9 +63,12 @@ private:
     double cssWidth_ = 0;
     double cssHeight_ = 0;
     bool resized_ = true;
-    bool paused_ = false;
+    bool paused_ = false; // the away notice last given to the engine
+    bool hidden_ = false;
+    bool contextLost_ = false;
     int buttonsDown_ = 0; // bit per engine button
     bool fingerDown_ = false;
+    double lastTouchMs_ = -1;
     long finger_ = 0;
 };
 

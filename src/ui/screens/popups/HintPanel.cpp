@@ -64,9 +64,19 @@ void HintPanel::Update() {
     GiftOfferBookkeeping();
 }
 
+void HintPanel::LateUpdate() {
+    // A pop-up closed this frame takes its background with it now, so the next frame's first
+    // press reaches what lies under it.
+    RefreshBg();
+}
+
 void HintPanel::RefreshBg() {
     if (engine::Node* b = bg.Get()) {
-        const bool any = b->ChildCount() > 0;
+        bool any = false;
+        for (int i = 0; i < b->ChildCount() && !any; ++i) {
+            const engine::Node* child = b->GetChild(i);
+            any = child != nullptr && !child->leaving();
+        }
         if (b->activeSelf() != any) {
             b->SetActive(any);
         }

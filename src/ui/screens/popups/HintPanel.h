@@ -60,6 +60,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
     // A new pop-up of template under parent, filling it; plays the scene's pop-up sound. Null, with
     // an error line, when the template is not registered.

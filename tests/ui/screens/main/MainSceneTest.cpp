@@ -386,3 +386,35 @@ TEST_F(MainSceneTest, EveryPictureAndWordOfTheScreensExists) {
 }
 
 } // namespace
+
+namespace {
+
+// The first press after a pop-up closes is taken, in the very next frame: the emptied background
+// is gone before that press is handled. Each pop-up of the main screen closes by its own close
+// button, then Start is pressed at once.
+TEST_F(MainSceneTest, TheFirstPressAfterAPopUpClosesIsTaken) {
+    const std::vector<std::pair<const char*, std::function<void(UserManager&)>>> popups{
+        {"shop", [](UserManager& h) { h.ShowMallBox(); }},
+        {"gift packs", [](UserManager& h) { h.ShowGiftBoxPanel(); }},
+        {"wheel", [](UserManager& h) { h.ShowWheelPanel(); }},
+        {"settings", [](UserManager& h) { h.ShowSettingBox(); }},
+    };
+    for (const auto& [name, open] : popups) {
+        SCOPED_TRACE(name);
+        Open();
+        open(*world->hub);
+        world->Run(0.5);
+        engine::Node* close = nullptr;
+        for (engine::Button* b : host->node().GetComponentsInChildren<engine::Button>(false)) {
+            if (b->node().name() == "BtnClose" && b->IsInteractable()) {
+                close = &b->node();
+            }
+        }
+        ASSERT_NE(close, nullptr);
+        world->Click(*close);
+        world->Click(Find("BtnStart"));
+        EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+    }
+}
+
+} // namespace
