@@ -1,5 +1,5 @@
 #pragma once
-// Building blocks of the screens' layouts beside the shared UI kit (ui/common/UiKit.h): a portrait
+// Building blocks of the screens' layouts beside the shared UI kit (UiKit.h): a portrait
 // canvas, the scene's event system, rects and a plain label. Layout only: no screen logic here, so
 // a screen's look can change without touching its component.
 

@@ -1,6 +1,6 @@
 #pragma once
 // The word ids of the interface word table ("界面文字配置表") that the screens' layouts show, by
-// name; each language's table holds a row for every one (tests/ui/common/LocalisedTextTest.cpp).
+// name. The screens' tests check that every word a screen shows has a row in each language.
 
 namespace uikit {
 
@@ -41,6 +41,11 @@ inline constexpr int kWordNoAds = 39;
 inline constexpr int kWordQuit = 40;
 inline constexpr int kWordChooseCountry = 101;
 inline constexpr int kWordConfirm = 102;
+inline constexpr int kWordEurope = 103;
+inline constexpr int kWordAmericas = 104;
+inline constexpr int kWordAsia = 105;
+inline constexpr int kWordAfrica = 106;
+inline constexpr int kWordOceania = 107;
 inline constexpr int kWordJoinCountry = 108;
 inline constexpr int kWordWelcomeToTeam = 110;
 inline constexpr int kWordCountryRanking = 201;

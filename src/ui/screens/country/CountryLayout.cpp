@@ -76,7 +76,13 @@ void BuildSelectCountryPanel(engine::Node& root) {
     states->node().SetName("StateBox");
     panel->selectedStateBox = &states->node();
     static constexpr int kContinents[5] = {4, 2, 1, 5, 3};
-    static constexpr int kNames[6] = {0, 105, 104, 107, 103, 106};
+    // By continent id: 1 Asia, 2 the Americas, 3 Oceania, 4 Europe, 5 Africa.
+    static constexpr int kNames[6] = {0,
+                                      uikit::kWordAsia,
+                                      uikit::kWordAmericas,
+                                      uikit::kWordOceania,
+                                      uikit::kWordEurope,
+                                      uikit::kWordAfrica};
     for (int i = 0; i < 5; ++i) {
         const int continent = kContinents[i];
         engine::Button* b =
@@ -105,7 +111,7 @@ void BuildSelectCountryPanel(engine::Node& root) {
     });
 
     // One continent's countries: a scrolling grid of entries, back and confirm.
-    engine::Image* list = uikit::Panel(&root, {1000, 1640}, 101);
+    engine::Image* list = uikit::Panel(&root, {1000, 1640}, uikit::kWordChooseCountry);
     list->node().SetName("CountryBox");
     list->node().AddComponent<engine::Button>();
     panel->selectedCountryBox = &list->node();
