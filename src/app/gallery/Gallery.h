@@ -20,7 +20,7 @@ struct GalleryScreen {
     // gallery shows in every language).
     bool englishOnly = false;
     // Run after the picture (puts back what open changed outside the scene); may be empty.
-    std::function<void()> close;
+    std::function<void()> close{};
     // Photographed with the adverts a phone lays over it: the banner, and the native slot while the
     // screen asks for it (the desktop's advert overlay); other screens are photographed without.
     bool adverts = false;

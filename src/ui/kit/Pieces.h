@@ -23,8 +23,8 @@ namespace uikit {
 
 // A picture in a rect of its own; it lets the pointer through.
 struct PictureDef {
-    std::string name;
-    std::string sprite; // empty: set later by the component
+    std::string name{};
+    std::string sprite{}; // empty: set later by the component
     glm::vec2 size{0, 0};
     glm::vec2 pos{0, 0}; // from the parent's middle
     bool sliced = false; // nine-slice (the kit's faces and bars)
@@ -36,12 +36,12 @@ engine::Node* AdTag(engine::Node* parent, glm::vec2 pos);
 
 // A text centred in a box of its own.
 struct TextBoxDef {
-    std::string name;
+    std::string name{};
     glm::vec2 size{0, 0};
     glm::vec2 pos{0, 0}; // from the parent's middle
-    TextStyle style;
+    TextStyle style{};
     int word = 0;     // 0: the text as given
-    std::string text; // shown until the word or the component sets one
+    std::string text{}; // shown until the word or the component sets one
 };
 engine::Text* TextBox(engine::Node* parent, const TextBoxDef& def);
 
@@ -58,7 +58,7 @@ engine::Image* Card(engine::Node& root, const CardDef& def);
 // A vertical scroll list of cells, `columns` wide, under parent; returns the content the cells go
 // under.
 struct ScrollGridDef {
-    std::string name;
+    std::string name{};
     glm::vec2 size{0, 0};
     glm::vec2 pos{0, 0}; // from the parent's middle
     glm::vec2 cell{0, 0};

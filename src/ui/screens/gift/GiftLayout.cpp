@@ -37,7 +37,7 @@ void BuildGetItemPanel(engine::Node& root) {
         uikit::Picture(slot, {.name = "Glow",
                               .sprite = "UI/Wheel/win",
                               .size = {i == 0 ? 340.0f : 260.0f, i == 0 ? 340.0f : 260.0f}});
-        uikit::Picture(slot, {.name = "Pic", .sprite = "", .size = {200, 200}});
+        uikit::Picture(slot, {.name = "Pic", .size = {200, 200}});
         engine::Text* label = uikit::TextBox(slot, {.name = "Name",
                                                     .size = {i == 0 ? 780.0f : 260.0f, 120},
                                                     .pos = {0, -180},
@@ -72,8 +72,7 @@ void BuildGiftBoxPanel(engine::Node& root) {
             for (int i = 0; i < 2; ++i) {
                 const float x = i == 0 ? -280.0f : -80.0f;
                 gift->itemImgList.push_back(uikit::Picture(
-                    &item,
-                    {.name = "Item" + std::to_string(i), .sprite = "", .size = {150, 150}, .pos = {x, -20}}));
+                    &item, {.name = "Item" + std::to_string(i), .size = {150, 150}, .pos = {x, -20}}));
                 engine::RectTransform* holder =
                     uikit::Element(&item, "Cnt" + std::to_string(i), {120, 56}, {x + 40, -90});
                 gift->itemCntTextList.push_back(uikit::CentredLabel(

@@ -46,7 +46,7 @@ void BuildSkinItem(engine::Node& root) {
     auto* bg = root.AddComponent<engine::Image>("UI/Mall/item_card");
     bg->type = engine::Image::Type::Sliced;
     uikit::Bind(root.AddComponent<engine::Button>(), item, &SkinItem::OnBtnCallback);
-    item->skinImg = uikit::Picture(&root, {.name = "Skin", .sprite = "", .size = {176, 176}, .pos = {0, 44}});
+    item->skinImg = uikit::Picture(&root, {.name = "Skin", .size = {176, 176}, .pos = {0, 44}});
     item->curUseLabl =
         &uikit::Picture(&root,
                         {.name = "InUse", .sprite = "UI/Mall/in_use", .size = {84, 84}, .pos = {92, 122}})
@@ -69,7 +69,7 @@ void BuildRoadItem(engine::Node& root) {
     auto* bg = root.AddComponent<engine::Image>("UI/Mall/item_card");
     bg->type = engine::Image::Type::Sliced;
     uikit::Bind(root.AddComponent<engine::Button>(), item, &RoadItem::OnUseBtn);
-    item->image = uikit::Picture(&root, {.name = "Road", .sprite = "", .size = {320, 200}, .pos = {-220, 0}});
+    item->image = uikit::Picture(&root, {.name = "Road", .size = {320, 200}, .pos = {-220, 0}});
     item->nameText = uikit::TextBox(&root, {.name = "Name",
                                             .size = {400, 80},
                                             .pos = {190, 60},
@@ -176,8 +176,8 @@ void BuildBuySkinBox(engine::Node& root) {
     auto* box = root.AddComponent<BuySkinBox>();
     engine::Node* card =
         uikit::ClosingCard(root, {.size = {860, 880}, .title = uikit::kWordBuy}, box, &BuySkinBox::OnExitBtn);
-    box->skinObj = uikit::Picture(card, {.name = "Skin", .sprite = "", .size = {240, 240}, .pos = {0, 150}});
-    box->roadObj = uikit::Picture(card, {.name = "Road", .sprite = "", .size = {400, 250}, .pos = {0, 150}});
+    box->skinObj = uikit::Picture(card, {.name = "Skin", .size = {240, 240}, .pos = {0, 150}});
+    box->roadObj = uikit::Picture(card, {.name = "Road", .size = {400, 250}, .pos = {0, 150}});
     box->nameText = uikit::TextBox(card, {.name = "Name",
                                           .size = {700, 80},
                                           .pos = {0, -30},
