@@ -7,7 +7,7 @@
 #include "platform/Event.h"
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
-#include "ui/screens/popups/PanelInit.h"
+#include "ui/common/PanelInit.h"
 
 namespace engine {
 class Image;

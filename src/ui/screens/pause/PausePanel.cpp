@@ -1,19 +1,12 @@
 #include "ui/screens/pause/PausePanel.h"
 
-#include <cmath>
-
-#include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/Templates.h"
-#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
 #include "ui/screens/results/RaceBoxRules.h"
-#include "ui/screens/results/ResultBoxBase.h"
 
 namespace {
 

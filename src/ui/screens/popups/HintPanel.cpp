@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
-#include "ui/screens/popups/PanelInit.h"
+#include "ui/common/PanelInit.h"
 
 namespace {
 // The scene's pop-up sound (BoxOut on the main screen).

@@ -19,7 +19,7 @@
 #include "ui/kit/UiKit.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/pause/RacePopup.h"
-#include "ui/screens/popups/PanelInit.h"
+#include "ui/common/PanelInit.h"
 #include "ui/screens/results/RaceBoxRules.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/core/Templates.h"
 #include "ui/ScreenWorld.h"
 #include "ui/screens/popups/HintPanel.h"
-#include "ui/screens/popups/PanelInit.h"
+#include "ui/common/PanelInit.h"
 
 namespace {
 
