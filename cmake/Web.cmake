@@ -93,15 +93,26 @@ function(rollway_web_targets)
     COMMAND /usr/bin/python3 "${packer}" "${CMAKE_BINARY_DIR}/rollway.data"
             --preload "${CMAKE_SOURCE_DIR}/assets/Cfg@/assets/Cfg" "${ROLLWAY_HOST_ASSETS}@/generated"
             "${fonts}@/generated" --js-output=${CMAKE_BINARY_DIR}/rollway.data.js --no-node
-            --exclude "*/.*"
+            --exclude "*/.*" "*/Audio/Music"
     DEPENDS ${tables} ${font_stamp} "${ROLLWAY_HOST_ASSETS}/.art-stamp" "${ROLLWAY_HOST_ASSETS}/.flag-stamp"
-            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.wav"
+            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.ogg"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
     COMMENT "Packing the assets for the page")
+  # The music stays out of the package, the page's first download: the page fetches a track from
+  # beside itself the first time it plays (OpenAlAudio, docs/sound.md).
+  file(GLOB songs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Sound/Music/*.json")
+  set(music "")
+  foreach(song ${songs})
+    get_filename_component(track "${song}" NAME_WE)
+    set(from "${ROLLWAY_HOST_ASSETS}/Audio/Music/${track}.ogg")
+    set(to "${CMAKE_BINARY_DIR}/Audio/Music/${track}.ogg")
+    add_custom_command(OUTPUT "${to}" COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${to}" DEPENDS "${from}")
+    list(APPEND music "${to}")
+  endforeach()
   add_custom_command(
     OUTPUT "${CMAKE_BINARY_DIR}/index.html"
     COMMAND ${CMAKE_COMMAND} -E copy "${web}/index.html" "${CMAKE_BINARY_DIR}/index.html"
     DEPENDS "${web}/index.html")
   add_custom_target(rollway_web_page ALL
-    DEPENDS "${CMAKE_BINARY_DIR}/rollway.data" "${CMAKE_BINARY_DIR}/index.html")
+    DEPENDS "${CMAKE_BINARY_DIR}/rollway.data" "${CMAKE_BINARY_DIR}/index.html" ${music})
 endfunction()

@@ -68,19 +68,69 @@ const std::string kName = "game server";
 
 } // namespace
 
+std::set<std::string> GameServer::ProfileKeys() {
+    return {"myCountryID",
+            "musicProgress",
+            "isEffectOn",
+            "isShakeOn",
+            "usingBallSkinID",
+            "goldCnt",
+            "haveMallItemIDList",
+            "usingRoadSkinID",
+            "curLevelID",
+            "contributionScore",
+            "haveVoteCnt",
+            "tryPlayBallSkin",
+            "tryPlayRoadSkin",
+            "shieldCnt",
+            "recoverCntInGame",
+            "noADStopTime",
+            "recoverLimitlessStopTime",
+            "playGameTime",
+            "haveShowItemIDList",
+            "shareCnt",
+            "watchADItemCntList",
+            "haveBackMain",
+            "haveVoteInGame",
+            "haveVoteInMain",
+            "maxGoldCnt",
+            "noInterstitialADCnt",
+            "isNewInstall",
+            "GoogleMail"};
+}
+
 struct GameServer::Impl {
     ServerStore& store;
     Options options;
     HttpListener listener;
     RateLimiter rate;
+    RateLimiter addressRate;
+    NewIdLimiter newUsers;
+    RefusalLog refusals;
+    RecentSignatures recentVotes;
 
     Impl(ServerStore& s, Options o)
-        : store(s), options(std::move(o)), rate(options.limits.requestsPerMinute, options.limits.burst,
-                                                options.clock ? options.clock : WallClockSeconds) {}
+        : store(s), options(WithClock(std::move(o))),
+          rate(options.limits.requestsPerMinute, options.limits.burst, options.clock),
+          addressRate(options.limits.addressRequestsPerMinute, options.limits.addressBurst, options.clock),
+          newUsers(options.limits.newIdsPerMinute, options.limits.newIdsBurst, options.clock),
+          refusals(kName, options.milliseconds),
+          recentVotes(store, options.replayWindowSeconds, options.clock) {
+        rate.Share(&store, "game user ");
+        addressRate.Share(&store, "game address ");
+        newUsers.Share(&store, "game new users ");
+    }
+
+    static Options WithClock(Options o) {
+        if (!o.clock) {
+            o.clock = WallClockSeconds;
+        }
+        return o;
+    }
 
     void Refuse(httplib::Response& res, const std::string& path, const char* reason, int result, int status) {
-        engine::Log::Warning(kName + ": refused path=" + path + " reason=\"" + reason +
-                             "\" status=" + std::to_string(status) + " result=" + std::to_string(result));
+        refusals.Refuse(reason, "path=" + path,
+                        "status=" + std::to_string(status) + " result=" + std::to_string(result));
         Reply(res, {{"result", result}}, status);
     }
 
@@ -132,10 +182,11 @@ struct GameServer::Impl {
         }
         int rank = 0;
         int tickets = 0;
-        for (size_t i = 0; i < ranked.size(); ++i) {
-            if (ranked[i].first == country) {
+        const auto known = KnownRows(options.limits, ranked, ranked.size());
+        for (size_t i = 0; i < known.size(); ++i) {
+            if (known[i].first == country) {
                 rank = static_cast<int>(i) + 1;
-                tickets = ranked[i].second;
+                tickets = known[i].second;
             }
         }
         return engine::Json{
@@ -161,6 +212,11 @@ struct GameServer::Impl {
             Refuse(res, path, "no user id", 4, 400);
             return;
         }
+        const std::string address = ClientAddress(req, options.limits);
+        if (!addressRate.Allow(address)) {
+            Refuse(res, path, "address rate limit", 6, 429);
+            return;
+        }
         if (!rate.Allow(uid->second)) {
             Refuse(res, path, "rate limit", 6, 429);
             return;
@@ -174,6 +230,21 @@ struct GameServer::Impl {
             if (key == fields->end() || key->second.empty() || str == fields->end() || !intValue ||
                 !floatValue) {
                 Refuse(res, path, "bad field", 3, 400);
+                return;
+            }
+            // A user holds the profile's keys and no more, so a stream of made-up keys cannot fill
+            // the disk.
+            if (!options.keys.count(key->second)) {
+                Refuse(res, path, "not a profile key", 3, 400);
+                return;
+            }
+            bool known = false;
+            if (store.HasUser(uid->second, known) != Outcome::Done) {
+                Unavailable(res, path);
+                return;
+            }
+            if (!newUsers.Allow(address, uid->second, known)) {
+                Refuse(res, path, "new user rate limit", 6, 429);
                 return;
             }
             const Outcome put =
@@ -214,11 +285,26 @@ struct GameServer::Impl {
                 Refuse(res, path, "bad field", 3, 400);
                 return;
             }
+            if (!KnownCountry(options.limits, *country)) {
+                Refuse(res, path, "not a country", 3, 400);
+                return;
+            }
+            if (*tickets > options.limits.maxVote) {
+                Refuse(res, path, "vote too large", 3, 400);
+                return;
+            }
+            // The same signed vote again (a retry whose first reply was lost, or a replay): answered
+            // as the first one was, and not added twice.
+            const std::string signature = "vote " + req.get_param_value(options.sign.c_str());
+            if (recentVotes.Seen(signature)) {
+                refusals.Refuse("vote sent again; not added", "path=" + path, "status=200 result=0");
+                ReplyCountry(res, path, *country);
+                return;
+            }
             int total = 0;
-            const Outcome added = store.Add(ServerStore::Board::Tickets, *country, *tickets, total);
-            if (added != Outcome::Done) {
-                added == Outcome::Refused ? Refuse(res, path, "total out of range", 3, 400)
-                                          : Unavailable(res, path);
+            if (store.Add(ServerStore::Board::Tickets, *country, *tickets, total) != Outcome::Done) {
+                recentVotes.Forget(signature);
+                Unavailable(res, path);
                 return;
             }
             ReplyCountry(res, path, *country);
@@ -234,10 +320,12 @@ struct GameServer::Impl {
                 return;
             }
             engine::Json list = engine::Json::array();
-            for (size_t i = 0; i < ranked.size() && (*reqtype == 1 || i < 10); ++i) {
-                list.push_back({{"Country", ranked[i].first},
-                                {"Rank", static_cast<int>(i) + 1},
-                                {"Tickets", ranked[i].second},
+            const size_t rows =
+                *reqtype == 1 ? static_cast<size_t>(std::max(options.limits.rankRows, 0)) : 10;
+            for (const auto& [country, tickets] : KnownRows(options.limits, ranked, rows)) {
+                list.push_back({{"Country", country},
+                                {"Rank", static_cast<int>(list.size()) + 1},
+                                {"Tickets", tickets},
                                 {"UpdateStatus", 0}});
             }
             // The ranking travels as a string holding the array.
@@ -277,7 +365,7 @@ GameServer::~GameServer() {
 }
 
 bool GameServer::Start() {
-    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits);
+    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits, &impl_->refusals);
 }
 
 void GameServer::Stop() {

@@ -7,6 +7,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,11 @@ const char* const kMigrations[] = {
     "CREATE TABLE imports(source TEXT PRIMARY KEY, imported_at BIGINT NOT NULL);",
     "CREATE TABLE counted_votes(device TEXT NOT NULL, vote_id TEXT NOT NULL, country INTEGER NOT NULL,"
     " amount INTEGER NOT NULL, counted_at BIGINT NOT NULL, PRIMARY KEY(device, vote_id));",
+    // The limits the server processes share: rate buckets and the signatures of recent writes.
+    // Unlogged: they are worth nothing after a crash of the database, and cost no WAL.
+    "CREATE UNLOGGED TABLE rate_buckets(key TEXT PRIMARY KEY, tokens DOUBLE PRECISION NOT NULL,"
+    " at BIGINT NOT NULL);"
+    "CREATE UNLOGGED TABLE recent_signatures(signature TEXT PRIMARY KEY, seen_at BIGINT NOT NULL);",
 };
 
 struct Prepared {
@@ -45,10 +51,10 @@ const Prepared kStatements[] = {
      " int_value = excluded.int_value, float_value = excluded.float_value"},
     {"putNew", "INSERT INTO profile_values(uid, key, str_value, int_value, float_value)"
                " VALUES($1, $2, $3, $4, $5) ON CONFLICT(uid, key) DO NOTHING"},
-    // The update happens only while the sum fits 32 bits; no row back means it did not.
+    // The sum stops at the ends of the 32-bit range rather than refusing the vote.
     {"add", "INSERT INTO country_totals(board, country, total) VALUES($1, $2, $3)"
-            " ON CONFLICT(board, country) DO UPDATE SET total = country_totals.total + excluded.total"
-            " WHERE country_totals.total + excluded.total BETWEEN -2147483648 AND 2147483647"
+            " ON CONFLICT(board, country) DO UPDATE SET"
+            " total = LEAST(2147483647, GREATEST(-2147483648, country_totals.total + excluded.total))"
             " RETURNING total"},
     {"addNew", "INSERT INTO country_totals(board, country, total) VALUES($1, $2, $3)"
                " ON CONFLICT(board, country) DO NOTHING"},
@@ -65,6 +71,24 @@ const Prepared kStatements[] = {
     {"countVote", "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
                   " VALUES($1, $2, $3, $4, $5) ON CONFLICT(device, vote_id) DO NOTHING"},
     {"voteCounted", "SELECT 1 FROM counted_votes WHERE device = $1 AND vote_id = $2"},
+    {"hasUser", "SELECT 1 FROM profile_values WHERE uid = $1 LIMIT 1"},
+    // $2 per second, $3 the burst, $4 now. The row is locked for the update, so two servers taking
+    // the last token at once take it once: no row back means the bucket was empty.
+    {"takeToken", "INSERT INTO rate_buckets(key, tokens, at) VALUES($1, $3::DOUBLE PRECISION - 1, $4)"
+                  " ON CONFLICT(key) DO UPDATE SET"
+                  " tokens = LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - "
+                  "rate_buckets.at) * $2::DOUBLE PRECISION) - 1,"
+                  " at = GREATEST(rate_buckets.at, $4)"
+                  " WHERE LEAST($3::DOUBLE PRECISION, rate_buckets.tokens + GREATEST(0, $4 - "
+                  "rate_buckets.at) * $2::DOUBLE PRECISION) >= 1"
+                  " RETURNING tokens"},
+    // A signature seen longer ago than the window ($3) counts as new again.
+    {"remember",
+     "INSERT INTO recent_signatures(signature, seen_at) VALUES($1, $2) ON CONFLICT(signature) DO UPDATE"
+     " SET seen_at = excluded.seen_at WHERE recent_signatures.seen_at < $2 - $3 RETURNING seen_at"},
+    {"forget", "DELETE FROM recent_signatures WHERE signature = $1"},
+    {"pruneBuckets", "DELETE FROM rate_buckets WHERE at < $1"},
+    {"pruneSignatures", "DELETE FROM recent_signatures WHERE seen_at < $1"},
 };
 
 const char* BoardName(ServerStore::Board board) {
@@ -291,6 +315,17 @@ public:
         });
     }
 
+    Outcome HasUser(const std::string& uid, bool& known) override {
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("hasUser", {uid}));
+            if (!r.Ok()) {
+                return Failed("read a user from", r);
+            }
+            known = r.Rows() > 0;
+            return Outcome::Done;
+        });
+    }
+
     Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) override {
         return WithConnection([&](Connection& c) {
             Result r(c.Run("ranking", {BoardName(board)}));
@@ -368,7 +403,55 @@ public:
         });
     }
 
+    bool SharesLimits() const override { return true; }
+
+    Outcome TakeToken(const std::string& key, int perMinute, int burst, int64_t now, bool& allowed) override {
+        Prune(now);
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("takeToken", {key, FloatText(static_cast<float>(perMinute / 60.0)),
+                                         std::to_string(std::max(burst, 1)), std::to_string(now)}));
+            if (!r.Ok()) {
+                return Failed("take a rate token from", r);
+            }
+            allowed = r.Rows() > 0;
+            return Outcome::Done;
+        });
+    }
+
+    Outcome Remember(const std::string& signature, int64_t now, int windowSeconds, bool& seen) override {
+        Prune(now);
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("remember", {signature, std::to_string(now), std::to_string(windowSeconds)}));
+            if (!r.Ok()) {
+                return Failed("keep a signature in", r);
+            }
+            seen = r.Rows() == 0;
+            return Outcome::Done;
+        });
+    }
+
+    Outcome Forget(const std::string& signature) override {
+        return WithConnection([&](Connection& c) {
+            Result r(c.Run("forget", {signature}));
+            return r.Ok() ? Outcome::Done : Failed("forget a signature in", r);
+        });
+    }
+
 private:
+    // Once a minute per process: buckets idle for an hour (full again at any rate the settings allow)
+    // and signatures older than a day go.
+    void Prune(int64_t now) {
+        int64_t last = prunedAt_.load();
+        if (now - last < 60 || !prunedAt_.compare_exchange_strong(last, now)) {
+            return;
+        }
+        WithConnection([&](Connection& c) {
+            Result buckets(c.Run("pruneBuckets", {std::to_string(now - 3600)}));
+            Result signatures(c.Run("pruneSignatures", {std::to_string(now - 86400)}));
+            return Outcome::Done;
+        });
+    }
+
     template <class F> Outcome WithConnection(F&& work) {
         std::unique_ptr<Connection> c = Take();
         Outcome outcome = Outcome::Failed;
@@ -468,6 +551,7 @@ private:
     std::condition_variable free_;
     std::vector<std::unique_ptr<Connection>> idle_;
     int made_ = 0;
+    std::atomic<int64_t> prunedAt_{0};
 };
 
 } // namespace

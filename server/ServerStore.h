@@ -29,8 +29,8 @@ public:
 
     enum class Board { Tickets, Integrals };
 
-    // Done; Refused: the write would break a rule (a total leaving the 32-bit range, a float that is
-    // not finite) and changed nothing; Failed: the database could not be used (logged).
+    // Done; Refused: the write would break a rule (a float that is not finite) and changed nothing; Failed:
+    // the database could not be used (logged).
     enum class Outcome { Done, Refused, Failed };
 
     // A device seen by the web account server at `at` (UTC seconds).
@@ -60,7 +60,11 @@ public:
     virtual Outcome Get(const std::string& uid, const std::string& key, std::optional<Value>& value) = 0;
     virtual Outcome Put(const std::string& uid, const std::string& key, const Value& value) = 0;
 
-    // Adds amount to the country's total; total is the new one. With `seen`, the device's record is
+    // Whether the user id has any value stored.
+    virtual Outcome HasUser(const std::string& uid, bool& known) = 0;
+
+    // Adds amount to the country's total, which stops at the ends of the 32-bit range (a total there
+    // takes later votes and stays); total is the new one. With `seen`, the device's record is
     // touched and its votes raised by amount in the same transaction.
     virtual Outcome Add(Board board, int country, int amount, int& total, const Seen* seen = nullptr) = 0;
     // A vote the device marked with its own id, counted once: when the device's id was counted
@@ -80,6 +84,26 @@ public:
     // Adds what the snapshot holds, once per source: a second import of the same source is Refused.
     // Values and totals already stored win over the snapshot's. One transaction.
     virtual Outcome Import(const Snapshot& snapshot, const std::string& source) = 0;
+
+    // Limits several server processes share. A store on one machine (SQLite, one process per file)
+    // keeps none: the servers count in memory; PostgreSQL keeps them in the database, so N servers
+    // never let through N times the rate.
+    virtual bool SharesLimits() const { return false; }
+    // Takes a token from the bucket named key (burst tokens, refilled at perMinute); allowed is
+    // false when it is empty. now: UTC seconds.
+    virtual Outcome TakeToken(const std::string& /*key*/, int /*perMinute*/, int /*burst*/, int64_t /*now*/,
+                              bool& allowed) {
+        allowed = true;
+        return Outcome::Done;
+    }
+    // Remembers the signature for windowSeconds; seen is true when it was remembered already.
+    virtual Outcome Remember(const std::string& /*signature*/, int64_t /*now*/, int /*windowSeconds*/,
+                             bool& seen) {
+        seen = false;
+        return Outcome::Done;
+    }
+    // Forgets a signature remembered for a write that then failed.
+    virtual Outcome Forget(const std::string& /*signature*/) { return Outcome::Done; }
 
     // Shorthands for tests and tools: nothing when the call did not give Done.
     std::optional<Value> Get(const std::string& uid, const std::string& key);

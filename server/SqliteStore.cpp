@@ -1,8 +1,13 @@
-// The SQLite store: one connection behind a lock, WAL journal, synchronous=FULL (a commit that
-// returned is on disk, through a kill of the process and a loss of power), prepared statements only.
+// The SQLite store: one writing connection behind a lock, WAL journal, synchronous=FULL (a commit
+// that returned is on disk, through a kill of the process and a loss of power), prepared statements
+// only. Reads go to connections of their own (WAL lets them read while a write is under way), so a
+// write held up by another program's lock on the file never holds up a read; such a write gives up
+// after kWriteWait and is answered 503.
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <mutex>
 
@@ -25,6 +30,14 @@ const char* const kMigrations[] = {
     "CREATE TABLE counted_votes(device TEXT NOT NULL, vote_id TEXT NOT NULL, country INTEGER NOT NULL,"
     " amount INTEGER NOT NULL, counted_at INTEGER NOT NULL, PRIMARY KEY(device, vote_id)) WITHOUT ROWID;",
 };
+
+// How long a write waits for the file when another program holds it; while it is known to be held
+// (a write found it so within this long) writes give up at once.
+constexpr int kWriteWaitMs = 250;
+// How long a write waits for the writes before it.
+constexpr int kQueueWaitMs = 2000;
+// Reading connections of a store on disk.
+constexpr int kReaders = 4;
 
 const char* BoardName(ServerStore::Board board) {
     return board == ServerStore::Board::Tickets ? "tickets" : "integrals";
@@ -86,6 +99,7 @@ public:
     ~SqliteStore() override {
         // The statements go before the connection.
         statements_.reset();
+        readers_.clear();
         sqlite3_close_v2(db_);
     }
 
@@ -96,43 +110,53 @@ public:
                             nullptr) != SQLITE_OK) {
             return Fail("cannot open");
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_timeout(db_, kWriteWaitMs);
         if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Upgrade()) {
             return false;
         }
         statements_ = std::make_unique<Statements>();
+        if (!PrepareReads(db_, *statements_)) {
+            return Fail("cannot prepare a statement in");
+        }
+        for (int i = 0; i < (file_.empty() ? 0 : kReaders); ++i) {
+            auto reader = std::make_unique<Reader>();
+            if (sqlite3_open_v2(path.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(reader->db);
+                return Fail("cannot open a reader of");
+            }
+            sqlite3_busy_timeout(reader->db, 1000);
+            reader->statements = std::make_unique<Statements>();
+            if (!PrepareReads(reader->db, *reader->statements)) {
+                return Fail("cannot prepare a reading statement in");
+            }
+            readers_.push_back(std::move(reader));
+        }
         Statements& s = *statements_;
         const bool prepared =
             s.begin.Prepare(db_, "BEGIN IMMEDIATE") && s.commit.Prepare(db_, "COMMIT") &&
             s.rollback.Prepare(db_, "ROLLBACK") &&
-            s.get.Prepare(db_, "SELECT str_value, int_value, float_value FROM profile_values"
-                               " WHERE uid = ?1 AND key = ?2") &&
             s.put.Prepare(db_, "INSERT INTO profile_values(uid, key, str_value, int_value, float_value)"
                                " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, key) DO UPDATE SET"
                                " str_value = excluded.str_value, int_value = excluded.int_value,"
                                " float_value = excluded.float_value") &&
             s.putNew.Prepare(db_, "INSERT INTO profile_values(uid, key, str_value, int_value, float_value)"
                                   " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, key) DO NOTHING") &&
-            // The update happens only while the sum fits 32 bits; no row back means it did not.
+            // The sum stops at the ends of the 32-bit range rather than refusing the vote.
             s.add.Prepare(db_, "INSERT INTO country_totals(board, country, total) VALUES(?1, ?2, ?3)"
-                               " ON CONFLICT(board, country) DO UPDATE SET total = total + excluded.total"
-                               " WHERE total + excluded.total BETWEEN -2147483648 AND 2147483647"
+                               " ON CONFLICT(board, country) DO UPDATE SET"
+                               " total = MAX(-2147483648, MIN(2147483647, total + excluded.total))"
                                " RETURNING total") &&
             s.addNew.Prepare(db_, "INSERT INTO country_totals(board, country, total) VALUES(?1, ?2, ?3)"
                                   " ON CONFLICT(board, country) DO NOTHING") &&
-            s.ranking.Prepare(db_, "SELECT country, total FROM country_totals WHERE board = ?1"
-                                   " ORDER BY total DESC, country ASC") &&
             s.touch.Prepare(db_, "INSERT INTO devices(device, model, first_seen, last_seen, votes)"
                                  " VALUES(?1, ?2, ?3, ?3, ?4) ON CONFLICT(device) DO UPDATE SET"
                                  " model = excluded.model, last_seen = MAX(last_seen, excluded.last_seen),"
                                  " votes = votes + excluded.votes") &&
-            s.device.Prepare(db_,
-                             "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = ?1") &&
             s.imported.Prepare(db_, "INSERT INTO imports(source, imported_at) VALUES(?1, unixepoch())"
                                     " ON CONFLICT(source) DO NOTHING") &&
             s.countVote.Prepare(db_, "INSERT INTO counted_votes(device, vote_id, country, amount, counted_at)"
-                                     " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(device, vote_id) DO NOTHING") &&
-            s.voteCounted.Prepare(db_, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2");
+                                     " VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(device, vote_id) DO NOTHING");
         if (!prepared) {
             return Fail("cannot prepare a statement in");
         }
@@ -140,31 +164,39 @@ public:
     }
 
     Outcome Get(const std::string& uid, const std::string& key, std::optional<Value>& value) override {
-        std::lock_guard guard(lock_);
-        Use q(statements_->get);
-        q.Text(uid).Text(key);
-        const int rc = q.Step();
-        if (rc == SQLITE_DONE) {
-            value.reset();
+        return Read([&](sqlite3* db, Statements& st) {
+            Use q(st.get);
+            q.Text(uid).Text(key);
+            const int rc = q.Step();
+            if (rc == SQLITE_DONE) {
+                value.reset();
+                return Outcome::Done;
+            }
+            if (rc != SQLITE_ROW) {
+                return Failed(db, "read a value from");
+            }
+            value =
+                Value{q.ColumnText(0), static_cast<int>(q.ColumnInt(1)), static_cast<float>(q.ColumnReal(2))};
             return Outcome::Done;
-        }
-        if (rc != SQLITE_ROW) {
-            return Failed("read a value from");
-        }
-        value = Value{q.ColumnText(0), static_cast<int>(q.ColumnInt(1)), static_cast<float>(q.ColumnReal(2))};
-        return Outcome::Done;
+        });
     }
 
     Outcome Put(const std::string& uid, const std::string& key, const Value& value) override {
         if (!StorableFloat(value.floatValue)) {
             return Outcome::Refused;
         }
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_, std::chrono::milliseconds(kQueueWaitMs));
+        if (!guard || SteadyMs() - fileHeldAt_ < kWriteWaitMs) {
+            return Busy();
+        }
         return PutLocked(statements_->put, uid, key, value) ? Outcome::Done : Failed("write a value to");
     }
 
     Outcome Add(Board board, int country, int amount, int& total, const Seen* seen) override {
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_, std::chrono::milliseconds(kQueueWaitMs));
+        if (!guard || SteadyMs() - fileHeldAt_ < kWriteWaitMs) {
+            return Busy();
+        }
         Statements& st = *statements_;
         if (seen && !Run(st.begin)) {
             return Failed("begin a vote in");
@@ -182,7 +214,10 @@ public:
 
     Outcome AddVote(const std::string& voteId, int country, int amount, const Seen& seen, int& total,
                     bool& repeated) override {
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_, std::chrono::milliseconds(kQueueWaitMs));
+        if (!guard || SteadyMs() - fileHeldAt_ < kWriteWaitMs) {
+            return Busy();
+        }
         Statements& st = *statements_;
         repeated = false;
         if (!Run(st.begin)) {
@@ -213,48 +248,67 @@ public:
     }
 
     Outcome IsVoteCounted(const std::string& device, const std::string& voteId, bool& counted) override {
-        std::lock_guard guard(lock_);
-        Use q(statements_->voteCounted);
-        q.Text(device).Text(voteId);
-        const int rc = q.Step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            return Failed("read a vote id from");
-        }
-        counted = rc == SQLITE_ROW;
-        return Outcome::Done;
+        return Read([&](sqlite3* db, Statements& st) {
+            Use q(st.voteCounted);
+            q.Text(device).Text(voteId);
+            const int rc = q.Step();
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                return Failed(db, "read a vote id from");
+            }
+            counted = rc == SQLITE_ROW;
+            return Outcome::Done;
+        });
+    }
+
+    Outcome HasUser(const std::string& uid, bool& known) override {
+        return Read([&](sqlite3* db, Statements& st) {
+            Use q(st.hasUser);
+            q.Text(uid);
+            const int rc = q.Step();
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+                return Failed(db, "read a user from");
+            }
+            known = rc == SQLITE_ROW;
+            return Outcome::Done;
+        });
     }
 
     Outcome Ranking(Board board, std::vector<std::pair<int, int>>& ranking) override {
-        std::lock_guard guard(lock_);
-        ranking.clear();
-        Use q(statements_->ranking);
-        q.Text(BoardName(board));
-        int rc = 0;
-        while ((rc = q.Step()) == SQLITE_ROW) {
-            ranking.emplace_back(static_cast<int>(q.ColumnInt(0)), static_cast<int>(q.ColumnInt(1)));
-        }
-        return rc == SQLITE_DONE ? Outcome::Done : Failed("read the ranking from");
+        return Read([&](sqlite3* db, Statements& st) {
+            ranking.clear();
+            Use q(st.ranking);
+            q.Text(BoardName(board));
+            int rc = 0;
+            while ((rc = q.Step()) == SQLITE_ROW) {
+                ranking.emplace_back(static_cast<int>(q.ColumnInt(0)), static_cast<int>(q.ColumnInt(1)));
+            }
+            return rc == SQLITE_DONE ? Outcome::Done : Failed(db, "read the ranking from");
+        });
     }
 
     Outcome TouchDevice(const Seen& seen) override {
-        std::lock_guard guard(lock_);
+        std::unique_lock guard(lock_, std::chrono::milliseconds(kQueueWaitMs));
+        if (!guard || SteadyMs() - fileHeldAt_ < kWriteWaitMs) {
+            return Busy();
+        }
         return TouchLocked(seen, 0) ? Outcome::Done : Failed("write a device to");
     }
 
     Outcome GetDevice(const std::string& device, std::optional<Device>& record) override {
-        std::lock_guard guard(lock_);
-        Use q(statements_->device);
-        q.Text(device);
-        const int rc = q.Step();
-        if (rc == SQLITE_DONE) {
-            record.reset();
+        return Read([&](sqlite3* db, Statements& st) {
+            Use q(st.device);
+            q.Text(device);
+            const int rc = q.Step();
+            if (rc == SQLITE_DONE) {
+                record.reset();
+                return Outcome::Done;
+            }
+            if (rc != SQLITE_ROW) {
+                return Failed(db, "read a device from");
+            }
+            record = Device{q.ColumnText(0), q.ColumnInt(1), q.ColumnInt(2), q.ColumnInt(3)};
             return Outcome::Done;
-        }
-        if (rc != SQLITE_ROW) {
-            return Failed("read a device from");
-        }
-        record = Device{q.ColumnText(0), q.ColumnInt(1), q.ColumnInt(2), q.ColumnInt(3)};
-        return Outcome::Done;
+        });
     }
 
     Outcome Import(const Snapshot& snapshot, const std::string& source) override {
@@ -298,8 +352,40 @@ public:
 private:
     struct Statements {
         Statement begin, commit, rollback, get, put, putNew, add, addNew, ranking, touch, device, imported,
-            countVote, voteCounted;
+            countVote, voteCounted, hasUser;
     };
+
+    struct Reader {
+        sqlite3* db = nullptr;
+        std::unique_ptr<Statements> statements;
+        std::mutex lock;
+        ~Reader() {
+            statements.reset();
+            sqlite3_close_v2(db);
+        }
+    };
+
+    static bool PrepareReads(sqlite3* db, Statements& s) {
+        return s.get.Prepare(db, "SELECT str_value, int_value, float_value FROM profile_values"
+                                 " WHERE uid = ?1 AND key = ?2") &&
+               s.ranking.Prepare(db, "SELECT country, total FROM country_totals WHERE board = ?1"
+                                     " ORDER BY total DESC, country ASC") &&
+               s.device.Prepare(
+                   db, "SELECT model, first_seen, last_seen, votes FROM devices WHERE device = ?1") &&
+               s.voteCounted.Prepare(db, "SELECT 1 FROM counted_votes WHERE device = ?1 AND vote_id = ?2") &&
+               s.hasUser.Prepare(db, "SELECT 1 FROM profile_values WHERE uid = ?1 LIMIT 1");
+    }
+
+    // On a reading connection of its own; in memory (one connection) behind the writer's lock.
+    template <class F> Outcome Read(F read) {
+        if (readers_.empty()) {
+            std::lock_guard guard(lock_);
+            return read(db_, *statements_);
+        }
+        Reader& reader = *readers_[next_++ % readers_.size()];
+        std::lock_guard guard(reader.lock);
+        return read(reader.db, *reader.statements);
+    }
 
     Outcome AddLocked(Board board, int country, int amount, int& total) {
         Use q(statements_->add);
@@ -381,15 +467,44 @@ private:
         return false;
     }
 
-    Outcome Failed(const std::string& what) {
-        Fail("cannot " + what);
+    Outcome Failed(const std::string& what) { return Failed(db_, what); }
+
+    // A write that found the file held, or waited kQueueWaitMs for the writes before it. Logged at
+    // most once a second.
+    static int64_t SteadyMs() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    Outcome Busy() {
+        const int64_t now = SteadyMs();
+        int64_t last = busyLoggedAt_.load();
+        if (now - last >= 1000 && busyLoggedAt_.compare_exchange_strong(last, now)) {
+            engine::Log::Error("server: the database " + Name() + " is busy: writes are answered 503");
+        }
+        return Outcome::Failed;
+    }
+
+    Outcome Failed(sqlite3* db, const std::string& what) {
+        if (db == db_ && (sqlite3_errcode(db) & 0xff) == SQLITE_BUSY) {
+            fileHeldAt_ = SteadyMs();
+            return Busy();
+        }
+        engine::Log::Error("server: cannot " + what + " the database " + Name() + ": " +
+                           (db ? sqlite3_errmsg(db) : "out of memory"));
         return Outcome::Failed;
     }
 
     std::string file_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
-    std::mutex lock_;
+    std::vector<std::unique_ptr<Reader>> readers_;
+    std::atomic<size_t> next_{0};
+    std::atomic<int64_t> busyLoggedAt_{0};
+    // When a write last found the file held by another program (under lock_).
+    int64_t fileHeldAt_ = -1'000'000;
+    std::timed_mutex lock_;
 };
 
 } // namespace

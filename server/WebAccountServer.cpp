@@ -56,12 +56,29 @@ struct WebAccountServer::Impl {
     Options options;
     HttpListener listener;
     RateLimiter requests;
+    RateLimiter addressRequests;
     RateLimiter votes;
+    RateLimiter addressVotes;
+    NewIdLimiter newDevices;
+    RefusalLog refusals;
+    RecentSignatures recentVotes;
 
     Impl(ServerStore& s, Options o)
         : store(s), options(WithClock(std::move(o))),
           requests(options.limits.requestsPerMinute, options.limits.burst, options.clock),
-          votes(options.votesPerMinute, options.voteBurst, options.clock) {}
+          addressRequests(options.limits.addressRequestsPerMinute, options.limits.addressBurst,
+                          options.clock),
+          votes(options.votesPerMinute, options.voteBurst, options.clock),
+          addressVotes(options.addressVotesPerMinute, options.addressVoteBurst, options.clock),
+          newDevices(options.limits.newIdsPerMinute, options.limits.newIdsBurst, options.clock),
+          refusals(kName, options.milliseconds),
+          recentVotes(store, options.replayWindowSeconds, options.clock) {
+        requests.Share(&store, "web device ");
+        addressRequests.Share(&store, "web address ");
+        votes.Share(&store, "web votes ");
+        addressVotes.Share(&store, "web address votes ");
+        newDevices.Share(&store, "web new devices ");
+    }
 
     static Options WithClock(Options o) {
         if (!o.clock) {
@@ -72,8 +89,8 @@ struct WebAccountServer::Impl {
 
     void Refuse(httplib::Response& res, const std::string& path, const char* reason, int errorCode) {
         const int status = StatusOf(errorCode);
-        engine::Log::Warning(kName + ": refused path=" + path + " reason=\"" + reason +
-                             "\" status=" + std::to_string(status) + " error=" + std::to_string(errorCode));
+        refusals.Refuse(reason, "path=" + path,
+                        "status=" + std::to_string(status) + " error=" + std::to_string(errorCode));
         res.status = status;
         Reply(res, Frame(true, errorCode));
     }
@@ -138,9 +155,26 @@ struct WebAccountServer::Impl {
                 return;
             }
         }
+        const std::string address = ClientAddress(req, options.limits);
+        if (!addressRequests.Allow(address)) {
+            Refuse(res, path, "address rate limit", 4);
+            return;
+        }
         if (!requests.Allow(deviceId)) {
             Refuse(res, path, "rate limit", 4);
             return;
+        }
+        if (path != "/getRank") {
+            // /init and /rank keep a record of the device: a bounded number of new ones per address.
+            std::optional<ServerStore::Device> record;
+            if (store.GetDevice(deviceId, record) != ServerStore::Outcome::Done) {
+                Refuse(res, path, "store unavailable", 5);
+                return;
+            }
+            if (!newDevices.Allow(address, deviceId, record.has_value())) {
+                Refuse(res, path, "new device rate limit", 4);
+                return;
+            }
         }
         const int64_t now = options.clock();
         const ServerStore::Seen seen{deviceId, model, now};
@@ -161,7 +195,8 @@ struct WebAccountServer::Impl {
             }
             engine::Json reply = Frame(false, 0);
             engine::Json& ranks = reply["Ranks"] = engine::Json::array();
-            for (const auto& [country, integral] : ranking) {
+            for (const auto& [country, integral] : KnownRows(
+                     options.limits, ranking, static_cast<size_t>(std::max(options.limits.rankRows, 0)))) {
                 ranks.push_back({{"CountryType", country}, {"Integral", integral}});
             }
             Reply(res, reply);
@@ -172,13 +207,34 @@ struct WebAccountServer::Impl {
                 Refuse(res, path, "bad vote", 1);
                 return;
             }
+            if (!KnownCountry(options.limits, *country)) {
+                Refuse(res, path, "not a country", 1);
+                return;
+            }
+            if (*add > options.limits.maxVote) {
+                Refuse(res, path, "vote too large", 1);
+                return;
+            }
             const int64_t window = options.voteClockWindowSeconds;
             if (sentAt < now - window || sentAt > now + window) {
                 Refuse(res, path, "t far from the server clock", 3);
                 return;
             }
+            if (!addressVotes.Allow(address)) {
+                Refuse(res, path, "address vote rate limit", 4);
+                return;
+            }
             if (!votes.Allow(deviceId)) {
                 Refuse(res, path, "vote rate limit", 4);
+                return;
+            }
+            // Without a vote id, the very same request again (same t, device and members) is a retry
+            // of a vote whose reply was lost, or a replay: answered as counted, added once.
+            const std::string signature =
+                "rank " + deviceId + " " + engine::Md5Hex(req.get_param_value("json"));
+            if (!voteId && recentVotes.Seen(signature)) {
+                refusals.Refuse("vote sent again; not added", "path=" + path, "status=200 error=0");
+                Reply(res, Frame(false, 0));
                 return;
             }
             int total = 0;
@@ -187,6 +243,9 @@ struct WebAccountServer::Impl {
                 voteId ? store.AddVote(*voteId, *country, *add, seen, total, repeated)
                        : store.Add(ServerStore::Board::Integrals, *country, *add, total, &seen);
             if (added != Outcome::Done) {
+                if (!voteId) {
+                    recentVotes.Forget(signature);
+                }
                 added == Outcome::Refused ? Refuse(res, path, "total out of range", 1)
                                           : Refuse(res, path, "store unavailable", 5);
                 return;
@@ -211,7 +270,7 @@ WebAccountServer::~WebAccountServer() {
 }
 
 bool WebAccountServer::Start() {
-    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits);
+    return impl_->listener.Start(impl_->options.port, kName, impl_->options.limits, &impl_->refusals);
 }
 
 void WebAccountServer::Stop() {

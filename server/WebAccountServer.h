@@ -11,14 +11,18 @@
 //
 // Every refusal comes with an HTTP error status, so the game's client counts it as a failed request
 // (and gives a refused vote's score back):
-//   ErrorCode 1 (400): the request is not the expected JSON, misses a member or has one too long;
+//   ErrorCode 1 (400): the request is not the expected JSON, misses a member or has one too long, or
+//                      a vote is for a country the table lacks or larger than a player can earn;
 //   ErrorCode 2 (403): the signature does not match;
 //   ErrorCode 3 (403): a "/rank" whose "t" is further than voteClockWindowSeconds from the server's
 //                      clock (the signature has no secret, so a forged vote has to guess the time);
-//   ErrorCode 4 (429): the device sent more requests, or more votes, than its rate lets through;
+//   ErrorCode 4 (429): the device or its client address sent more requests, or more votes, than
+//                      their rates let through, or the address brought more new devices than it may;
 //   ErrorCode 5 (503): the store could not be used.
 // "/init" is not held to the clock: the client's "t" before it is the seconds since the app started.
-// Each device's record (model, first and last seen, votes cast) is kept in the store.
+// Each device's record (model, first and last seen, votes cast) is kept in the store. "/getRank" lists
+// at most limits.rankRows countries of the table. Refusals are logged at most once a second per
+// reason, with their count.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +47,14 @@ public:
         // Per device, on top of the request rate; 0 turns it off.
         int votesPerMinute = 10;
         int voteBurst = 10;
+        // The same per client address (many devices behind one address share it).
+        int addressVotesPerMinute = 60;
+        int addressVoteBurst = 30;
+        // Milliseconds, for the refusal log; a steady clock when empty.
+        std::function<int64_t()> milliseconds;
+        // A "/rank" without "voteId" whose request is exactly one counted within this long is
+        // answered as counted and adds nothing (0: off).
+        int replayWindowSeconds = 600;
     };
 
     WebAccountServer(ServerStore& store, Options options);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     };
     listener.server.Get(".*", reply);
     listener.server.Post(".*", reply);
-    if (!listener.Start(std::atoi(argv[1]), "static reply", rollway::server::Limits{})) {
+    if (!listener.Start(std::atoi(argv[1]), "static reply", rollway::server::Limits{}, nullptr)) {
         return 1;
     }
     int signal = 0;

@@ -36,8 +36,9 @@ run() {
   echo "load.sh: $1 $2: $rps req/s, p99 $p99, non-2xx ${errors:-0}" >&2
 }
 
-python3 "$here/make-requests.py" "$work" load- 20000
+python3 "$here/make-requests.py" "$work" load- 60000
 settings=(--set gameServer.signForward=load- --set server.requestsPerMinute=0 --set server.votesPerMinute=0
+  --set server.addressRequestsPerMinute=0 --set server.addressVotesPerMinute=0 --set server.newIdsPerMinute=0
   --set server.gamePort=18610 --set server.webPort=18620)
 
 "$static" 18600 2>/dev/null & pids+=($!)
@@ -49,7 +50,7 @@ measure() {
   "$server" "${settings[@]}" "$@" 2>"$work/server.log" & pids+=($!)
   wait_port 18610
   wait_port 18620
-  python3 "$here/make-requests.py" "$work" load- 20000
+  python3 "$here/make-requests.py" "$work" load- 60000
   run "$store" putData 18610 "$work/put.txt"
   run "$store" getData 18610 "$work/get.txt"
   run "$store" vote 18620 "$work/vote.txt"

@@ -33,7 +33,9 @@ engine::Text* Caption(engine::Node* parent, int wordId, int size, const std::str
 
 void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& host) {
     engine::Node& root = node();
-    root.AddComponent<engine::Canvas>()->sortOrder = 300;
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->sortOrder = 300;
+    canvas->maxAspect = 1080.0f / 1920.0f; // the game's column on a wider window
     root.AddComponent<engine::CanvasScaler>(glm::vec2(1080.0f, 1920.0f), 0.0f);
 
     // The banner across the bottom and the native slot in the band right above it, as a phone

@@ -112,6 +112,29 @@ std::vector<SettingDefault> BuiltInSettings() {
         {"server.votesPerMinute", T::Int, "10"},
         {"server.voteBurst", T::Int, "10"},
         {"server.voteClockWindowSeconds", T::Int, "300"},
+        {"server.listenBacklog", T::Int, "1024"},
+        {"server.headerTimeoutSeconds", T::Int, "5"},
+        {"server.maxConnections", T::Int, "4096"},
+        {"server.maxConnectionsPerAddress", T::Int, "256"},
+        {"server.maxHeaderBytes", T::Int, "16384"},
+        {"server.maxHeaderCount", T::Int, "64"},
+        {"server.addressRequestsPerMinute", T::Int, "1200"},
+        {"server.addressRequestBurst", T::Int, "240"},
+        {"server.addressVotesPerMinute", T::Int, "60"},
+        {"server.addressVoteBurst", T::Int, "30"},
+        {"server.newIdsPerMinute", T::Int, "10"},
+        {"server.newIdsBurst", T::Int, "20"},
+        {"server.clientAddressHeader", T::String, ""},
+        // Votes: the countries (a comma list of ids; empty: the ids of the game's country table),
+        // the largest one vote (a day of the lucky wheel's best prize), the rows of a ranking.
+        {"server.countries", T::String, ""},
+        {"server.countryTable", T::String, "Cfg/Language/English/国家"},
+        {"server.maxVote", T::Int, "1600000"},
+        {"server.rankRows", T::Int, "200"},
+        // A vote sent again exactly within this long is answered as counted and not added again.
+        {"server.replayWindowSeconds", T::Int, "600"},
+        // Keys putData takes beyond the game's profile keys (a comma list).
+        {"server.extraKeys", T::String, ""},
         // The loading screen leaves this long after it starts at the latest, whatever the web
         // account server does; while a first run is restoring a returning player's profile it waits
         // up to the second time instead.

@@ -10,6 +10,7 @@
 #include "framework/Utils.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/core/Time.h"
 
 using engine::PlayerPrefs;
 
@@ -166,16 +167,20 @@ std::vector<std::string> DataSaveManager::PendingKeys() const {
     return keys;
 }
 
-void DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
+bool DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
     ServerDataMgr* server = ServerDataMgr::Ins;
     if (!CanSend() || IsHeld(keyName)) {
-        return;
+        return false;
     }
     const int number = ++writeNumber_[keyName];
+    ++coalescing_[keyName].inFlight;
     engine::Handle<DataSaveManager> self(this);
     auto done = [self, keyName, number](ServerState state) {
-        if (DataSaveManager* store = self.Get(); store != nullptr && state == ServerState::Success) {
-            store->ClearPending(keyName, number);
+        if (DataSaveManager* store = self.Get()) {
+            if (state == ServerState::Success) {
+                store->ClearPending(keyName, number);
+            }
+            store->SendEnded(keyName);
         }
     };
     switch (kind) {
@@ -193,6 +198,7 @@ void DataSaveManager::SendPut(const std::string& keyName, Kind kind) {
                                 std::move(done));
         break;
     }
+    return true;
 }
 
 // The value is in the store (not flushed yet): mark it, flush both in one write, then send it.
@@ -208,7 +214,54 @@ void DataSaveManager::Written(const std::string& keyName, Kind kind) {
     }
     PlayerPrefs::Flush();
     if (mirrored) {
-        SendPut(keyName, kind);
+        QueueSend(keyName, kind);
+    }
+}
+
+void DataSaveManager::QueueSend(const std::string& keyName, Kind kind) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.kind = kind;
+    if (slot.waiting) {
+        return; // the send at the end of the time takes this value
+    }
+    // A reply to the send before this value is not a reply to it: it must not clear the mark.
+    ++writeNumber_[keyName];
+    const double now = engine::Time::UnscaledTime();
+    if (now - slot.sentAt >= kCoalesceSeconds && slot.inFlight == 0) {
+        if (SendPut(keyName, kind)) {
+            slot.sentAt = now;
+        }
+        return;
+    }
+    slot.waiting = true;
+    slot.due = false;
+    engine::Handle<DataSaveManager> self(this);
+    const double wait = std::max(0.0, kCoalesceSeconds - (now - slot.sentAt));
+    StartRoutine(AfterUnscaled(static_cast<float>(wait), [self, keyName] {
+        if (DataSaveManager* store = self.Get()) {
+            Coalescing& due = store->coalescing_[keyName];
+            due.due = true;
+            if (due.inFlight == 0) {
+                store->SendQueued(keyName);
+            }
+        }
+    }));
+}
+
+void DataSaveManager::SendEnded(const std::string& keyName) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.inFlight = std::max(0, slot.inFlight - 1);
+    if (slot.inFlight == 0 && slot.waiting && slot.due) {
+        SendQueued(keyName);
+    }
+}
+
+void DataSaveManager::SendQueued(const std::string& keyName) {
+    Coalescing& slot = coalescing_[keyName];
+    slot.waiting = false;
+    slot.due = false;
+    if (SendPut(keyName, slot.kind)) {
+        slot.sentAt = engine::Time::UnscaledTime();
     }
 }
 

@@ -25,6 +25,12 @@
 //     is stored and sent;
 //   - nothing is sent while the server client has no user id.
 //
+// Writes of one key close together go out as one request: the first is sent at once, and the writes
+// made within kCoalesceSeconds after a send go out together at the end of that time (or when the
+// send before them has its reply, if later), with the value last written (a race's coins send a few
+// requests rather than one each, and the server takes them in order). An unsent value is pending
+// all the while, so a quit before the send still delivers it at the next start.
+//
 // Local list form: key + "IntList" holds the count, key + "IntList" + i the elements. Server form:
 // the elements in decimal joined by "," ("1,101,3"; the empty list is ""). A stored count that cannot
 // be right (negative, or more than 100,000) is damage: one error line, and the default list.
@@ -57,6 +63,8 @@ public:
     static constexpr const char* kHeldBasePrefix = "heldBase.";
     // Back-off of a read asked again: 1 s, doubled each time, at most this.
     static constexpr float kMaxRetrySeconds = 5.0f;
+    // Writes of one key within this long after its last send go out as one, with the last value.
+    static constexpr float kCoalesceSeconds = 0.5f;
 
     // How a change made on the phone while the key's read was out joins the server's value.
     enum class Held { KeepLocal, Add, Larger };
@@ -143,8 +151,12 @@ private:
     void ClearPending(const std::string& keyName, int writeNumber);
     void StoreMarks();
     // Sends the key's current local value; its mark is cleared when the server takes it.
-    void SendPut(const std::string& keyName, Kind kind);
+    // False when nothing could be sent (no user id, the key held).
+    bool SendPut(const std::string& keyName, Kind kind);
     void Written(const std::string& keyName, Kind kind);
+    // Sends now, or at the end of the key's coalescing time when a send went out within it.
+    void QueueSend(const std::string& keyName, Kind kind);
+    void SendQueued(const std::string& keyName);
     void NoteAnswered(const std::string& keyName);
 
     struct FirstRun {
@@ -157,6 +169,19 @@ private:
     bool marksLoaded_ = false;
     std::vector<std::pair<std::string, Kind>> pending_;
     std::map<std::string, int> writeNumber_;
+    struct Coalescing {
+        double sentAt = -1.0e9;
+        // Writes wait for the send at the end of the time; due: that time is over.
+        bool waiting = false;
+        bool due = false;
+        // Sends of the key without a reply yet: the next one waits for them, so the server takes the
+        // key's values in the order they were written.
+        int inFlight = 0;
+        Kind kind{};
+    };
+    // A send of the key had its reply (or failed).
+    void SendEnded(const std::string& keyName);
+    std::map<std::string, Coalescing> coalescing_;
     bool resent_ = false; // the pending values went out once this run
     std::set<std::string> held_;
     std::map<std::string, int> intBase_;

@@ -138,7 +138,7 @@ TEST_F(RaceFlowTest, EverySoundIndexHasItsOwnClip) {
     std::set<std::string> distinct(audio->audioClips.begin(), audio->audioClips.end());
     EXPECT_EQ(distinct.size(), audio->audioClips.size());
     for (const std::string& clip : audio->audioClips) {
-        EXPECT_TRUE(engine::Resources::Global().ResolveFile(clip, {".wav"}).has_value()) << clip;
+        EXPECT_TRUE(engine::Resources::Global().ResolveFile(clip, {".wav", ".ogg"}).has_value()) << clip;
     }
 }
 

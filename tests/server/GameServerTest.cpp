@@ -14,6 +14,7 @@
 
 #include "SignedQuery.h"
 #include "online/ServerDataMgr.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/core/Core.h"
 #include "platform/http/HttpClient.h"
@@ -108,9 +109,9 @@ TEST_F(GameServerTest, ARequestWithoutTheRightSignatureIsRefusedAndStoresNothing
     mgr->SaveData_Int("goldCnt", 999999, [&](ServerState s) { saved = s; });
     EXPECT_EQ(Await(saved), ServerState::Fail);
     EXPECT_FALSE(store->Get("u1", "goldCnt"));
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"bad signature\" status=403 result=2"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/putData reason=\"bad signature\" status=403 result=2 count=1"));
     for (const auto& line : log.Formatted()) {
         EXPECT_EQ(line.find(kPrefix), std::string::npos) << line;
     }
@@ -188,9 +189,9 @@ TEST_F(GameServerTest, RefusesWhatItCannotKeepWithA400AndGoesOnServingEveryoneEl
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(store->Get("u2", "goldCnt")->intValue, 7);
     EXPECT_EQ(store->Get("u2", "goldCnt")->strValue, "名字");
-    EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Warning,
-                     "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/putData reason=\"not UTF-8 text\" status=400 result=3 count=1"));
 }
 
 TEST_F(GameServerTest, AUserBeyondTheRateIsAnswered429UntilTheBucketRefills) {
@@ -257,6 +258,7 @@ public:
     Outcome Ranking(Board, std::vector<std::pair<int, int>>&) override { Throw(); }
     Outcome TouchDevice(const Seen&) override { Throw(); }
     Outcome GetDevice(const std::string&, std::optional<Device>&) override { Throw(); }
+    Outcome HasUser(const std::string&, bool&) override { Throw(); }
     Outcome Import(const Snapshot&, const std::string&) override { Throw(); }
 };
 
@@ -280,4 +282,129 @@ TEST(GameServerFailure, AnExceptionIsAnswered500WithoutItsText) {
     }
     EXPECT_TRUE(
         log.Contains(engine::LogLevel::Error, "game server: internal error path=/getData status=500"));
+}
+
+namespace {
+
+// A server of its own with the given limits, answered by hand.
+class GameServerLimits : public testing::Test {
+protected:
+    void Start(rollway::server::Limits limits) {
+        GameServer::Options options;
+        options.signForward = kPrefix;
+        options.clock = [this] { return now; };
+        options.limits = std::move(limits);
+        server = std::make_unique<GameServer>(*store, options);
+        ASSERT_TRUE(server->Start());
+    }
+    int Status(const std::string& path, const std::map<std::string, std::string>& fields) {
+        httplib::Client raw("127.0.0.1", server->port());
+        const auto res = raw.Get(testsupport::SignedQuery(path, kPrefix, fields));
+        return res ? res->status : -1;
+    }
+    std::string Body(const std::string& path, const std::map<std::string, std::string>& fields) {
+        httplib::Client raw("127.0.0.1", server->port());
+        const auto res = raw.Get(testsupport::SignedQuery(path, kPrefix, fields));
+        return res ? res->body : "";
+    }
+
+    engine::LogCapture log;
+    int64_t now = 1'700'000'000;
+    std::unique_ptr<ServerStore> store = rollway::server::OpenSqliteStore("");
+    std::unique_ptr<GameServer> server;
+};
+
+} // namespace
+
+TEST_F(GameServerLimits, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTheRankingIsBounded) {
+    rollway::server::Limits limits;
+    limits.countries = {101, 102, 103, 104};
+    limits.maxVote = 500;
+    limits.rankRows = 3;
+    Start(limits);
+    const auto vote = [&](const std::string& country, const std::string& tickets) {
+        return Status("/vote", {{"country", country}, {"tickets", tickets}, {"uid", "u1"}});
+    };
+    EXPECT_EQ(vote("999", "1"), 400);
+    EXPECT_EQ(vote("101", "501"), 400);
+    EXPECT_EQ(vote("101", "2147483647"), 400);
+    for (const auto& [country, tickets] :
+         {std::pair{"101", "500"}, {"102", "40"}, {"103", "30"}, {"104", "20"}}) {
+        EXPECT_EQ(vote(country, tickets), 200) << country;
+    }
+    // The very same signed vote again (a retry or a replay) is answered and not added twice.
+    EXPECT_EQ(vote("104", "20"), 200);
+    EXPECT_EQ(store->Tickets().back(), (std::pair<int, int>{104, 20}));
+    // A row the store holds for a country the table lacks (from an older server) is not shown.
+    store->AddTickets(555, 100000);
+    const auto ranking = engine::ParseJson(Body("/rankInfo", {{"reqtype", "1"}, {"uid", "u1"}}));
+    ASSERT_TRUE(ranking);
+    const auto rows = engine::ParseJson((*ranking)["countryTickets"].get<std::string>());
+    ASSERT_EQ(rows->size(), 3u);
+    EXPECT_EQ((*rows)[0]["Country"], 101);
+    EXPECT_EQ((*rows)[2]["Country"], 103);
+    EXPECT_EQ(store->Tickets().size(), 5u);
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "game server: refused path=/vote reason=\"vote too large\" status=400 result=3 count=1"));
+}
+
+TEST_F(GameServerLimits, KeysOutsideTheProfileAndNewUsersPastTheAddressesShareAreRefused) {
+    rollway::server::Limits limits;
+    limits.requestsPerMinute = 0;
+    limits.newIdsPerMinute = 60;
+    limits.newIdsBurst = 3;
+    Start(limits);
+    using testsupport::PutFields;
+    EXPECT_EQ(Status("/putData", PutFields("u1", "somethingElse", "1")), 400);
+    EXPECT_EQ(Status("/putData", PutFields("u1", "isNewInstall", "1")), 200);
+    EXPECT_EQ(Status("/putData", PutFields("u1", "goldCnt", "5")), 200);
+    EXPECT_FALSE(store->Get("u1", "somethingElse"));
+    // Two more new users, then one too many; a user the store knows is never held back by it.
+    EXPECT_EQ(Status("/putData", PutFields("u2", "goldCnt", "5")), 200);
+    EXPECT_EQ(Status("/putData", PutFields("u3", "goldCnt", "5")), 200);
+    EXPECT_EQ(Status("/putData", PutFields("u4", "goldCnt", "5")), 429);
+    EXPECT_EQ(Status("/putData", PutFields("u1", "shieldCnt", "2")), 200);
+    EXPECT_FALSE(store->Get("u4", "goldCnt"));
+    now += 1;
+    EXPECT_EQ(Status("/putData", PutFields("u4", "goldCnt", "5")), 200);
+}
+
+TEST_F(GameServerLimits, ManyUserIdsFromOneAddressShareItsRate) {
+    rollway::server::Limits limits;
+    limits.requestsPerMinute = 60;
+    limits.burst = 5;
+    limits.addressRequestsPerMinute = 60;
+    limits.addressBurst = 10;
+    Start(limits);
+    int refused = 0;
+    for (int i = 0; i < 30; ++i) {
+        refused += Status("/getData",
+                          {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u" + std::to_string(i)}}) == 429;
+    }
+    EXPECT_EQ(refused, 20);
+}
+
+TEST_F(GameServerLimits, BehindAProxyTheAddressItNamesIsTheOneLimited) {
+    rollway::server::Limits limits;
+    limits.requestsPerMinute = 0;
+    limits.addressRequestsPerMinute = 60;
+    limits.addressBurst = 2;
+    limits.clientAddressHeader = "X-Real-IP";
+    Start(limits);
+    const auto get = [&](const std::string& client) {
+        httplib::Client raw("127.0.0.1", server->port());
+        const auto res =
+            raw.Get(testsupport::SignedQuery("/getData", kPrefix,
+                                             {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}),
+                    {{"X-Real-IP", client}});
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(get("203.0.113.7"), 200);
+    EXPECT_EQ(get("203.0.113.7"), 200);
+    EXPECT_EQ(get("203.0.113.7"), 429);
+    EXPECT_EQ(get("198.51.100.1"), 200);
+    // A list: the last entry is the one the proxy added.
+    EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 200);
+    EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 429);
 }

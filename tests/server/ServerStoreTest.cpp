@@ -11,10 +11,10 @@
 #include <sstream>
 #include <thread>
 
-#include "support/ServerProcess.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
 using rollway::server::OpenSqliteStore;
@@ -109,8 +109,9 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     std::mutex lock;
     std::set<int> acknowledged;
     {
-        testsupport::ServerProcess server(
-            {"server.dataFile=" + file, "gameServer.signForward=p-", "server.requestsPerMinute=0"});
+        testsupport::ServerProcess server({"server.dataFile=" + file, "gameServer.signForward=p-",
+                                           "server.requestsPerMinute=0", "server.addressRequestsPerMinute=0",
+                                           "server.newIdsPerMinute=0"});
         ASSERT_TRUE(server.running()) << server.startLog();
         std::atomic<int> next{0};
         std::vector<std::thread> writers;
@@ -122,8 +123,7 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
                 for (int i = next++; i < 20000; i = next++) {
                     const auto query = testsupport::SignedQuery(
                         "/putData", "p-",
-                        testsupport::PutFields("u" + std::to_string(i % 50), "k" + std::to_string(i),
-                                               std::to_string(i)));
+                        testsupport::PutFields("u" + std::to_string(i), "goldCnt", std::to_string(i)));
                     const auto res = client.Get(query);
                     if (!res) {
                         return; // the server is gone
@@ -154,8 +154,57 @@ TEST(ServerProcess, AKillDuringALoadOfWritesLosesNoAcknowledgedWrite) {
     ASSERT_TRUE(store);
     size_t found = 0;
     for (const int i : acknowledged) {
-        const auto value = store->Get("u" + std::to_string(i % 50), "k" + std::to_string(i));
+        const auto value = store->Get("u" + std::to_string(i), "goldCnt");
         found += value && value->intValue == i;
     }
     EXPECT_EQ(found, acknowledged.size());
+}
+
+TEST(ServerProcess, SettingsOutOfRangeStopItAtStartWithALineNamingThem) {
+    struct Case {
+        std::string set;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"server.gamePort=70000", "server.gamePort=70000 is not a port (0 to 65535)"},
+        {"server.threads=20000", "server.threads=20000 is not a thread count (1 to 1024)"},
+        {"server.importJson=/dev/zero", "server.importJson=/dev/zero is not a regular file"},
+        {"server.countries=101,abc", "server.countries holds \"abc\", not a country id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        testsupport::ServerProcess server({c.set, "server.dataFile="});
+        EXPECT_FALSE(server.running());
+        EXPECT_NE(server.startLog().find(c.line), std::string::npos) << server.startLog();
+    }
+}
+
+TEST(ServerProcess, AnImportIsHeldToTheLimitsRequestsAreHeldTo) {
+    testsupport::TempDir dir;
+    const std::string json = dir.File("old.json");
+    std::ofstream(json) << R"({"profiles": {
+        "u1": {"goldCnt": {"intValue": 250}, "madeUpKey": {"intValue": 1},
+               "GoogleMail": {"strValue": ")"
+                        << std::string(5000, 'm') << R"("}},
+        ")" << std::string(200, 'u')
+                        << R"(": {"goldCnt": {"intValue": 3}}},
+      "tickets": {"101": 9, "99999": 5}, "integrals": {"102": 7, "103": -4}})";
+    const std::string file = dir.File("servers.sqlite");
+    {
+        testsupport::ServerProcess server({"server.dataFile=" + file, "server.importJson=" + json});
+        ASSERT_TRUE(server.running()) << server.startLog();
+        for (const char* line :
+             {"left out 1 entries: a key that is not a profile key", "left out 1 entries: a value too long",
+              "left out 1 entries: a user id that is empty, too long or not UTF-8",
+              "left out 1 entries: a country not in the table", "left out 1 entries: a negative total"}) {
+            EXPECT_NE(server.startLog().find(line), std::string::npos) << line << "\n" << server.startLog();
+        }
+    }
+    auto store = OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 250);
+    EXPECT_FALSE(store->Get("u1", "madeUpKey"));
+    EXPECT_FALSE(store->Get("u1", "GoogleMail"));
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 9}}));
+    EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{102, 7}}));
 }

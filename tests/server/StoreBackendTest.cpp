@@ -13,6 +13,7 @@
 #include "PostgresServer.h"
 #include "SignedQuery.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/Md5.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"
@@ -101,23 +102,25 @@ TEST_P(StoreBackend, KeepsEverythingForTheNextStart) {
     EXPECT_EQ(device->votes, 5);
 }
 
-TEST_P(StoreBackend, RefusesFloatsThatAreNotFiniteAndTotalsThatWouldOverflow) {
+TEST_P(StoreBackend, RefusesFloatsThatAreNotFiniteAndStopsTotalsAtTheEndOfTheRange) {
     for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_EQ(store->Put("u1", "musicProgress", {"", 0, bad}), Outcome::Refused);
     }
     EXPECT_FALSE(store->Get("u1", "musicProgress"));
 
+    // A total at the top takes later votes and stays there: one huge vote cannot freeze a country.
     ASSERT_TRUE(store->AddIntegral(101, 2'147'483'000));
     int total = 0;
-    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total), Outcome::Refused);
-    EXPECT_EQ(store->Integrals().front().second, 2'147'483'000);
-    // A vote that is refused leaves the device's record alone too.
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total), Outcome::Done);
+    EXPECT_EQ(total, 2'147'483'647);
     const ServerStore::Seen seen{"dev-1", "desktop", 5};
-    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total, &seen), Outcome::Refused);
+    EXPECT_EQ(store->Add(ServerStore::Board::Integrals, 101, 1000, total, &seen), Outcome::Done);
+    EXPECT_EQ(store->Integrals().front().second, 2'147'483'647);
     std::optional<ServerStore::Device> device;
     EXPECT_EQ(store->GetDevice("dev-1", device), Outcome::Done);
-    EXPECT_FALSE(device);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->votes, 1000);
 }
 
 TEST_P(StoreBackend, ImportsASnapshotOnceAndKeepsWhatItAlreadyHas) {
@@ -165,8 +168,11 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
     }
     ASSERT_TRUE(pg.CreateDatabase("two_servers")) << pg.problem();
     const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("two_servers"),
-                                           "gameServer.signForward=p-", "server.requestsPerMinute=0",
-                                           "server.votesPerMinute=0"};
+                                           "gameServer.signForward=p-",
+                                           "server.requestsPerMinute=0",
+                                           "server.votesPerMinute=0",
+                                           "server.addressRequestsPerMinute=0",
+                                           "server.addressVotesPerMinute=0"};
     // Both start at once: one creates the schema while the other waits for it.
     std::unique_ptr<testsupport::ServerProcess> a, b;
     std::thread startB([&] { b = std::make_unique<testsupport::ServerProcess>(sets); });
@@ -187,8 +193,10 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
             const std::string device = "dev-" + std::to_string(v);
             for (int i = 0; i < kVotes; ++i) {
                 const int64_t t = static_cast<int64_t>(time(nullptr));
+                // "n" keeps each vote distinct: the very same request twice counts once.
                 const engine::Json vote = {{"Country", 312},
                                            {"AddIntegral", 2},
+                                           {"n", i},
                                            {"deviceIdentifier", device},
                                            {"deviceModel", "desktop"},
                                            {"sign", engine::Md5Hex(std::to_string(t) + ":" + device, true)},
@@ -196,7 +204,8 @@ TEST(PostgresServers, TwoServerProcessesOnOneDatabaseLoseNoVote) {
                 const auto res = web.Post("/rank", httplib::Params{{"json", vote.dump()}});
                 refused += !res || res->status != 200;
                 const auto ticket = game.Get(testsupport::SignedQuery(
-                    "/vote", "p-", {{"country", "101"}, {"tickets", "1"}, {"uid", device}}));
+                    "/vote", "p-",
+                    {{"country", "101"}, {"n", std::to_string(i)}, {"tickets", "1"}, {"uid", device}}));
                 refused += !ticket || ticket->status != 200;
             }
         });
@@ -285,4 +294,71 @@ TEST(SqliteStore, AFileOfTheFirstSchemaKeepsItsDataAndLearnsVoteIds) {
     bool repeated = false;
     EXPECT_EQ(store->AddVote("dev-1-7-1", 312, 5, {"dev-1", "desktop", 1}, total, repeated), Outcome::Done);
     EXPECT_EQ(total, 75);
+}
+
+TEST(SqliteStore, ReadsGoOnWhileAnotherProgramHoldsTheWriteLockAndWritesGiveUp) {
+    testsupport::TempDir dir;
+    const std::string file = dir.File("servers.sqlite");
+    auto store = rollway::server::OpenSqliteStore(file);
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->Put("u1", "goldCnt", {"", 5, 0.0f}), Outcome::Done);
+    engine::LogCapture log;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread writer([&] { EXPECT_EQ(store->Put("u1", "goldCnt", {"", 6, 0.0f}), Outcome::Failed); });
+    // Reads, while the write waits for the file and after it gave up.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(store->Get("u1", "goldCnt")->intValue, 5);
+        bool known = false;
+        EXPECT_EQ(store->HasUser("u1", known), Outcome::Done);
+        EXPECT_TRUE(known);
+    }
+    writer.join();
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 7, 0.0f}), Outcome::Failed);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(store->Put("u1", "goldCnt", {"", 8, 0.0f}), Outcome::Done);
+    EXPECT_EQ(store->Get("u1", "goldCnt")->intValue, 8);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "server: the database " + file + " is busy: writes are answered 503"));
+}
+
+TEST(PostgresServers, TwoServerProcessesHoldOneClientToOneRateAndCountAVoteSentToBothOnce) {
+    auto& pg = testsupport::PostgresServer::Shared();
+    if (!pg.running()) {
+        GTEST_SKIP() << "PostgreSQL tests skipped: " << pg.problem();
+    }
+    ASSERT_TRUE(pg.CreateDatabase("shared_limits")) << pg.problem();
+    // One token a minute after a burst of 10: the run ends long before a second token comes.
+    const std::vector<std::string> sets = {"server.database=" + pg.ConnInfo("shared_limits"),
+                                           "gameServer.signForward=p-", "server.requestsPerMinute=1",
+                                           "server.requestBurst=10", "server.addressRequestsPerMinute=0"};
+    testsupport::ServerProcess a(sets);
+    testsupport::ServerProcess b(sets);
+    ASSERT_TRUE(a.running()) << a.startLog();
+    ASSERT_TRUE(b.running()) << b.startLog();
+    httplib::Client toA("127.0.0.1", a.gamePort());
+    httplib::Client toB("127.0.0.1", b.gamePort());
+    int served = 0;
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto res = (i % 2 ? toA : toB)
+                             .Get(testsupport::SignedQuery(
+                                 "/getData", "p-", {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}));
+        ASSERT_TRUE(res);
+        served += res->status == 200;
+        refused += res->status == 429;
+    }
+    EXPECT_EQ(served, 10);
+    EXPECT_EQ(refused, 10);
+    // The same signed vote through both servers counts once.
+    const std::string vote =
+        testsupport::SignedQuery("/vote", "p-", {{"country", "101"}, {"tickets", "4"}, {"uid", "u2"}});
+    EXPECT_EQ(toA.Get(vote)->status, 200);
+    EXPECT_EQ(toB.Get(vote)->status, 200);
+    auto store = rollway::server::OpenPostgresStore(pg.ConnInfo("shared_limits"));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Tickets(), (std::vector<std::pair<int, int>>{{101, 4}}));
 }

@@ -43,12 +43,16 @@ Sent FromDevice(std::string device) {
 
 class WebAccountServerTest : public testing::Test {
 protected:
-    WebAccountServerTest() {
+    WebAccountServerTest() { Restart(rollway::server::Limits()); }
+
+    void Restart(const rollway::server::Limits& limits) {
+        server.reset();
         WebAccountServer::Options options;
         options.clock = [this] { return now; };
         options.voteClockWindowSeconds = 300;
         options.votesPerMinute = 10;
         options.voteBurst = 5;
+        options.limits = limits;
         server = std::make_unique<WebAccountServer>(*store, options);
         EXPECT_TRUE(server->Start());
     }
@@ -160,7 +164,7 @@ TEST_F(WebAccountServerTest, RefusesBadRequestsWithAnErrorStatusSoTheGameGivesTh
 TEST_F(WebAccountServerTest, VotesBeyondTheDevicesRateAreRefusedUntilItRefills) {
     const engine::Json vote = {{"Country", 101}, {"AddIntegral", 1}};
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(Post("/rank", vote)["HasError"], false) << i;
+        ASSERT_EQ(Post("/rank", vote, AtT(kStart - i))["HasError"], false) << i;
     }
     int status = 0;
     const engine::Json refused = Post("/rank", vote, Sent(), &status);
@@ -186,10 +190,15 @@ TEST_F(WebAccountServerTest, AVoteSentAgainWithItsIdAnswersAsTheFirstTimeAndAdds
         EXPECT_EQ(status, 200);
     }
     EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}}));
-    // Another device's vote of the same id is its own; a vote without an id counts every time.
+    // Another device's vote of the same id is its own; a vote without an id counts each time it
+    // differs (here by its t), and the very same request again (a retry whose reply was lost, or a
+    // replay) is answered as counted and not added.
     Post("/rank", vote, FromDevice("dev-2"));
     Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
-    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}});
+    Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1));
+    EXPECT_EQ(Post("/rank", {{"Country", 312}, {"AddIntegral", 1}}, AtT(kStart - 1), &status)["HasError"],
+              false);
+    EXPECT_EQ(status, 200);
     EXPECT_EQ(store->Integrals().front().second, 82);
     // A refused vote is not remembered: sent again in time, it counts.
     const engine::Json late = {{"Country", 101}, {"AddIntegral", 3}, {"voteId", "dev-1-7-2"}};
@@ -224,4 +233,44 @@ TEST(WebAccountServerRestart, ARestartedServerStillKnowsTheVotesItCounted) {
         EXPECT_EQ(res->status, 200) << start;
         EXPECT_EQ(store->Integrals(), (std::vector<std::pair<int, int>>{{312, 40}})) << start;
     }
+}
+
+TEST_F(WebAccountServerTest, VotesGoOnlyToCountriesOfTheTableUpToTheLargestVoteAndTheRankingIsBounded) {
+    rollway::server::Limits limits;
+    limits.countries = {101, 102, 103};
+    limits.maxVote = 1000;
+    limits.rankRows = 2;
+    Restart(limits);
+    int status = 0;
+    EXPECT_EQ(Post("/rank", {{"Country", 777}, {"AddIntegral", 1}}, Sent(), &status)["ErrorCode"], 1);
+    EXPECT_EQ(status, 400);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 2147483647}}, Sent(), &status)["ErrorCode"],
+              1);
+    EXPECT_EQ(status, 400);
+    // A total already at the top (left by an older server) still takes honest votes.
+    store->AddIntegral(102, 2147483000);
+    EXPECT_EQ(Post("/rank", {{"Country", 102}, {"AddIntegral", 1000}}, Sent(), &status)["HasError"], false);
+    Post("/rank", {{"Country", 101}, {"AddIntegral", 5}});
+    Post("/rank", {{"Country", 103}, {"AddIntegral", 1}});
+    store->AddIntegral(555, 9);
+    EXPECT_EQ(Post("/getRank", {{"ChannelId", 0}})["Ranks"],
+              engine::Json::parse(
+                  R"([{"CountryType":102,"Integral":2147483647},{"CountryType":101,"Integral":5}])"));
+}
+
+TEST_F(WebAccountServerTest, NewDevicesPastTheAddressesShareAreRefusedAndKnownOnesGoOn) {
+    rollway::server::Limits limits;
+    limits.newIdsPerMinute = 60;
+    limits.newIdsBurst = 2;
+    Restart(limits);
+    int status = 0;
+    EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("a"))["HasError"], false);
+    EXPECT_EQ(Post("/init", {{"ChannelId", 0}}, FromDevice("b"))["HasError"], false);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("c"), &status)["ErrorCode"],
+              4);
+    EXPECT_EQ(status, 429);
+    EXPECT_EQ(Post("/rank", {{"Country", 101}, {"AddIntegral", 1}}, FromDevice("a"))["HasError"], false);
+    std::optional<ServerStore::Device> device;
+    store->GetDevice("c", device);
+    EXPECT_FALSE(device);
 }

@@ -476,3 +476,28 @@ TEST(DataSaveManagerStoreFormat, AStoreOfTheEarlierBuildOpensWithEveryValueAndTa
     EXPECT_EQ(again.GetInt("curLevelID"), 3);
     EXPECT_EQ(again.GetString(DataSaveManager::kPendingKey), "goldCnt:i");
 }
+
+// A race's coins: many writes of one key close together go out as the first at once and one more
+// with the last value; until it goes, the key stays pending.
+TEST_F(DataSaveManagerTest, WritesOfOneKeyCloseTogetherGoOutAsOneWithTheLastValue) {
+    for (int coins = 1; coins <= 20; ++coins) {
+        store->SetIntDataWithKey("goldCnt", 100 + coins);
+        if (coins % 10 == 0) {
+            engine.Step(1.0 / 60.0);
+        }
+    }
+    store->SetIntDataWithKey("shieldCnt", 3);
+    // The first coin's reply came; the last value is not sent yet and stays pending.
+    Settle();
+    EXPECT_EQ(server.Requests("/putData").size(), 2u);
+    EXPECT_TRUE(store->IsPending("goldCnt"));
+    EXPECT_EQ(OnDisk("goldCnt"), 120);
+    for (int i = 0; i < 40; ++i) {
+        engine.Step(1.0 / 60.0);
+    }
+    Settle();
+    EXPECT_EQ(server.Requests("/putData").size(), 3u);
+    EXPECT_EQ(server.Get("u1", "goldCnt").intValue, 120);
+    EXPECT_EQ(server.Get("u1", "shieldCnt").intValue, 3);
+    EXPECT_TRUE(store->PendingKeys().empty());
+}

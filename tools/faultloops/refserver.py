@@ -36,7 +36,8 @@ class RefServer:
         # The JSON file is imported once into the SQLite store beside it (server.sqlite); no request
         # limit, since the loops make many starts a minute from one address.
         sets = ['server.gamePort=0', 'server.webPort=0', f'server.dataFile={self.data_file}',
-                'server.requestsPerMinute=0'] + self.settings
+                'server.requestsPerMinute=0', 'server.addressRequestsPerMinute=0',
+                'server.addressVotesPerMinute=0', 'server.newIdsPerMinute=0'] + self.settings
         self.proc = subprocess.Popen([common.SERVER] + [a for s in sets for a in ('--set', s)],
                                      stdout=self.log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self.game_url = self.web_url = None

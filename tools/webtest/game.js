@@ -239,6 +239,10 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
     const shotAt = race.timeMs + 3000;
     await poll(first, 'three seconds of the race', new Function('s', `return s.timeMs >= ${shotAt} || s.raceFinished;`), 120000);
     await first.screenshot({ path: path.join(out, 'web-race.png') });
+    // The music is not in the package: a track comes from beside the page as it first plays (an error
+    // decoding it would be a log error line).
+    const music = () => [...new Set(site.requests.filter((p) => /^\/Audio\/Music\/Track\d\.ogg$/.test(p)))];
+    if (music().length === 0) failures.push('the race fetched no music');
     const finish = await poll(first, 'the finish of the race', (s) => s.raceFinished, 400000);
     const seconds = (finish.timeMs - race.timeMs) / 1000;
     report.race = { seconds, frames: finish.frame - race.frame, fps: (finish.frame - race.frame) / seconds, quality: finish.quality };
@@ -258,6 +262,8 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
     const settledAt = main.frame + 30;
     await poll(second, 'the main screen drawn', new Function('s', `return s.frame >= ${settledAt};`), 60000);
     await second.screenshot({ path: path.join(out, 'web-main.png') });
+    report.musicFetched = music();
+    if (!report.musicFetched.includes('/Audio/Music/Track2.ogg')) failures.push("the main screen did not fetch its music, Track2");
     const back = await second.evaluate(status);
     if (back.gold !== report.goldAfter) failures.push(`after the reload the gold is ${back.gold}, not ${report.goldAfter}`);
     if (back.level !== 2) failures.push(`after the reload the level is ${back.level}, not 2`);

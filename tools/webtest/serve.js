@@ -89,15 +89,18 @@ function forward(req, res, body, prefix, target) {
   upstream.end(body);
 }
 
-// Serves root on 127.0.0.1 at a free port; resolves to { url, close() }. proxies maps a path prefix
-// ("/game/") to a server the page reaches through it, on its own origin.
+// Serves root on 127.0.0.1 at a free port; resolves to { url, requests, close() }, requests being
+// the paths asked for so far. proxies maps a path prefix ("/game/") to a server the page reaches
+// through it, on its own origin.
 function serve(root, { proxies = {} } = {}) {
   const hanging = new Set();
+  const requests = [];
   const server = http.createServer((req, res) => {
     const chunks = [];
     req.on('data', (c) => chunks.push(c));
     req.on('end', () => {
       const url = new URL(req.url, 'http://127.0.0.1');
+      requests.push(url.pathname);
       res.setHeader('Cache-Control', 'no-store');
       const body = Buffer.concat(chunks);
       for (const [prefix, target] of Object.entries(proxies)) {
@@ -150,6 +153,7 @@ function serve(root, { proxies = {} } = {}) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}`,
+        requests,
         close: () =>
           new Promise((done) => {
             for (const res of hanging) res.destroy();

@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/core/Node.h"
@@ -66,6 +67,19 @@ void Canvas::SetScaleFactor(float scale) {
         return;
     }
     scaleFactor_ = scale;
+}
+
+glm::vec2 Canvas::ColumnSize(float screenWidth, float screenHeight) const {
+    if (maxAspect > 0.0f && screenHeight > 0.0f && screenWidth > screenHeight * maxAspect) {
+        return {screenHeight * maxAspect, screenHeight};
+    }
+    return {screenWidth, screenHeight};
+}
+
+glm::vec2 Canvas::ColumnOrigin(float screenWidth, float screenHeight) const {
+    const glm::vec2 column = ColumnSize(screenWidth, screenHeight);
+    // Whole pixels, so a column's elements stay as sharp as on a screen of its own.
+    return {std::floor((screenWidth - column.x) * 0.5f), 0.0f};
 }
 
 bool Canvas::isRootCanvas() const {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/Handle.h"
 #include "platform/core/Component.h"
 
@@ -22,6 +24,15 @@ public:
     ~Canvas() override;
 
     int sortOrder = 0;
+    // The widest shape, width over height, a root canvas takes (0: the whole screen). On a screen
+    // wider than that the canvas is a column of this shape centred on it, and what lies beside
+    // the column is the 3D scene or what the canvas's own elements spill there (a dim that reaches
+    // past the column's sides).
+    float maxAspect = 0.0f;
+    // The size, in screen pixels, a root canvas takes on a screen of this size, and where its
+    // lower-left corner sits.
+    glm::vec2 ColumnSize(float screenWidth, float screenHeight) const;
+    glm::vec2 ColumnOrigin(float screenWidth, float screenHeight) const;
 
     // Screen pixels per canvas unit (the CanvasScaler sets it).
     float scaleFactor() const { return scaleFactor_; }

@@ -1,7 +1,8 @@
 #pragma once
 // Scales a canvas with the screen: a screen of referenceResolution gives scale 1; other screens
 // scale by their width (matchWidthOrHeight 0), their height (1) or a blend in between, taken on a
-// logarithmic scale so that 0.5 keeps the geometric mean of the two ratios.
+// logarithmic scale so that 0.5 keeps the geometric mean of the two ratios. A canvas with a
+// maxAspect scales by its column, not the whole screen.
 
 #include <glm/glm.hpp>
 

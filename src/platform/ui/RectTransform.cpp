@@ -126,7 +126,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 glm::vec2 RectTransform::size() {
     if (Canvas* c = OwnRootCanvas()) {
         const Screen& s = node().engine().screen();
-        return glm::vec2(static_cast<float>(s.width), static_cast<float>(s.height)) / c->scaleFactor();
+        return c->ColumnSize(static_cast<float>(s.width), static_cast<float>(s.height)) / c->scaleFactor();
     }
     return ParentSize() * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
@@ -139,9 +139,10 @@ Rect RectTransform::rect() {
 glm::mat4 RectTransform::LocalToScreenMatrix() {
     if (Canvas* c = OwnRootCanvas()) {
         const Screen& s = node().engine().screen();
-        const glm::vec2 screen(static_cast<float>(s.width), static_cast<float>(s.height));
-        // The root canvas's pivot sits where its pivot fraction of the screen is.
-        const glm::vec2 at = screen * pivot_;
+        const auto w = static_cast<float>(s.width);
+        const auto h = static_cast<float>(s.height);
+        // The root canvas's pivot sits where its pivot fraction of its column is.
+        const glm::vec2 at = c->ColumnOrigin(w, h) + c->ColumnSize(w, h) * pivot_;
         glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(at, 0.0f));
         return glm::scale(m, glm::vec3(c->scaleFactor(), c->scaleFactor(), 1.0f));
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Audio in the browser through Emscripten's OpenAL (over Web Audio): the music plays on one
 // source, effects on a pool of sources and may overlap; a sound asked for while every effect
-// source is busy is dropped. Clips are WAV files looked up through Resources, decoded once and
-// kept. A clip that cannot be found or read logs one error line, once per path, and plays nothing.
+// source is busy is dropped. Clips are WAV or OGG Vorbis files (decoded by stb_vorbis) looked up
+// through Resources; effects are decoded once and kept, the music only while it is the track
+// playing. The page packs no music: a track not in its files is fetched from beside the page the
+// first time it plays (docs/sound.md) and starts when it arrives. A clip that cannot be found or
+// read logs one error line, once per path, and plays nothing.
 // The page resumes the audio context at the first touch, click or key (browsers keep it silent
 // until then) and suspends it while the tab is hidden. No OpenAL header is included here.
 

@@ -307,8 +307,16 @@ engine::RectTransform* CurrencyCounter(engine::Node* parent, Currency kind, std:
     return rt;
 }
 
+void SpillPastColumn(engine::RectTransform* rt) {
+    // No window is more than four game widths wider than its game.
+    constexpr float kSpill = 4.0f * 2.0f * 1080.0f;
+    rt->SetSizeDelta({kSpill, 0.0f});
+}
+
 engine::Image* Backdrop(engine::Node* parent) {
     engine::RectTransform* rt = Stretched(parent, "Backdrop");
+    // The dim covers, and takes the presses of, the whole screen.
+    SpillPastColumn(rt);
     auto* dim = rt->node().AddComponent<engine::Image>();
     dim->color = colour::Hex(colour::kNavy, 0.6f);
     return dim;

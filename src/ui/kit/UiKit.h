@@ -150,8 +150,13 @@ std::string GroupThousands(std::int64_t amount);
 // fades both (InQuad, 0.15 s), then runs `done`. Both on unscaled time.
 void PopIn(engine::Node* popup, engine::Graphic* dim);
 void PopOut(engine::Node* popup, engine::Graphic* dim, std::function<void()> done);
-// A navy dim over the whole of parent that takes the pointer (60 %).
+// A navy dim over the whole of parent that takes the pointer (60 %); on a window wider than the
+// game it reaches past the column's sides (SpillPastColumn).
 engine::Image* Backdrop(engine::Node* parent);
+// Widens an element stretched over its canvas past the sides of the canvas's column, so on a
+// window wider than the game it fills the whole width (a screen's sky, a dim). Its children keep
+// their places.
+void SpillPastColumn(engine::RectTransform* rt);
 
 // The finger hint: a pointing hand that taps at its node's place (the fingertip), with a ring
 // spreading from the tap; loops on unscaled time.

@@ -13,7 +13,10 @@ namespace uiparts {
 
 engine::Node* CanvasRoot(engine::Scene& scene, const std::string& name, int sortOrder) {
     engine::Node* root = scene.CreateRoot(name);
-    root->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortOrder = sortOrder;
+    // A portrait game: on a wider window the screens stand in a centred column of their own shape.
+    canvas->maxAspect = kReference.x / kReference.y;
     root->AddComponent<engine::CanvasScaler>(kReference, 0.0f);
     root->AddComponent<FrameWork::MatchScreen>();
     return root;

@@ -15,7 +15,9 @@ using uikit::colour::Hex;
 
 Loading* BuildLoadingLayout(engine::Scene& scene) {
     engine::Node* canvas = CanvasRoot(scene, "LoadingCanvas");
-    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    engine::RectTransform* sky = Fill(*canvas, "Sky");
+    sky->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    uikit::SpillPastColumn(sky);
 
     engine::RectTransform* ball = uikit::Element(canvas, "Ball", {280, 280}, {0, 420});
     ball->node().AddComponent<engine::Image>("UI/Ball/ball_101");

@@ -40,7 +40,9 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     using Style = uikit::ButtonStyle;
     engine::Node* canvas = CanvasRoot(scene, "MainCanvas");
     auto* screen = canvas->AddComponent<MainScene>();
-    Fill(*canvas, "Sky")->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    engine::RectTransform* sky = Fill(*canvas, "Sky");
+    sky->node().AddComponent<engine::Image>("UI/Common/bg_sky");
+    uikit::SpillPastColumn(sky);
 
     // Top bar: the level label on the left, the vote count on the right.
     engine::RectTransform* level =

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -15,8 +17,10 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Templates.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
@@ -415,6 +419,44 @@ TEST_F(MainSceneTest, TheFirstPressAfterAPopUpClosesIsTaken) {
         world->Click(Find("BtnStart"));
         EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Any window shape shows the whole game: on a screen wider than the game's portrait shape the
+// screen stands in a centred column of its shape (Start and the whole rank card on screen, inside
+// the column), the sky fills the width, and a pop-up's dim covers, and takes presses on, the sides.
+TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
+    Open();
+    const struct {
+        int w, h;
+    } shapes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {1280, 720}, {1920, 1080}, {800, 600}, {3440, 1440}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        engine::Screen::SetSize(shape.w, shape.h);
+        world->Frame(); // a resize lays out again on the next frame
+        const float column = std::min(static_cast<float>(shape.w), shape.h * 1080.0f / 1920.0f);
+        const float left = std::floor((shape.w - column) / 2);
+        for (const char* name : {"BtnStart", "RankCard"}) {
+            const engine::Rect r = Find(name).GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, left - 0.5f) << name;
+            EXPECT_LE(r.xMax(), left + column + 0.5f) << name;
+            EXPECT_GE(r.y, -0.5f) << name;
+            EXPECT_LE(r.yMax(), shape.h + 0.5f) << name;
+        }
+        const engine::Rect sky = screen->node().Find("Sky")->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(sky.x, 0.0f);
+        EXPECT_GE(sky.xMax(), static_cast<float>(shape.w));
+    }
+    // A pop-up's dim reaches the far sides of a landscape window and takes a press there.
+    engine::Screen::SetSize(1920, 1080);
+    world->hub->ShowMallBox();
+    world->Run(0.5);
+    world->ClickAt(5.0f, 540.0f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
+    EXPECT_EQ(host->bg.Get()->ChildCount(), 0) << "a press on the dim beside the column closes the shop";
 }
 
 } // namespace
