@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/render/ParticleSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/render/ParticleSystem.h"
 #include "scenes/EffectTemplates.h"
 
 namespace {

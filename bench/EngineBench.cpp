@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // A font with fixed metrics for the UI benches, so they measure layout and gathering, not a
 // rasteriser: Latin glyphs 0.6 of the size wide, CJK ones a full size.
 
-#include "platform/ui/FontSource.h"
+#include "engine/ui/FontSource.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 // phase and, in the same run, the every-pair baseline it replaces. The baseline's "speedup" counter
 // is its time per step divided by the sorted one's.
 
-#include "platform/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -1,5 +1,5 @@
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "engine/Log.h"
+#include "engine/store/Prefs.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

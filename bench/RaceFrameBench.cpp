@@ -10,14 +10,14 @@
 #include <memory>
 #include <random>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/TweenManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ private:
 };
 
 // Times the physics hook it stands in for.
-class TimedPhysics : public engine::FrameHook {
+class TimedPhysics : public engine::PhysicsStage {
 public:
     explicit TimedPhysics(engine::PhysicsSystem& physics) : physics_(physics) {}
     void FixedStep(float dt) override {
@@ -98,8 +98,7 @@ void BM_RaceFrame(benchmark::State& state) {
     }
 
     TimedPhysics timed(engine->physics());
-    engine->RemoveHook(engine->physics());
-    engine->AddHook(timed);
+    engine->SetPhysicsStage(&timed);
     engine->Step(kFrame); // starts everything
     timed.seconds = 0.0;
     timed.steps = 0;
@@ -114,7 +113,7 @@ void BM_RaceFrame(benchmark::State& state) {
         static_cast<double>(timed.steps) / static_cast<double>(state.iterations());
     state.counters["poses synced/step"] = static_cast<double>(timed.synced) / steps;
     state.counters["tweens"] = static_cast<double>(engine->tweens().ActiveCount());
-    engine->RemoveHook(timed);
+    engine->SetPhysicsStage(nullptr);
 }
 BENCHMARK(BM_RaceFrame)->Unit(benchmark::kMicrosecond);
 

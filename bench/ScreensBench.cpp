@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/Device.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/UiDrawList.h"
+#include "engine/Device.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/UiDrawList.h"
 #include "scenes/GameScenes.h"
 
 namespace {

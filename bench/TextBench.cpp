@@ -8,17 +8,17 @@
 #include <string>
 
 #include "FixedFont.h"
-#include "platform/Resources.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/sdl/TtfFontSource.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/FontSource.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/TextLayout.h"
+#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/render/UiDrawList.h"
+#include "backends/sdl/TtfFontSource.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FontSource.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One frame of the tween manager with 5,000 running tweens.
 
-#include "platform/Handle.h"
-#include "platform/tween/TweenManager.h"
+#include "engine/Handle.h"
+#include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "FixedFont.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/FontSource.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectMask.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontSource.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

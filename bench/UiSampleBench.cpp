@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/UiDrawList.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/UiDrawList.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/Window.h"
 #include "scenes/UiSampleScene.h"
 
 namespace {

@@ -35,18 +35,10 @@ if(ROLLWAY_TSAN)
   target_link_options(rollway_options INTERFACE -fsanitize=thread)
 endif()
 
-# rollway_library(NAME FOLDER [EXCLUDE SUBFOLDER ...] [EXCLUDE_FILES FILE ...] [DEPS ...]): a static
-# library of every .cpp under src/FOLDER, leaving out the named subfolders (built as libraries of
-# their own) and files (paths under src/FOLDER; another backend builds in their place).
+# rollway_library(NAME FOLDER [DEPS ...]): a static library of every .cpp under src/FOLDER.
 function(rollway_library name folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;EXCLUDE_FILES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp")
-  foreach(sub ${ARG_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${folder}/${sub}/")
-  endforeach()
-  foreach(file ${ARG_EXCLUDE_FILES})
-    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/src/${folder}/${file}")
-  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC rollway_options ${ARG_DEPS})
@@ -55,6 +47,45 @@ function(rollway_library name folder)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE rollway_options ${ARG_DEPS})
   endif()
+endfunction()
+
+# rollway_backend(NAME [OBJECT] [DEPS ...]): the backend in src/backends/NAME as the target
+# rollway_backend_NAME. A backend behind one of the engine's link-time seams (the HTTP transport,
+# the store's file) is an object library: every binary that runs the engine names one of each kind
+# (rollway_link_platform), and its objects then always reach the link, whatever order the
+# libraries that call the seam come in.
+function(rollway_backend name)
+  cmake_parse_arguments(ARG "OBJECT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/backends/${name}/*.cpp")
+  if(ARG_OBJECT)
+    add_library(rollway_backend_${name} OBJECT ${sources})
+  else()
+    add_library(rollway_backend_${name} STATIC ${sources})
+  endif()
+  target_link_libraries(rollway_backend_${name} PUBLIC rollway_options ${ARG_DEPS})
+endfunction()
+
+# rollway_embed_shaders(TARGET FOLDER HEADER NAMESPACE): the .glsl files of src/FOLDER/shaders as
+# string constants in a generated .cpp built into TARGET (cmake/EmbedShaders.cmake), declared in
+# HEADER (a path under src/).
+function(rollway_embed_shaders target folder header namespace)
+  file(GLOB shaders CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${folder}/shaders/*.glsl")
+  list(SORT shaders)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_shaders.cpp")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} "-DOUTPUT=${output}" "-DHEADER=${header}" "-DNAMESPACE=${namespace}"
+            "-DSOURCES=${shaders}" -P "${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake"
+    DEPENDS ${shaders} "${CMAKE_SOURCE_DIR}/cmake/EmbedShaders.cmake"
+    COMMENT "Embedding the shaders of src/${folder}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+endfunction()
+
+# rollway_link_platform(TARGET): the platform's HTTP transport and store backends for a binary
+# (the desktop's curl and sqlite, the browser's fetch and flatfile).
+function(rollway_link_platform target)
+  target_link_libraries(${target} PRIVATE ${ROLLWAY_PLATFORM_BACKENDS})
 endfunction()
 
 # rollway_test_folder(FOLDER [DEPS ...]): one test executable for tests/FOLDER, its cases
@@ -68,6 +99,7 @@ function(rollway_test_folder folder)
   string(REPLACE "/" "_" target "${folder}_tests")
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} rollway_test_support rollway_test_main GTest::gmock)
+  rollway_link_platform(${target})
   gtest_discover_tests(${target}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

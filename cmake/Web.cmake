@@ -1,18 +1,11 @@
 # The browser build (the web preset; Emscripten from Debian). Only the game is built: its libraries,
-# the browser backends under src/platform/web, the GL renderer, and the page in build/web/ —
+# the engine with the browser's backends (src/backends/web, fetch, flatfile), the GL renderer, and the page in build/web/ —
 # index.html, rollway.js, rollway.wasm and the packed assets rollway.data. Nothing is downloaded:
 # Emscripten's ports are not used, the headers come from Debian's packages and the assets from the
 # host build (scripts/web makes it first).
 #
 # No threads (a page without cross-origin isolation has no shared memory): the code the game runs
 # in the browser is single-threaded already.
-
-# Desktop backends the browser replaces (paths under src/platform).
-set(ROLLWAY_WEB_REPLACED http/HttpClient.cpp PrefsFile.cpp)
-# The browser's store and HTTP backends (paths under src/platform/web): the page's fetch, and the
-# store as one flat file in a folder kept in IndexedDB.
-set(ROLLWAY_WEB_HTTP HttpClientFetch.cpp)
-set(ROLLWAY_WEB_STORE PrefsFileFlat.cpp PersistentFolder.cpp)
 
 # Debian's header-only libraries, each folder linked on its own: /usr/include itself never goes on
 # em++'s include path, where the host's C library headers would shadow Emscripten's.
@@ -48,24 +41,14 @@ set(ROLLWAY_HOST_ASSETS "${CMAKE_SOURCE_DIR}/build/web-host/assets" CACHE PATH
     "The generated assets of a host build (scripts/web makes them)")
 
 function(rollway_web_targets)
-  set(web "${CMAKE_SOURCE_DIR}/src/platform/web")
-  # The GL renderer and its parts: every file of platform/sdl but the SDL window, input, mixer,
-  # fonts and pictures, which the browser has its own of.
-  file(GLOB gl CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp")
-  list(FILTER gl EXCLUDE REGEX "/(Window|SdlEventRouter|SdlMixerAudio|TtfFontSource|ImageFileSdl)\\.cpp$")
-  list(TRANSFORM ROLLWAY_WEB_HTTP PREPEND "${web}/" OUTPUT_VARIABLE http)
-  list(TRANSFORM ROLLWAY_WEB_STORE PREPEND "${web}/" OUTPUT_VARIABLE store)
-  add_library(rollway_platform_web STATIC ${http} ${store}
-    ${web}/WebCanvas.cpp ${web}/OpenAlAudio.cpp ${web}/StbFontSource.cpp ${web}/WebFonts.cpp ${web}/ImageFileStb.cpp
-    ${gl})
-  target_link_libraries(rollway_platform_web PUBLIC rollway_platform)
-
+  set(web "${CMAKE_SOURCE_DIR}/src/backends/web")
   add_executable(rollway ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/GameApp.cpp
     ${CMAKE_SOURCE_DIR}/src/app/KeyboardSteering.cpp ${CMAKE_SOURCE_DIR}/src/app/ButtonFocus.cpp
     ${CMAKE_SOURCE_DIR}/src/app/AdvertOverlay.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp
     ${CMAKE_SOURCE_DIR}/src/app/PlayScript.cpp ${CMAKE_SOURCE_DIR}/src/app/ScriptPlayer.cpp
     ${CMAKE_SOURCE_DIR}/src/app/BackKey.cpp)
-  target_link_libraries(rollway PRIVATE rollway_scenes rollway_platform_web)
+  target_link_libraries(rollway PRIVATE rollway_scenes rollway_backend_gl rollway_backend_web)
+  rollway_link_platform(rollway)
   set_target_properties(rollway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_link_options(rollway PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728

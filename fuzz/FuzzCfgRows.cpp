@@ -10,7 +10,7 @@
 #include "config/LevelNameCfg.h"
 #include "config/MallItemCfg.h"
 #include "config/UIWordCfg.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 namespace {
 

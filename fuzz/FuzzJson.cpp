@@ -1,6 +1,6 @@
 // The JSON reader every file and reply goes through: any bytes give a document or nothing.
 #include "FuzzSupport.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -5,16 +5,16 @@
 #include "bridge/AllSdkManager.h"
 #include "framework/Loom.h"
 #include "online/ServerDataMgr.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/core/Core.h"
-#include "platform/native/DesktopNativeHost.h"
-#include "platform/native/NativeContract.h"
-#include "platform/native/NativeReceiver.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/core/Core.h"
+#include "bridge/DesktopNativeHost.h"
+#include "bridge/NativeContract.h"
+#include "engine/native/NativeReceiver.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 
-namespace native = engine::native;
+namespace native = bridge::native;
 
 namespace {
 
@@ -33,9 +33,9 @@ struct World {
     World() {
         engine::PlayerPrefs::Install(&store);
         Loom::ResetForTests();
-        engine::DesktopNativeHost::Config config;
+        bridge::DesktopNativeHost::Config config;
         config.userId = "desk-1";
-        host = std::make_shared<engine::DesktopNativeHost>(config);
+        host = std::make_shared<bridge::DesktopNativeHost>(config);
         host->Attach(engine);
         engine::NativeHost::Install(host);
         auto* node = engine::Node::Create("Managers", nullptr);
@@ -48,7 +48,7 @@ struct World {
     }
     engine::Prefs store; // in memory
     engine::Engine engine;
-    std::shared_ptr<engine::DesktopNativeHost> host;
+    std::shared_ptr<bridge::DesktopNativeHost> host;
 };
 
 } // namespace

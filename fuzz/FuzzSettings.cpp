@@ -1,6 +1,6 @@
 // The settings file: any text loads or is refused with the built-in settings kept.
 #include "FuzzSupport.h"
-#include "platform/Settings.h"
+#include "engine/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();

@@ -1,7 +1,7 @@
 // The store's file reader: whatever the file holds (a damaged database, another file, noise), the
 // store opens (moving a bad file aside) or refuses, and every value it loaded reads back.
 #include "FuzzSupport.h"
-#include "platform/Prefs.h"
+#include "engine/store/Prefs.h"
 
 #include <fstream>
 

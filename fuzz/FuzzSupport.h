@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace fuzz {
 

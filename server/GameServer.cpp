@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
 #include "server/HttpListener.h"
 #include "server/ServerStore.h"
 

@@ -17,7 +17,7 @@
 #include <list>
 #include <unordered_map>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 #include "server/RequestJudge.h"
 
 namespace rollway::server {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 #include "server/ServerStore.h"
 
 namespace rollway::server {

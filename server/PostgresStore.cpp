@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 namespace rollway::server {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace rollway::server {
 

@@ -11,7 +11,7 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 #include "server/ServerStore.h"
 
 namespace rollway::server {

@@ -19,11 +19,11 @@
 #include <set>
 #include <sstream>
 
-#include "platform/AppStartup.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
+#include "engine/AppStartup.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "server/GameServer.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/kit/UiKit.h"
@@ -31,7 +31,7 @@ engine::Text* Caption(engine::Node* parent, int wordId, int size, const std::str
 
 } // namespace
 
-void AdvertOverlay::Attach(const std::shared_ptr<engine::DesktopNativeHost>& host) {
+void AdvertOverlay::Attach(const std::shared_ptr<bridge::DesktopNativeHost>& host) {
     engine::Node& root = node();
     auto* canvas = root.AddComponent<engine::Canvas>();
     canvas->sortOrder = 300;

@@ -8,22 +8,22 @@
 #include <functional>
 #include <memory>
 
-#include "platform/core/Component.h"
-#include "platform/native/DesktopNativeHost.h"
+#include "engine/core/Component.h"
+#include "bridge/DesktopNativeHost.h"
 
 namespace engine {
 class Node;
 class Text;
 } // namespace engine
 
-class AdvertOverlay : public engine::Component, public engine::AdvertView {
+class AdvertOverlay : public engine::Component, public bridge::AdvertView {
 public:
     static constexpr float kRewardedSeconds = 5.0f;
     static constexpr float kInterstitialSeconds = 3.0f;
 
     // Builds the overlay canvas on this node and becomes the host's view until destroyed (or until
     // the host goes first).
-    void Attach(const std::shared_ptr<engine::DesktopNativeHost>& host);
+    void Attach(const std::shared_ptr<bridge::DesktopNativeHost>& host);
     void Update() override;
     void OnDestroy() override;
 
@@ -45,7 +45,7 @@ public:
     engine::Node* nativeSlot = nullptr;
 
 private:
-    std::weak_ptr<engine::DesktopNativeHost> host_;
+    std::weak_ptr<bridge::DesktopNativeHost> host_;
     std::function<void()> closed_;
     bool showing_ = false;
     float remaining_ = 0.0f;

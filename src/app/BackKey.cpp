@@ -1,8 +1,8 @@
 #include "app/BackKey.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
 #include "ui/screens/main/MainScene.h"
 #include "ui/screens/pause/RacePause.h"
 #include "ui/screens/popups/HintPanel.h"

@@ -4,7 +4,7 @@
 // pop-up through that pop-up's own close path; on the bare main screen it asks whether to quit.
 // While a full-screen advert is up it does nothing: the advert has the screen.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class BackKey : public engine::Component {
 public:

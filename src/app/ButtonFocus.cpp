@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Screen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiQuery.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiQuery.h"
 
 using engine::Input;
 using engine::Key;

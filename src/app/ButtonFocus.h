@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

@@ -2,16 +2,16 @@
 #include "app/GameApp.h"
 
 #include "app/gallery/GalleryRun.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Engine.h"
-#include "platform/render/NullRenderer.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/SdlMixerAudio.h"
-#include "platform/sdl/Window.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/render/NullRenderer.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/SdlMixerAudio.h"
+#include "backends/sdl/Window.h"
 
 #include <memory>
 

@@ -5,20 +5,20 @@
 #include "app/ButtonFocus.h"
 #include "app/KeyboardSteering.h"
 #include "app/ScriptPlayer.h"
-#include "platform/http/HttpClient.h"
-#include "platform/native/NativeHost.h"
+#include "engine/net/HttpClient.h"
+#include "engine/native/NativeHost.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/DisplaySurface.h"
-#include "platform/render/Quality.h"
-#include "platform/render/Renderer.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/DisplaySurface.h"
+#include "engine/render/Quality.h"
+#include "engine/render/Renderer.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
@@ -183,13 +183,33 @@ private:
     engine::Renderer& renderer_;
 };
 
+class GameSession::TimedRender final : public engine::RenderStage {
+public:
+    TimedRender(engine::Renderer& renderer, double& seconds) : renderer_(renderer), seconds_(seconds) {}
+    void Render() override {
+        const double start = SteadySeconds();
+        renderer_.Render();
+        seconds_ += SteadySeconds() - start;
+    }
+
+private:
+    engine::Renderer& renderer_;
+    double& seconds_;
+};
+
 GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine,
                          engine::DisplaySurface* surface, std::unique_ptr<engine::Renderer> renderer,
                          double launched)
     : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
-      launched_(launched) {}
+      render_(std::make_unique<TimedRender>(*renderer_, renderSeconds_)), launched_(launched) {
+    engine_.SetRenderer(render_.get());
+}
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() {
+    if (engine_.renderer() == render_.get()) {
+        engine_.SetRenderer(nullptr);
+    }
+}
 
 std::optional<int> GameSession::Start(double now) {
     if (options_.quality) {
@@ -251,7 +271,7 @@ std::optional<int> GameSession::Start(double now) {
         engine::Node* adverts = engine::Node::Create("Adverts");
         engine::DontDestroyOnLoad(adverts);
         adverts->AddComponent<AdvertOverlay>()->Attach(
-            std::dynamic_pointer_cast<engine::DesktopNativeHost>(engine::NativeHost::Installed()));
+            std::dynamic_pointer_cast<bridge::DesktopNativeHost>(engine::NativeHost::Installed()));
     }
     start_ = now;
     last_ = now;
@@ -271,17 +291,16 @@ bool GameSession::Frame(double now) {
     // is the engine's Background pause; in a race it also opens the pause screen, so coming back
     // goes through its Resume and countdown rather than straight on.
     background_ = engine_.applicationPaused();
+    // The frame ends in the engine's render stage, which draws it.
+    const double renderBefore = renderSeconds_;
     engine_.Step(background_ ? 0.0 : now - last_);
     last_ = now;
-    updateSeconds_ += SteadySeconds() - updateStart;
+    updateSeconds_ += SteadySeconds() - updateStart - (renderSeconds_ - renderBefore);
     // Every race's ball, not only the first one's, steers itself.
     if (options_.autopilot && GameMgr::Ins && GameMgr::Ins->player &&
         GameMgr::Ins->player->node().GetComponent<Autopilot>() == nullptr) {
         GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
     }
-    const double renderStart = SteadySeconds();
-    renderer_->Render();
-    renderSeconds_ += SteadySeconds() - renderStart;
     if (frames_ == 0) {
         engine::Log::Info(fmt::format("First frame drawn {:.0f} ms after the game started",
                                       1000.0 * (SteadySeconds() - launched_)));

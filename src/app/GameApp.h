@@ -80,6 +80,9 @@ private:
     engine::Engine& engine_;
     engine::DisplaySurface* surface_;
     std::unique_ptr<engine::Renderer> renderer_;
+    // The engine's render stage: the renderer, timed for --fps-report.
+    class TimedRender;
+    std::unique_ptr<TimedRender> render_;
     std::unique_ptr<AppServices> services_;
     class ScriptHost;
     std::unique_ptr<ScriptHost> scriptHost_;

@@ -1,8 +1,8 @@
 #include "app/KeyboardSteering.h"
 
-#include "platform/core/Input.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 using engine::Input;
 using engine::Key;

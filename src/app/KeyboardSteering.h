@@ -4,7 +4,7 @@
 // or A and D steer by moving the pointer as a finger would, Space taps (the first touch starts the
 // run). Escape (the phone's back, a gamepad's Start) is the back key's (ui/common/BackKey.h).
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class KeyboardSteering : public engine::Component {
 public:

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Input.h"
+#include "engine/core/Input.h"
 
 struct ScriptStep {
     enum class Kind { Wait, WaitFor, Press, PressNamed, Drag, Key, Expect, ExpectNot, Screenshot, Quit };

@@ -4,16 +4,16 @@
 
 #include <fmt/format.h>
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/UiQuery.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiQuery.h"
 
 using engine::Input;
 using engine::UiQuery;

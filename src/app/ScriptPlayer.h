@@ -17,7 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "app/PlayScript.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class Engine;

@@ -3,15 +3,17 @@
 // desktop command line takes (?scene=Game&autopilot=1 is --scene Game --autopilot).
 #include "app/GameApp.h"
 #include "app/WebStatus.h"
-#include "platform/AppStartup.h"
-#include "platform/CommandLine.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/audio/Audio.h"
-#include "platform/core/Engine.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/web/OpenAlAudio.h"
-#include "platform/web/WebCanvas.h"
+#include "engine/AppStartup.h"
+#include "engine/CommandLine.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/web/BrowserNetwork.h"
+#include "backends/web/OpenAlAudio.h"
+#include "backends/web/WebCanvas.h"
 
 #include <emscripten/emscripten.h>
 
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
     engine::StartupOptions startOptions;
     startOptions.openLogFile = false;
     const auto startup = engine::StartApp(argc, argv, startOptions);
+    engine::Device::Global().SetNetworkProbe(&engine::web::BrowserIsOnline);
     if (!startup) {
         return 2;
     }

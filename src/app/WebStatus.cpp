@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/ScriptPlayer.h"
-#include "platform/Event.h"
-#include "platform/core/Engine.h"
-#include "platform/core/PauseStack.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Screen.h"
-#include "platform/render/Quality.h"
-#include "platform/ui/UiQuery.h"
-#include "platform/web/PersistentFolder.h"
+#include "engine/Event.h"
+#include "engine/core/Engine.h"
+#include "engine/core/PauseStack.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Quality.h"
+#include "engine/ui/UiQuery.h"
+#include "backends/web/PersistentFolder.h"
 #include "profile/UserManager.h"
 
 namespace webstatus {

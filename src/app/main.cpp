@@ -1,7 +1,7 @@
 // rollway: the game on the desktop.
 #include "app/GameApp.h"
-#include "platform/AppStartup.h"
-#include "platform/CommandLine.h"
+#include "engine/AppStartup.h"
+#include "engine/CommandLine.h"
 
 #include <cstdio>
 

@@ -6,14 +6,14 @@
 
 #include "framework/Loom.h"
 #include "online/ServerDataMgr.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/native/NativeContract.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "bridge/NativeContract.h"
 #include "profile/UserManager.h"
 
-namespace native = engine::native;
+namespace native = bridge::native;
 
 AllSdkManager* AllSdkManager::Ins = nullptr;
 

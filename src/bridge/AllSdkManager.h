@@ -20,9 +20,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/Component.h"
-#include "platform/native/NativeClass.h"
-#include "platform/native/NativeReceiver.h"
+#include "engine/core/Component.h"
+#include "engine/native/NativeClass.h"
+#include "engine/native/NativeReceiver.h"
 #include "profile/AnalyticsSender.h"
 
 class AllSdkManager : public engine::Component, public AnalyticsSender, public engine::NativeMessageTarget {

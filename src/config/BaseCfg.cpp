@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "framework/Utils.h"
-#include "platform/Json.h"
-#include "platform/Resources.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
 
 void BaseCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& /*data*/) {}
 

@@ -6,7 +6,7 @@
 
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 namespace {
 

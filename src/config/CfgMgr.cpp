@@ -4,8 +4,8 @@
 
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
-#include "platform/Log.h"
-#include "platform/ui/TextLanguage.h"
+#include "engine/Log.h"
+#include "engine/ui/TextLanguage.h"
 
 static_assert(static_cast<int>(engine::TextLanguage::Chinese) == static_cast<int>(LocalLanguage::Chinese) &&
                   static_cast<int>(engine::TextLanguage::Japanese) ==

@@ -24,8 +24,8 @@
 #include "config/LevelNameCfg.h"
 #include "config/MallItemCfg.h"
 #include "config/UIWordCfg.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 class CfgMgr : public engine::Component {
 public:

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 #include <system_error>
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <fmt/format.h>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "config/GiftItemCfg.h"
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 void GiftItemCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
     id = CfgRead::Int(data, "ID");

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 #include <numeric>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "config/MallItemCfg.h"
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 void MallItemCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
     id = CfgRead::Int(data, "ID");

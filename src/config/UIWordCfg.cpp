@@ -1,6 +1,6 @@
 #include "config/UIWordCfg.h"
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 void UIWordCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& data) {
     id = CfgRead::Int(data, "ID");

@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "config/CfgMgr.h"
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 std::string WordLookup::RawWord(int wordId) {
     CfgMgr* cfg = CfgMgr::Instance.Get();

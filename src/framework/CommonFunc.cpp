@@ -1,11 +1,11 @@
 #include "framework/CommonFunc.h"
 
-#include "platform/Device.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/ui/EventSystem.h"
+#include "engine/Device.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <ctime>

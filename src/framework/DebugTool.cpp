@@ -1,6 +1,6 @@
 #include "framework/DebugTool.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 void DebugTool::GetParentName(std::vector<std::string>& names, const engine::Node* node) {
     for (; node != nullptr; node = node->parent()) {

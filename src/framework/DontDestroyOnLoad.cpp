@@ -1,7 +1,7 @@
 #include "framework/DontDestroyOnLoad.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
 
 void DontDestroyOnLoad::Awake() {
     engine::DontDestroyOnLoad(node().root());

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its node's whole tree (from the root down) across scene loads, from its creation step on.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class DontDestroyOnLoad : public engine::Component {
 public:

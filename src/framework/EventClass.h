@@ -1,7 +1,7 @@
 #pragma once
 // Notifications that any part of the game may listen to.
 
-#include "platform/Event.h"
+#include "engine/Event.h"
 
 class EventClass {
 public:

@@ -1,10 +1,10 @@
 #include "framework/GameQualityMgr.h"
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Time.h"
-#include "platform/render/Quality.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Time.h"
+#include "engine/render/Quality.h"
 
 #include <fmt/format.h>
 

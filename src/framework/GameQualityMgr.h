@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class GameQualityMgr : public engine::Component {
 public:

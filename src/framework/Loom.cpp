@@ -4,11 +4,11 @@
 #include <cassert>
 #include <iterator>
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 
 Loom* Loom::ins() {
     Initialize();

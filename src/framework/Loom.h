@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class Loom : public engine::Component {
 public:

@@ -17,11 +17,11 @@
 
 #include "framework/DebugTool.h"
 #include "framework/TypeName.h"
-#include "platform/Handle.h"
-#include "platform/Log.h"
-#include "platform/core/Component.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
+#include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
 
 namespace FrameWork {
 

@@ -1,7 +1,7 @@
 #include "framework/PoolManager.h"
 
-#include "platform/Log.h"
-#include "platform/core/Time.h"
+#include "engine/Log.h"
+#include "engine/core/Time.h"
 
 std::vector<std::function<void(FrameWork::ClassObjectPool&)>>& PoolManager::ResideCountSetups() {
     static std::vector<std::function<void(FrameWork::ClassObjectPool&)>> setups;

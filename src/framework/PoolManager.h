@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "framework/ClassObjectPool.h"
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class PoolManager : public engine::Component {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // QualitySettingMgr — applies the quality level chosen on the first run and keeps the screen awake.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class QualitySettingMgr : public engine::Component {
 public:

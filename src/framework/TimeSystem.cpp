@@ -1,7 +1,7 @@
 #include "framework/TimeSystem.h"
 
 #include "framework/EventClass.h"
-#include "platform/core/Time.h"
+#include "engine/core/Time.h"
 
 void TimeSystem::Awake() {
     Instance = this;

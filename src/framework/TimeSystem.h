@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 class TimeSystem : public engine::Component {
 public:

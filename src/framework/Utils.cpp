@@ -1,14 +1,14 @@
 #include "framework/Utils.h"
 
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
-#include "platform/Settings.h"
-#include "platform/WallClock.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "engine/WallClock.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

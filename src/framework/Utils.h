@@ -15,8 +15,8 @@
 #include <functional>
 #include <glm/vec3.hpp>
 
-#include "platform/Handle.h"
-#include "platform/core/Routine.h"
+#include "engine/Handle.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Node;

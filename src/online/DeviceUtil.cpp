@@ -1,6 +1,6 @@
 #include "online/DeviceUtil.h"
 
-#include "platform/Device.h"
+#include "engine/Device.h"
 
 std::string DeviceUtil::DeviceIdentifier() {
     return engine::Device::Global().UniqueDeviceId();

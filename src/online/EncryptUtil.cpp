@@ -1,6 +1,6 @@
 #include "online/EncryptUtil.h"
 
-#include "platform/Md5.h"
+#include "engine/Md5.h"
 
 std::optional<std::string> EncryptUtil::Md5(std::string_view value) {
     if (value.empty()) {

@@ -5,8 +5,8 @@
 #include "framework/ClassObjectPool.h"
 #include "framework/PoolManager.h"
 #include "online/HttpManagerOwner.h"
-#include "platform/core/Component.h"
-#include "platform/core/Node.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 namespace {
 

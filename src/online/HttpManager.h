@@ -20,8 +20,8 @@
 #include "online/HttpParams.h"
 #include "online/HttpRoutine.h"
 #include "online/ManagerBase.h"
-#include "platform/Handle.h"
-#include "platform/core/Routine.h"
+#include "engine/Handle.h"
+#include "engine/core/Routine.h"
 
 namespace FrameWork {
 class ClassObjectPool;

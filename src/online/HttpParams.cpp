@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 void HttpParams::Set(const std::string& key, Value value) {
     auto found =

@@ -9,8 +9,8 @@
 #include "online/EncryptUtil.h"
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
-#include "platform/Log.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/net/HttpClient.h"
 
 namespace Log = engine::Log;
 

@@ -17,7 +17,7 @@
 
 #include "online/HttpCallBackArgs.h"
 #include "online/HttpParams.h"
-#include "platform/core/Routine.h"
+#include "engine/core/Routine.h"
 
 class HttpManager;
 

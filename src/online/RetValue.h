@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 struct RetValue {
     bool HasError = false;

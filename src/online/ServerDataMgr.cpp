@@ -7,11 +7,11 @@
 #include <type_traits>
 
 #include "framework/Utils.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/net/HttpClient.h"
 
 using engine::Json;
 namespace Log = engine::Log;

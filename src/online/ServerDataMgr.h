@@ -21,8 +21,8 @@
 
 #include "online/ServerDataTypes.h"
 #include "online/ServerReplies.h"
-#include "platform/Device.h"
-#include "platform/core/Component.h"
+#include "engine/Device.h"
+#include "engine/core/Component.h"
 
 class ServerDataMgr : public engine::Component {
 public:

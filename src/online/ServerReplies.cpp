@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 
 using engine::Json;
 namespace Log = engine::Log;

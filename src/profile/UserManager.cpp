@@ -8,9 +8,9 @@
 #include "config/CfgMgr.h"
 #include "config/WordLookup.h"
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/core/Time.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/core/Time.h"
 #include "storage/DataSaveManager.h"
 
 UserManager* UserManager::Ins = nullptr;

@@ -28,8 +28,8 @@
 #include "framework/LocalLanguage.h"
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
-#include "platform/Event.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/core/Component.h"
 #include "profile/AnalyticsRecorder.h"
 #include "profile/RankItemData.h"
 

@@ -19,9 +19,9 @@
 #include "online/HttpManager.h"
 #include "online/RetValue.h"
 #include "online/ServerDataTypes.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

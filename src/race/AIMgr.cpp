@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Layers.h"
-#include "platform/core/Node.h"
-#include "platform/physics/Physics.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Physics.h"
 #include "profile/UserManager.h"
 #include "race/BallAI.h"
 #include "race/GameMgr.h"

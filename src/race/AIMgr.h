@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Routine.h"
-#include "platform/core/Templates.h"
+#include "engine/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "track/RaceRunner.h"
 
 namespace engine {

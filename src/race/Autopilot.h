@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class MeshRenderer;

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 
 void GameCamera::FixedUpdate() {
     const engine::Node* ball = ballPosTrans.Get();

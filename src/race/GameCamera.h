@@ -2,8 +2,8 @@
 // The race camera's steering tilt: it turns toward the ball's sideways offset, pitched 20° down
 // the road, yawing and rolling `offset` degrees per unit, and follows at `smooth` per second.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
 #include "profile/UserManager.h"
 #include "track/RoadMgr.h"
 #include "track/RoadSkin.h"

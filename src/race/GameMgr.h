@@ -2,8 +2,8 @@
 // GameMgr — the race scene's entry point: it starts the level when the scene starts and holds the
 // one reference to the player ball through which every other part reaches the player.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 class PlayerBall;
 class UserManager;

@@ -14,10 +14,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Routine.h"
-#include "platform/core/Templates.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "race/PlayerState.h"
 #include "track/RaceRunner.h"
 

@@ -1,8 +1,8 @@
 #include "race/PlayerBallModel.h"
 
-#include "platform/Log.h"
-#include "platform/core/Node.h"
-#include "platform/physics/Collider.h"
+#include "engine/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Collider.h"
 #include "race/BallAI.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"

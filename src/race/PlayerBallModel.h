@@ -3,8 +3,8 @@
 // here. A computer racer bumps the player (pushed on when the player is ahead, held back
 // otherwise); a road object applies its own effect (RoadContacts).
 
-#include "platform/core/Component.h"
-#include "platform/core/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 class PlayerBall;
 

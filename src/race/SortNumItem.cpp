@@ -1,6 +1,6 @@
 #include "race/SortNumItem.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 float SortNumItem::PosZ() const {
     return node().position().z;

@@ -2,8 +2,8 @@
 // The rank marker every racer carries: its world z is the racer's place in the ranking. On a
 // computer racer's marker ballAi is set; on the player's, player.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 class BallAI;
 class PlayerBall;

@@ -5,13 +5,13 @@
 #include "framework/PoolManager.h"
 #include "framework/TimeSystem.h"
 #include "online/ServerDataMgr.h"
-#include "platform/Device.h"
-#include "platform/Settings.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/http/HttpClient.h"
-#include "platform/native/DesktopNativeHost.h"
+#include "engine/Device.h"
+#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/HttpClient.h"
+#include "bridge/DesktopNativeHost.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "storage/LocalDataMgr.h"
@@ -19,9 +19,9 @@
 AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
     http_ = std::make_unique<engine::HttpClient>();
     http_->MakeCurrent();
-    engine_.AddHook(*http_);
-    host_ = std::make_shared<engine::DesktopNativeHost>(
-        engine::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
+    engine_.AddNetworkPoll(*http_);
+    host_ = std::make_shared<bridge::DesktopNativeHost>(
+        bridge::DesktopNativeHost::ConfigFromSettings(engine::Settings::Global(), engine::Device::Global()));
     engine::NativeHost::Install(host_);
     host_->Attach(engine_);
 
@@ -42,7 +42,7 @@ AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
 AppServices::~AppServices() {
     host_->Detach();
     engine::NativeHost::Install(nullptr);
-    engine_.RemoveHook(*http_);
+    engine_.RemoveNetworkPoll(*http_);
 }
 
 bool AppServices::TablesLoaded() const {

@@ -11,8 +11,10 @@
 namespace engine {
 class Engine;
 class HttpClient;
-class DesktopNativeHost;
 } // namespace engine
+namespace bridge {
+class DesktopNativeHost;
+} // namespace bridge
 
 class UserManager;
 
@@ -27,11 +29,11 @@ public:
     bool TablesLoaded() const;
     UserManager& Hub() const { return *hub_; }
     engine::HttpClient& Http() const { return *http_; }
-    engine::DesktopNativeHost& NativeHost() const { return *host_; }
+    bridge::DesktopNativeHost& NativeHost() const { return *host_; }
 
 private:
     engine::Engine& engine_;
     std::unique_ptr<engine::HttpClient> http_;
-    std::shared_ptr<engine::DesktopNativeHost> host_;
+    std::shared_ptr<bridge::DesktopNativeHost> host_;
     UserManager* hub_ = nullptr;
 };

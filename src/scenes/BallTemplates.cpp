@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Camera.h"
-#include "platform/core/Node.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "profile/UserManager.h"
 #include "race/BallAI.h"
 #include "race/PlayerBall.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Templates.h"
+#include "engine/core/Templates.h"
 
 namespace engine {
 class Node;

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/Color.h"
-#include "platform/core/Node.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/AnimationClip.h"
-#include "platform/ui/Animator.h"
+#include "engine/Color.h"
+#include "engine/core/Node.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/AnimationClip.h"
+#include "engine/ui/Animator.h"
 #include "track/DieEffect.h"
 #include "track/RoadObjItem.h"
 

@@ -12,7 +12,7 @@
 //   coin sparkle   a flash and gold glitter where a coin was picked up
 //   fireworks      bursts in the look's colours over the finish target, one after another
 
-#include "platform/core/Templates.h"
+#include "engine/core/Templates.h"
 
 namespace engine {
 class Node;

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "profile/UserManager.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Engine;

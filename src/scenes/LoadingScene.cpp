@@ -2,9 +2,9 @@
 
 #include "framework/GameQualityMgr.h"
 #include "framework/QualitySettingMgr.h"
-#include "platform/core/Node.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "ui/kit/UiParts.h"
 #include "ui/screens/loading/LoadingLayout.h"
 #include "ui/screens/tips/NoADSTipsPanel.h"

@@ -1,9 +1,9 @@
 #include "scenes/MainScreenScene.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Node.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "sound/MainAudioMgr.h"
 #include "ui/kit/UiParts.h"
 #include "ui/screens/gift/GiftLayout.h"

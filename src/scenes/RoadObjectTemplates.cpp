@@ -10,11 +10,11 @@
 #include <fmt/format.h>
 
 #include "config/ObjType.h"
-#include "platform/core/Layers.h"
-#include "platform/core/Node.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Node.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/ThemePalette.h"

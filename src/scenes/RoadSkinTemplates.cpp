@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Node.h"
-#include "platform/render/Material.h"
+#include "engine/core/Node.h"
+#include "engine/render/Material.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/ThemePalette.h"
 #include "scenes/TrackTemplates.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/TrackTemplates.h"
 #include "track/RoadSkin.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/Layers.h"
-#include "platform/core/Node.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Node.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "track/CubeCell.h"
 
 namespace parts {

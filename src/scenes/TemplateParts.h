@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Color.h"
-#include "platform/render/Mesh.h"
+#include "engine/Color.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 class Node;

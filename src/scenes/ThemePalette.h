@@ -3,7 +3,7 @@
 // told from the others by its shape alone. The road, its kerbs and the ground are textures drawn
 // by the build (Game/RoadSkin/{n}/…); the scenery's colours are in SceneryTemplates.cpp.
 
-#include "platform/Color.h"
+#include "engine/Color.h"
 #include "track/RoadSkin.h"
 
 struct ThemePalette {

@@ -9,7 +9,7 @@
 // with n the theme number (RoadSkin). Shapes are the same in every theme, colours are the theme's
 // (ThemePalette). docs/track.md draws each shape and its lanes.
 
-#include "platform/core/Templates.h"
+#include "engine/core/Templates.h"
 
 // Registers all of them; registering again replaces them. Scene builders and tests call it.
 void RegisterTrackTemplates();

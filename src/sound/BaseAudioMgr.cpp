@@ -1,7 +1,7 @@
 #include "sound/BaseAudioMgr.h"
 
-#include "platform/audio/AudioSource.h"
-#include "platform/core/Node.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Node.h"
 #include "profile/UserManager.h"
 
 BaseAudioMgr* BaseAudioMgr::ins = nullptr;

@@ -1,8 +1,8 @@
 #include "sound/BtnClickAudio.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "sound/GameAudioMgr.h"
 #include "sound/MainAudioMgr.h"
 

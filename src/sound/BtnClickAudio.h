@@ -3,9 +3,9 @@
 // BtnClick elsewhere, nothing in a scene without an audio manager. The button is the one on this
 // component's own node, held weakly; the listener is added when enabled and removed when disabled.
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

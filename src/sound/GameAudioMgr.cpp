@@ -1,7 +1,7 @@
 #include "sound/GameAudioMgr.h"
 
-#include "platform/PlayerPrefs.h"
-#include "platform/audio/AudioSource.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
 
 void GameAudioMgr::PlayBgMusic() {
     if (!bgSource || musicArray.empty()) {

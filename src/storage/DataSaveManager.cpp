@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Time.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Time.h"
 
 using engine::PlayerPrefs;
 

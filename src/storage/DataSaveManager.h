@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "online/ServerDataMgr.h"
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class DataSaveManager : public engine::Component {
 public:

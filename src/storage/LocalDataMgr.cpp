@@ -1,6 +1,6 @@
 #include "storage/LocalDataMgr.h"
 
-#include "platform/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "storage/LocalKeys.h"
 
 using engine::PlayerPrefs;

@@ -2,7 +2,7 @@
 // LocalDataMgr — the sound-volume and vibration values kept on the phone only. The screens use the
 // profile's own fields (UserManager); these stay for code that wants the phone-local pair.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class LocalDataMgr : public engine::Component {
 public:

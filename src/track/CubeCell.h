@@ -2,6 +2,6 @@
 // On every collider of an obstacle that stops racers; those colliders lie on the "CubeCell" layer,
 // which the computer racers' look-ahead rays test.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class CubeCell : public engine::Component {};

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/TweenManager.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/TweenManager.h"
 
 namespace {
 constexpr const char* kMoveInvoke = "Move";

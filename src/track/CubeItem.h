@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "config/CurveObjCfg.h"
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 #include "track/RoadObjItem.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "track/GoldItem.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 void GoldItem::Show(const CurveObjCfg& cubeCfg) {
     const float z = node().localPosition().z;

@@ -2,7 +2,7 @@
 // On the root of a coin: placement in its obstacle's lane and removal behind the player.
 
 #include "config/CurveObjCfg.h"
-#include "platform/core/Templates.h"
+#include "engine/core/Templates.h"
 #include "track/RoadObjItem.h"
 
 class GoldItem : public RoadObjItem {

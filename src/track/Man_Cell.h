@@ -1,6 +1,6 @@
 #pragma once
 // Marks the root of a swinging figure; the swing itself is CubeItem's.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class Man_Cell : public engine::Component {};

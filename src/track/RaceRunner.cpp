@@ -1,6 +1,6 @@
 #include "track/RaceRunner.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 float RaceRunner::Distance() const {
     const engine::Node* ball = ballPosTrans.Get();

@@ -4,8 +4,8 @@
 // it every frame, and road objects remove themselves behind it while it runs. The player ball
 // implements it; tests drive a scripted one whose distance they move.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -16,9 +16,9 @@
 
 #include "config/CurveRotateCfg.h"
 #include "config/LevelCfg.h"
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "track/RoadSkin.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "track/RoadObjItem.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "track/GameConst.h"
 #include "track/RaceRunner.h"
 #include "track/RoadMgr.h"

@@ -2,7 +2,7 @@
 // What every object on the road shares: it removes itself once the running player is more than
 // GameConst::ObjDestroyDis past it. Its distance is its world z, as the player's is.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class RoadObjItem : public engine::Component {
 public:

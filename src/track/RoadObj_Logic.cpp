@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Templates.h"
+#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Templates.h"
 #include "track/CubeItem.h"
 #include "track/GoldItem.h"
 #include "track/RoadMgr.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "config/CurveObjCfg.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -1,8 +1,8 @@
 #include "track/SideCubesMgr.h"
 
 #include "config/LevelCfg.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "track/RoadMgr.h"
 
 void SideCubesMgr::Clear() {

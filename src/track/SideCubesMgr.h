@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
-#include "platform/core/Templates.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Templates.h"
 #include "track/RoadSkin.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/Material.h"
+#include "engine/render/Material.h"
 
 class SkyMaterials {
 public:

@@ -1,6 +1,6 @@
 #include "track/SpeedCell.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 void SpeedCell::Show(std::shared_ptr<const CurveObjCfg> objCfg) {
     cfg = std::move(objCfg);

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Templates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Templates.h"
 #include "track/RoadMgr.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "track/RoadSkin.h"
 
 namespace engine {

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "app/AdvertOverlay.h"
-#include "platform/core/Core.h"
-#include "platform/native/NativeContract.h"
-#include "platform/native/NativeReceiver.h"
+#include "engine/core/Core.h"
+#include "bridge/NativeContract.h"
+#include "engine/native/NativeReceiver.h"
 
 namespace {
 
 class AdvertOverlayTest : public ::testing::Test {
 protected:
-    engine::DesktopNativeHost::Config Config(engine::DesktopNativeHost::RewardedAd mode) {
-        engine::DesktopNativeHost::Config c;
+    bridge::DesktopNativeHost::Config Config(bridge::DesktopNativeHost::RewardedAd mode) {
+        bridge::DesktopNativeHost::Config c;
         c.rewardedAd = mode;
         return c;
     }
@@ -25,14 +25,14 @@ protected:
 
 TEST_F(AdvertOverlayTest, ARewardedAdvertIsAnsweredWhenItsScreenCloses) {
     for (const auto mode :
-         {engine::DesktopNativeHost::RewardedAd::Grant, engine::DesktopNativeHost::RewardedAd::Fail,
-          engine::DesktopNativeHost::RewardedAd::Delay}) {
-        auto hostPtr = std::make_shared<engine::DesktopNativeHost>(Config(mode), receiver);
-        engine::DesktopNativeHost& host = *hostPtr;
+         {bridge::DesktopNativeHost::RewardedAd::Grant, bridge::DesktopNativeHost::RewardedAd::Fail,
+          bridge::DesktopNativeHost::RewardedAd::Delay}) {
+        auto hostPtr = std::make_shared<bridge::DesktopNativeHost>(Config(mode), receiver);
+        bridge::DesktopNativeHost& host = *hostPtr;
         auto* overlay = engine::Node::Create("Adverts")->AddComponent<AdvertOverlay>();
         overlay->Attach(hostPtr);
         engine.Step(1.0 / 60.0);
-        ASSERT_TRUE(host.CallStatic(Cls(engine::native::kRewardAD), engine::native::kShowAD, {}));
+        ASSERT_TRUE(host.CallStatic(Cls(bridge::native::kRewardAD), bridge::native::kShowAD, {}));
         EXPECT_TRUE(overlay->IsShowing());
         EXPECT_TRUE(overlay->screen->activeSelf());
         EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
@@ -51,25 +51,25 @@ TEST_F(AdvertOverlayTest, ARewardedAdvertIsAnsweredWhenItsScreenCloses) {
         host.Advance(0.0);
         const auto sent = host.Sent();
         ASSERT_EQ(sent.size(), 1u);
-        EXPECT_EQ(sent[0].method, engine::native::kOnRewardCallbackFromJava);
-        EXPECT_EQ(sent[0].arg.empty(), mode == engine::DesktopNativeHost::RewardedAd::Fail);
+        EXPECT_EQ(sent[0].method, bridge::native::kOnRewardCallbackFromJava);
+        EXPECT_EQ(sent[0].arg.empty(), mode == bridge::DesktopNativeHost::RewardedAd::Fail);
         engine::DestroyImmediate(&overlay->node());
     }
 }
 
 TEST_F(AdvertOverlayTest, BannerAndNativeSlotFollowTheCallsAndAnInterstitialHasNoAnswer) {
-    auto hostPtr = std::make_shared<engine::DesktopNativeHost>(
-        Config(engine::DesktopNativeHost::RewardedAd::Grant), receiver);
-    engine::DesktopNativeHost& host = *hostPtr;
+    auto hostPtr = std::make_shared<bridge::DesktopNativeHost>(
+        Config(bridge::DesktopNativeHost::RewardedAd::Grant), receiver);
+    bridge::DesktopNativeHost& host = *hostPtr;
     auto* overlay = engine::Node::Create("Adverts")->AddComponent<AdvertOverlay>();
     overlay->Attach(hostPtr);
-    host.CallStatic(Cls(engine::native::kBannerAD), engine::native::kShowAD, {});
-    host.CallStatic(Cls(engine::native::kNativeAD), engine::native::kShowAD, {});
+    host.CallStatic(Cls(bridge::native::kBannerAD), bridge::native::kShowAD, {});
+    host.CallStatic(Cls(bridge::native::kNativeAD), bridge::native::kShowAD, {});
     EXPECT_TRUE(overlay->banner->activeSelf());
     EXPECT_TRUE(overlay->nativeSlot->activeSelf());
-    host.CallStatic(Cls(engine::native::kNativeAD), engine::native::kDestroyAD, {});
+    host.CallStatic(Cls(bridge::native::kNativeAD), bridge::native::kDestroyAD, {});
     EXPECT_FALSE(overlay->nativeSlot->activeSelf());
-    host.CallStatic(Cls(engine::native::kInterstitialAD), engine::native::kShowAD, {});
+    host.CallStatic(Cls(bridge::native::kInterstitialAD), bridge::native::kShowAD, {});
     EXPECT_TRUE(overlay->IsShowing());
     overlay->Close();
     host.Advance(1.0);
@@ -77,8 +77,8 @@ TEST_F(AdvertOverlayTest, BannerAndNativeSlotFollowTheCallsAndAnInterstitialHasN
 }
 
 TEST_F(AdvertOverlayTest, WithoutAViewTheHostAnswersAsBefore) {
-    engine::DesktopNativeHost host(Config(engine::DesktopNativeHost::RewardedAd::Grant), receiver);
-    host.CallStatic(Cls(engine::native::kRewardAD), engine::native::kShowAD, {});
+    bridge::DesktopNativeHost host(Config(bridge::DesktopNativeHost::RewardedAd::Grant), receiver);
+    host.CallStatic(Cls(bridge::native::kRewardAD), bridge::native::kShowAD, {});
     EXPECT_EQ(host.PendingCount(), 1u);
 }
 

@@ -2,11 +2,11 @@
 // screenshot it writes. Skipped where no display can be made.
 
 #include "app/GameApp.h"
-#include "platform/Settings.h"
-#include "platform/core/Core.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
+#include "engine/Settings.h"
+#include "engine/core/Core.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "support/HeadlessDisplay.h"
 #include "support/PngPicture.h"
 #include "support/SystemLeaks.h"

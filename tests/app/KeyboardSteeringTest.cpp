@@ -1,9 +1,9 @@
 #include "app/KeyboardSteering.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 

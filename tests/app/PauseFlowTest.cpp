@@ -11,9 +11,9 @@
 
 #include "app/AdvertOverlay.h"
 #include "app/BackKey.h"
-#include "platform/core/Core.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/core/Core.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/screens/pause/PauseLayout.h"
 #include "ui/screens/pause/RacePause.h"
 #include "ui/screens/pause/RacePopup.h"
@@ -122,7 +122,7 @@ protected:
     void Do(Act act) {
         switch (act) {
         case Act::Advert:
-            overlay->ShowFullScreen(engine::AdvertView::FullScreen::Rewarded, [] {});
+            overlay->ShowFullScreen(bridge::AdvertView::FullScreen::Rewarded, [] {});
             break;
         case Act::Back:
             engine::Input::PushKeyDown(engine::Key::Escape);

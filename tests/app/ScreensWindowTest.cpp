@@ -3,9 +3,9 @@
 
 #include "app/GameApp.h"
 #include "framework/CommonFunc.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/core/Core.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/core/Core.h"
 #include "profile/UserManager.h"
 #include "scenes/MainScreenScene.h"
 #include "support/HeadlessDisplay.h"

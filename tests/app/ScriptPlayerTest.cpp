@@ -9,17 +9,17 @@
 
 #include "app/PlayScript.h"
 #include "app/ScriptPlayer.h"
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/core/Screen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 

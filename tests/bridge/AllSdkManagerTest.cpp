@@ -8,18 +8,18 @@
 
 #include "bridge/BridgeWorld.h"
 #include "config/MallItemCfg.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/Settings.h"
-#include "platform/native/NativeContract.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/Settings.h"
+#include "bridge/NativeContract.h"
 #include "support/GameServerFake.h"
 #include "support/TempDir.h"
 
-using engine::DesktopNativeHost;
+using bridge::DesktopNativeHost;
 using engine::LogLevel;
 using Message = DesktopNativeHost::Message;
-namespace native = engine::native;
+namespace native = bridge::native;
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "bridge/AllSdkManager.h"
 #include "framework/Loom.h"
 #include "online/ServerDataMgr.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
-#include "platform/native/DesktopNativeHost.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
+#include "bridge/DesktopNativeHost.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 
@@ -20,7 +20,7 @@ class BridgeWorld {
 public:
     struct Options {
         bool debug = false;
-        engine::DesktopNativeHost::RewardedAd rewardedAd = engine::DesktopNativeHost::RewardedAd::Grant;
+        bridge::DesktopNativeHost::RewardedAd rewardedAd = bridge::DesktopNativeHost::RewardedAd::Grant;
         // Empty: the game server client runs in local mode.
         std::string serverUrl;
         std::string googleMail;
@@ -31,13 +31,13 @@ public:
         Loom::ResetForTests();
         engine::PlayerPrefs::Open(prefsPath);
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
 
-        engine::DesktopNativeHost::Config config;
+        bridge::DesktopNativeHost::Config config;
         config.userId = "desk-1";
         config.rewardedAd = options.rewardedAd;
         config.googleMail = options.googleMail;
-        host = std::make_shared<engine::DesktopNativeHost>(config);
+        host = std::make_shared<bridge::DesktopNativeHost>(config);
         host->Attach(*engine_);
         engine::NativeHost::Install(host);
 
@@ -53,7 +53,7 @@ public:
     }
     ~BridgeWorld() {
         host->Detach();
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::NativeHost::Install(nullptr);
         Loom::ResetForTests();
@@ -87,7 +87,7 @@ public:
         return false;
     }
 
-    std::shared_ptr<engine::DesktopNativeHost> host;
+    std::shared_ptr<bridge::DesktopNativeHost> host;
     ServerDataMgr* server = nullptr;
     DataSaveManager* store = nullptr;
     UserManager* hub = nullptr;

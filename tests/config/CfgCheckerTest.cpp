@@ -2,7 +2,7 @@
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 #include "support/CfgFixture.h"
 
 #include <climits>

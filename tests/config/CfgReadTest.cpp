@@ -1,5 +1,5 @@
 #include "config/CfgRead.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "config/CurveRotateCfg.h"
-#include "platform/Json.h"
+#include "engine/Json.h"
 
 #include <fmt/format.h>
 

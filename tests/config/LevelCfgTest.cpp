@@ -1,6 +1,6 @@
 #include "config/LevelCfg.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 #include "support/CfgFixture.h"
 
 #include <gmock/gmock.h>

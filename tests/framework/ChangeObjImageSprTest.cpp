@@ -1,11 +1,11 @@
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TempDir.h"
 
 #include <fstream>

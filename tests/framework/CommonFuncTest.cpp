@@ -1,8 +1,8 @@
 #include "framework/CommonFunc.h"
 #include "framework/DebugTool.h"
 #include "framework/Utils.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 #include <gtest/gtest.h>
 

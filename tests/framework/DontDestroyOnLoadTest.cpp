@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Handle.h"
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
+#include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 using engine::Handle;
 using engine::Node;

@@ -1,7 +1,7 @@
 #include "framework/CommonFunc.h"
-#include "platform/Device.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
+#include "engine/Device.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 
 using engine::Node;
 

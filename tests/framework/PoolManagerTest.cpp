@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 using engine::LogLevel;
 using engine::Node;

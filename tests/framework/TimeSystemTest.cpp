@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "framework/EventClass.h"
-#include "platform/Event.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
+#include "engine/Event.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 
 using engine::Node;
 

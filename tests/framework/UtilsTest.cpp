@@ -1,10 +1,10 @@
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/WallClock.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/WallClock.h"
 #include "support/TempDir.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 // The game binary on a data folder another game holds: it says so and leaves without touching it.
-#include "platform/DataFolderLock.h"
+#include "engine/DataFolderLock.h"
 #include "support/GameProcess.h"
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "support/GameProcess.h"
 #include "support/GameServerFake.h"
 #include "support/HeadlessDisplay.h"

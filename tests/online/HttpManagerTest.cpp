@@ -12,12 +12,12 @@
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
 #include "online/RetValue.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Device.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "support/HttpPump.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -59,7 +59,7 @@ class HttpManagerTest : public testing::Test {
 protected:
     HttpManagerTest() {
         engine::Device::Global().SetDataFolder(dataDir.Path());
-        engine.AddHook(client);
+        engine.AddNetworkPoll(client);
         hub = engine::Node::Create("UserManager")->AddComponent<Hub>();
         hub->url = server.BaseUrl();
         hub->testUrl = "http://127.0.0.1:1";
@@ -68,7 +68,7 @@ protected:
     }
     ~HttpManagerTest() override {
         http.reset();
-        engine.RemoveHook(client);
+        engine.RemoveNetworkPoll(client);
     }
 
     std::unique_ptr<HttpParams> Params(std::initializer_list<std::pair<std::string, int>> values) {

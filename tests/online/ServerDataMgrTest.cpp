@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "online/ServerDataMgr.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "support/HttpPump.h"
 #include "support/LocalHttpServer.h"
 
@@ -47,7 +47,7 @@ void Reply(LocalHttpServer& server, const std::string& path, std::string body, i
 class ServerDataMgrTest : public testing::Test {
 protected:
     ServerDataMgrTest() {
-        engine.AddHook(client);
+        engine.AddNetworkPoll(client);
         mgr = engine::Node::Create("ServerDataMgr")->AddComponent<ServerDataMgr>();
         mgr->ipPort = server.BaseUrl();
         mgr->signForward = kPrefix;
@@ -55,7 +55,7 @@ protected:
         mgr->gameId = "7";
         mgr->InitUid("u1");
     }
-    ~ServerDataMgrTest() override { engine.RemoveHook(client); }
+    ~ServerDataMgrTest() override { engine.RemoveNetworkPoll(client); }
 
     bool Pump(const std::function<bool()>& done) { return testsupport::PumpUntil(engine, client, done); }
     // Frames enough for a request to go out and come back, for checks that something did not happen.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "online/ServerDataMgr.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 
@@ -20,7 +20,7 @@ public:
         : engine_(std::make_unique<engine::Engine>()) {
         engine::PlayerPrefs::Open(prefsPath);
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
         auto* node = engine::Node::Create("Managers", nullptr);
         server = node->AddComponent<ServerDataMgr>();
         server->IsUseLocal = serverUrl.empty();
@@ -30,7 +30,7 @@ public:
         hub = node->AddComponent<UserManager>();
     }
     ~ProfileWorld() {
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::PlayerPrefs::Close();
     }

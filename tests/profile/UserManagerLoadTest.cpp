@@ -11,9 +11,9 @@
 
 #include "config/MallItemCfg.h"
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 #include "profile/ProfileWorld.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"

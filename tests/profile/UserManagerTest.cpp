@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "framework/Utils.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/Settings.h"
-#include "platform/WallClock.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/Settings.h"
+#include "engine/WallClock.h"
 #include "profile/ProfileWorld.h"
 #include "support/TempDir.h"
 

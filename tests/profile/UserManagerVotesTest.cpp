@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/CfgMgr.h"
-#include "platform/Prefs.h"
+#include "engine/store/Prefs.h"
 #include "profile/ProfileWorld.h"
 #include "server/ServerStore.h"
 #include "server/WebAccountServer.h"

@@ -7,12 +7,12 @@
 #include <fmt/ranges.h>
 
 #include "RaceWorld.h"
-#include "platform/Log.h"
-#include "platform/core/Camera.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/render/DrawList.h"
-#include "platform/render/ImageFile.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/Log.h"
+#include "engine/core/Camera.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/MeshRenderer.h"
 #include "race/BallAI.h"
 #include "race/PlayerBallModel.h"
 #include "race/SortNumItem.h"

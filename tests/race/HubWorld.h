@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "online/ServerDataMgr.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/NullAudio.h"
-#include "platform/core/Core.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/core/Core.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "support/TempDir.h"

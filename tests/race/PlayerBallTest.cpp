@@ -4,9 +4,9 @@
 #include "RaceWorld.h"
 #include "bridge/AllSdkManager.h"
 #include "config/CfgChecker.h"
-#include "platform/native/DesktopNativeHost.h"
-#include "platform/native/NativeContract.h"
-#include "platform/render/MeshRenderer.h"
+#include "bridge/DesktopNativeHost.h"
+#include "bridge/NativeContract.h"
+#include "engine/render/MeshRenderer.h"
 #include "sound/GameAudioMgr.h"
 
 namespace racetest {
@@ -240,7 +240,7 @@ TEST_F(PlayerBallTest, OnlyBallIdsChangeTheSkin) {
 
 // A ramp vibrates the phone through the bridge, only while the shake setting is on.
 TEST_F(PlayerBallTest, ARampVibratesOnlyWithTheShakeSettingOn) {
-    auto host = std::make_shared<engine::DesktopNativeHost>(engine::DesktopNativeHost::Config{});
+    auto host = std::make_shared<bridge::DesktopNativeHost>(bridge::DesktopNativeHost::Config{});
     engine::NativeHost::Install(host);
     managers->AddComponent<AllSdkManager>()->isDebug = true;
     Go();
@@ -251,7 +251,7 @@ TEST_F(PlayerBallTest, ARampVibratesOnlyWithTheShakeSettingOn) {
         Place("Ramp3", 0.0f, Z() + 2.0f);
         Run(0.4);
         EXPECT_EQ(player->curState, PlayerState::MinusSpeed); // the rest of the ramp happens either way
-        EXPECT_EQ(host->CallsTo(engine::native::kActivity, engine::native::kDoVibrate).size(),
+        EXPECT_EQ(host->CallsTo(bridge::native::kActivity, bridge::native::kDoVibrate).size(),
                   shake ? 1u : 0u);
         Run(3.0);
     }

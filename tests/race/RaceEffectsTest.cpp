@@ -5,8 +5,8 @@
 #include <string>
 
 #include "RaceWorld.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Animator.h"
 
 namespace racetest {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "RaceWorld.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/WorldBend.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/WorldBend.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "sound/GameAudioMgr.h"

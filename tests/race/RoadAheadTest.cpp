@@ -6,7 +6,7 @@
 #include <fmt/ranges.h>
 
 #include "RaceWorld.h"
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 namespace racetest {
 namespace {

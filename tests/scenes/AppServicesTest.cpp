@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "online/ServerDataMgr.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/core/Core.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Core.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "storage/LocalDataMgr.h"

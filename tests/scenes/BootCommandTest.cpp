@@ -8,7 +8,7 @@
 
 #include <sys/wait.h>
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

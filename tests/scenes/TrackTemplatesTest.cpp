@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "config/ObjType.h"
-#include "platform/core/Core.h"
-#include "platform/Resources.h"
-#include "platform/core/Placeholder.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/core/Core.h"
+#include "engine/Resources.h"
+#include "engine/core/Placeholder.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/ThemePalette.h"
 #include "scenes/TrackTemplates.h"
 #include "track/CubeCell.h"

@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Resources.h"
-#include "platform/core/Core.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Image.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
+#include "engine/core/Core.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "scenes/UiSampleScene.h"
 #include "ui/common/UIWordItem.h"
 

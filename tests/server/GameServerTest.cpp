@@ -14,10 +14,10 @@
 
 #include "SignedQuery.h"
 #include "online/ServerDataMgr.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "server/ServerStore.h"
 #include "support/HttpPump.h"
 
@@ -39,7 +39,7 @@ protected:
         options.limits.burst = 20;
         server = std::make_unique<GameServer>(*store, options);
         EXPECT_TRUE(server->Start());
-        engine.AddHook(client);
+        engine.AddNetworkPoll(client);
         mgr = engine::Node::Create("ServerDataMgr")->AddComponent<ServerDataMgr>();
         mgr->ipPort = server->Url();
         mgr->signForward = kPrefix;
@@ -47,7 +47,7 @@ protected:
         mgr->gameId = std::to_string(1); // (a one-letter literal trips a false GCC 12 restrict warning)
         mgr->InitUid("u1");
     }
-    ~GameServerTest() override { engine.RemoveHook(client); }
+    ~GameServerTest() override { engine.RemoveNetworkPoll(client); }
 
     template <class T> T Await(std::optional<T>& slot) {
         EXPECT_TRUE(testsupport::PumpUntil(engine, client, [&] { return slot.has_value(); }));

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "engine/Log.h"
 
 using rollway::server::HttpListener;
 using rollway::server::Limits;

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "SignedQuery.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 

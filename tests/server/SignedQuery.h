@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Md5.h"
+#include "engine/Md5.h"
 
 namespace testsupport {
 

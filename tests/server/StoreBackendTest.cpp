@@ -12,9 +12,9 @@
 
 #include "PostgresServer.h"
 #include "SignedQuery.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Md5.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
 #include "server/PostgresStore.h"
 #include "server/ServerStore.h"
 #include "support/ServerProcess.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Md5.h"
+#include "engine/Json.h"
+#include "engine/Md5.h"
 #include "server/ServerStore.h"
 #include "support/TempDir.h"
 

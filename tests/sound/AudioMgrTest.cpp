@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PlayerPrefs.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "race/HubWorld.h"
 #include "sound/BtnClickAudio.h"
 #include "sound/GameAudioMgr.h"

@@ -6,11 +6,11 @@
 
 #include "framework/Utils.h"
 
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(PlayerPrefs::Open(dir.File("prefs.db")));
         http.MakeCurrent();
-        engine.AddHook(http);
+        engine.AddNetworkPoll(http);
         auto* node = engine::Node::Create("Store", nullptr);
         serverMgr = node->AddComponent<ServerDataMgr>();
         serverMgr->ipPort = server.Url();
@@ -42,7 +42,7 @@ protected:
         store->isNewInstall = [this] { return freshInstall; };
     }
     void TearDown() override {
-        engine.RemoveHook(http);
+        engine.RemoveNetworkPoll(http);
         PlayerPrefs::Close();
     }
 

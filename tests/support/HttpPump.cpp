@@ -1,7 +1,7 @@
 #include "support/HttpPump.h"
 
-#include "platform/core/Engine.h"
-#include "platform/http/HttpClient.h"
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
 
 namespace testsupport {
 

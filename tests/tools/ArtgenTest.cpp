@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Resources.h"
-#include "platform/ui/PictureSize.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
+#include "engine/ui/PictureSize.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/Json.h"
+#include "engine/Json.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Loudness.h"
-#include "platform/audio/OggFile.h"
+#include "engine/audio/OggFile.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "track/RoadMgr.h"
 #include "config/CfgMgr.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "support/CfgFixture.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/core/Placeholder.h"
+#include "engine/Log.h"
+#include "engine/core/Placeholder.h"
 #include "track/DieEffect.h"
 #include "track/TrackFixture.h"
 

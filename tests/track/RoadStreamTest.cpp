@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/render/RenderSettings.h"
+#include "engine/Log.h"
+#include "engine/render/RenderSettings.h"
 #include "profile/UserManager.h"
 #include "track/TrackFixture.h"
 

@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "config/ObjType.h"
-#include "platform/Random.h"
-#include "platform/core/Core.h"
-#include "platform/render/WorldBend.h"
+#include "engine/Random.h"
+#include "engine/core/Core.h"
+#include "engine/render/WorldBend.h"
 #include "support/CfgFixture.h"
 #include "track/CubeItem.h"
 #include "track/GoldItem.h"

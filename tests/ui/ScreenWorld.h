@@ -17,18 +17,18 @@
 #include "config/CfgMgr.h"
 #include "framework/PoolManager.h"
 #include "online/ServerDataMgr.h"
-#include "platform/Device.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/Settings.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/NullAudio.h"
-#include "platform/core/Core.h"
-#include "platform/http/HttpClient.h"
-#include "platform/native/DesktopNativeHost.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Device.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/Settings.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
+#include "bridge/DesktopNativeHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LoadingScene.h"
@@ -60,7 +60,7 @@ public:
         sound = audio.get();
         engine::Audio::SetGlobal(std::move(audio));
         http_.MakeCurrent();
-        engine_->AddHook(http_);
+        engine_->AddNetworkPoll(http_);
         engine::Node* managers = engine::Node::Create("Managers");
         engine::DontDestroyOnLoad(managers);
         cfg = managers->AddComponent<CfgMgr>();
@@ -72,9 +72,9 @@ public:
         managers->AddComponent<DataSaveManager>();
         hub = managers->AddComponent<UserManager>();
         if (withBridge) {
-            engine::DesktopNativeHost::Config config;
+            bridge::DesktopNativeHost::Config config;
             config.userId = "desk-1";
-            host = std::make_shared<engine::DesktopNativeHost>(config);
+            host = std::make_shared<bridge::DesktopNativeHost>(config);
             host->Attach(*engine_);
             engine::NativeHost::Install(host);
             engine::Node* bridgeNode = engine::Node::Create("AllSdkManager");
@@ -87,7 +87,7 @@ public:
         if (host) {
             host->Detach();
         }
-        engine_->RemoveHook(http_);
+        engine_->RemoveNetworkPoll(http_);
         engine_.reset();
         engine::Audio::SetGlobal(nullptr);
         if (host) {
@@ -157,7 +157,7 @@ public:
     CfgMgr* cfg = nullptr;
     UserManager* hub = nullptr;
     engine::NullAudio* sound = nullptr;
-    std::shared_ptr<engine::DesktopNativeHost> host;
+    std::shared_ptr<bridge::DesktopNativeHost> host;
 
 private:
     engine::HttpClient http_{5.0f};

@@ -10,10 +10,10 @@
 #include "config/CfgMgr.h"
 #include "config/CountryNameCfg.h"
 #include "framework/CommonFunc.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "SimCommands.h"
 #include "config/CfgMgr.h"
 #include "config/CfgRead.h"
-#include "platform/Json.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/Json.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 #include "track/RoadMgr.h"
 
 namespace {

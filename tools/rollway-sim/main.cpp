@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "SimCommands.h"
-#include "platform/AppStartup.h"
-#include "platform/CommandLine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "engine/AppStartup.h"
+#include "engine/CommandLine.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "engine/Random.h"
 
 namespace {
 

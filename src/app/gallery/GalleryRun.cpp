@@ -11,17 +11,17 @@
 #include "app/gallery/Gallery.h"
 #include "app/gallery/GalleryScreens.h"
 #include "framework/LocalLanguage.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Input.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/native/DesktopNativeHost.h"
-#include "platform/render/Quality.h"
-#include "platform/sdl/GlRenderer.h"
-#include "platform/sdl/Window.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "bridge/DesktopNativeHost.h"
+#include "engine/render/Quality.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/Window.h"
 #include "profile/UserManager.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScenes.h"
@@ -139,7 +139,7 @@ int RunGallery(const std::string& dir, const std::string& only) {
                     engine::Node* node = engine::Node::Create("Adverts");
                     engine::DontDestroyOnLoad(node);
                     adverts = node->AddComponent<AdvertOverlay>();
-                    adverts->Attach(std::dynamic_pointer_cast<engine::DesktopNativeHost>(
+                    adverts->Attach(std::dynamic_pointer_cast<bridge::DesktopNativeHost>(
                         engine::NativeHost::Installed()));
                 }
                 if (adverts != nullptr) {

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "app/gallery/Gallery.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
 #include "profile/UserManager.h"
 #include "race/AIMgr.h"
 #include "race/Autopilot.h"

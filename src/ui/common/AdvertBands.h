@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/ui/RectTransform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace adbands {
 

@@ -1,8 +1,8 @@
 #include "ui/common/BouncingBall.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Image.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "ui/common/PicChangeSIzeJump.h"
 
 void BouncingBall::StepBounce(const std::vector<engine::Handle<engine::Image>>& balls,

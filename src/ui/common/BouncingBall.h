@@ -8,8 +8,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Image;

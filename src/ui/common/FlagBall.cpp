@@ -1,10 +1,10 @@
 #include "ui/common/FlagBall.h"
 
-#include "platform/core/Node.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiTweens.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/common/CountryLook.h"
 
 void FlagBall::Start() {

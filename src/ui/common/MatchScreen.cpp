@@ -1,8 +1,8 @@
 #include "ui/common/MatchScreen.h"
 
 #include "framework/Utils.h"
-#include "platform/core/Node.h"
-#include "platform/ui/CanvasScaler.h"
+#include "engine/core/Node.h"
+#include "engine/ui/CanvasScaler.h"
 
 namespace FrameWork {
 

@@ -2,7 +2,7 @@
 // FrameWork::MatchScreen — on a UI root: sets the root's scaler to match the screen's width or
 // height by the game's screen-match value when it starts.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 namespace FrameWork {
 

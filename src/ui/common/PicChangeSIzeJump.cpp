@@ -1,8 +1,8 @@
 #include "ui/common/PicChangeSIzeJump.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 void SetSize(engine::Node& node, float width, float height) {

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class PicChangeSIzeJump : public engine::Component {
 public:

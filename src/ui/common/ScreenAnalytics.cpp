@@ -1,6 +1,6 @@
 #include "ui/common/ScreenAnalytics.h"
 
-#include "platform/Settings.h"
+#include "engine/Settings.h"
 #include "profile/UserManager.h"
 
 void ScreenAnalytics::Send(const std::string& readableName) {

@@ -2,8 +2,8 @@
 
 #include "config/WordLookup.h"
 #include "framework/EventClass.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
 
 void UIWordItem::Start() {
     UpdateShow();

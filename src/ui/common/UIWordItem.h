@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/Event.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/core/Component.h"
 
 class UIWordItem : public engine::Component {
 public:

@@ -1,9 +1,9 @@
 #include "ui/common/WordTips.h"
 
 #include "framework/CommonFunc.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Animator.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 
 WordTips* WordTips::Instance = nullptr;

@@ -1,13 +1,13 @@
 #include "ui/kit/Pieces.h"
 
-#include "platform/core/Node.h"
-#include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/GridLayoutGroup.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectMask.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/ScrollRect.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "ui/kit/UiParts.h"
 
 namespace uikit {

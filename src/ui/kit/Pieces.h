@@ -8,10 +8,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Handle.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "engine/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "sound/BtnClickAudio.h"
 #include "ui/kit/UiKit.h"
 

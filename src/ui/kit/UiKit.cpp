@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
-#include "platform/ui/UiTweens.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTweens.h"
 #include "ui/common/UIWordItem.h"
 
 namespace uikit {

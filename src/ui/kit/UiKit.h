@@ -11,9 +11,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Color.h"
-#include "platform/core/Component.h"
-#include "platform/ui/TextLayout.h"
+#include "engine/Color.h"
+#include "engine/core/Component.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 class Button;

@@ -7,8 +7,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Color.h"
-#include "platform/ui/TextAnchor.h"
+#include "engine/Color.h"
+#include "engine/ui/TextAnchor.h"
 
 namespace engine {
 class Node;

@@ -1,7 +1,7 @@
 #include "ui/spare/AutoRotate.h"
 
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 
 void AutoRotate::Start() {
     angles_ = node().localEulerAngles();

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class AutoRotate : public engine::Component {
 public:

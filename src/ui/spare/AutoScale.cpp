@@ -1,7 +1,7 @@
 #include "ui/spare/AutoScale.h"
 
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
 
 void AutoScale::Start() {
     // Starting at full size there is only one way to go.

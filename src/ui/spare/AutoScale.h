@@ -2,7 +2,7 @@
 // AutoScale — a pulse: the uniform scale swings between minScale and maxScale by changeSpeed per
 // frame (a step per frame, not per second), and the node's image fades with it (alpha = scale).
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class AutoScale : public engine::Component {
 public:

@@ -1,11 +1,11 @@
 #include "ui/spare/BreathAni.h"
 
-#include "platform/Handle.h"
-#include "platform/core/Node.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/UiTweens.h"
+#include "engine/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 
 // The tweens live with the node; the next step runs only while this component does too.
 std::function<void()> BreathAni::Again(void (BreathAni::*step)()) {

@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class BreathAni : public engine::Component {
 public:

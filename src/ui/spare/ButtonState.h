@@ -2,7 +2,7 @@
 // ButtonState — whether a button may be pressed; UGUIListener plays no sound and no press
 // animation on an element whose flag is off.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class ButtonState : public engine::Component {
 public:

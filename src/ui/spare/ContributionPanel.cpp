@@ -1,7 +1,7 @@
 #include "ui/spare/ContributionPanel.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 void ContributionPanel::Start() {
     node().SetLocalScale(glm::vec3(1.0f));

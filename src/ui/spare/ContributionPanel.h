@@ -1,8 +1,8 @@
 #pragma once
 // ContributionPanel — the contribution information panel. Its texts are the scene's own.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -1,6 +1,6 @@
 #include "ui/spare/ContributonScorePanel.h"
 
-#include "platform/ui/Text.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 
 void ContributonScorePanel::OnEnable() {

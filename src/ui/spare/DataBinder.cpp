@@ -1,6 +1,6 @@
 #include "ui/spare/DataBinder.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 DataBinder* DataBinder::Get(engine::Node& element) {
     if (auto* binder = element.GetComponent<DataBinder>()) {

@@ -1,7 +1,7 @@
 #pragma once
 // DataBinder — an integer hung on a UI element (a list row's item id, say).
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

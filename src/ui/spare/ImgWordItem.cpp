@@ -1,8 +1,8 @@
 #include "ui/spare/ImgWordItem.h"
 
 #include "framework/EventClass.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
 #include "profile/UserManager.h"
 
 void ImgWordItem::OnEnable() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/core/Component.h"
 
 class ImgWordItem : public engine::Component {
 public:

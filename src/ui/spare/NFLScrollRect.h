@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/ScrollRect.h"
+#include "engine/ui/ScrollRect.h"
 
 class NFLScrollRect : public engine::ScrollRect {
 public:

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Random.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
+#include "engine/Random.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
 
 void Podium::Start() {
     oriBallPosList.clear();

@@ -1,7 +1,7 @@
 #include "ui/spare/SkiManAnim.h"
 
-#include "platform/core/Time.h"
-#include "platform/render/MeshRenderer.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 
 void SkiManAnim::Start() {
     index_ = 0;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class MeshRenderer;

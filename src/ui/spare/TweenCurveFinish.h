@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class TweenCurveFinish : public engine::Component {
 public:

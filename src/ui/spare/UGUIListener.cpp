@@ -1,11 +1,11 @@
 #include "ui/spare/UGUIListener.h"
 
-#include "platform/Handle.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/tween/Ease.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/Tween.h"
+#include "engine/Handle.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tween.h"
 #include "sound/BaseAudioMgr.h"
 #include "ui/spare/ButtonState.h"
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
-#include "platform/ui/PointerEventData.h"
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/PointerEventData.h"
 
 namespace engine {
 class Node;

@@ -1,6 +1,6 @@
 #include "ui/spare/UGUIListener2.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 UGUIListener2* UGUIListener2::Get(engine::Node& element) {
     if (auto* listener = element.GetComponent<UGUIListener2>()) {

@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/core/Component.h"
-#include "platform/ui/EventHandlers.h"
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
 
 namespace engine {
 class Node;

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "framework/TypeName.h"
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
 
 namespace {
 UIContext& Ensure(engine::Node& element) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/core/Component.h"
-#include "platform/core/Node.h"
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 
 class UIContext : public engine::Component {
 public:

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/common/UIWordItem.h"
 
 class UIWordItemList : public engine::Component {

@@ -3,14 +3,14 @@
 
 #include <set>
 
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/core/Core.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/core/Core.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/spare/AutoRotate.h"
 #include "ui/spare/AutoScale.h"
 #include "ui/spare/BreathAni.h"

@@ -1,8 +1,8 @@
 // The spare contribution panels, on the hub of the race tests.
 #include <gtest/gtest.h>
 
-#include "platform/core/Node.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
 #include "race/HubWorld.h"
 #include "ui/spare/ContributonScorePanel.h"
 

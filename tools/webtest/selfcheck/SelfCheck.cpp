@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/http/HttpClient.h"
-#include "platform/web/PersistentFolder.h"
+#include "engine/Log.h"
+#include "engine/store/Prefs.h"
+#include "engine/net/HttpClient.h"
+#include "backends/web/PersistentFolder.h"
 
 namespace {
 

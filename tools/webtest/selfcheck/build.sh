@@ -9,9 +9,9 @@ ln -sfn /usr/include/fmt "$out/include/fmt"
 # The settings are not part of this page: it makes its clients with their time-outs given.
 sources=(
   tools/webtest/selfcheck/SelfCheck.cpp
-  src/platform/web/HttpClientFetch.cpp src/platform/web/PersistentFolder.cpp src/platform/web/PrefsFileFlat.cpp
-  src/platform/http/HttpForm.cpp src/platform/Prefs.cpp src/platform/PrefsFileShared.cpp src/platform/PrefsJournal.cpp
-  src/platform/Log.cpp
+  src/backends/fetch/FetchTransport.cpp src/engine/net/HttpClient.cpp src/backends/web/PersistentFolder.cpp src/backends/flatfile/FlatFilePrefsBackend.cpp
+  src/engine/net/HttpForm.cpp src/engine/store/Prefs.cpp src/engine/store/PrefsFile.cpp
+  src/engine/store/PrefsJournal.cpp src/engine/Log.cpp
 )
 em++ -std=c++20 -O1 -Isrc -isystem "$out/include" -DFMT_HEADER_ONLY \
   "${sources[@]}" -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sFORCE_FILESYSTEM=1 \

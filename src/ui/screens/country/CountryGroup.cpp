@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Random.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
+#include "engine/Random.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
 #include "ui/common/FlagBall.h"

@@ -1,9 +1,9 @@
 #include "ui/screens/country/CountryItem.h"
 
 #include "config/CountryNameCfg.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/common/CountryLook.h"
 
 void CountryItem::Start() {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Image;

@@ -1,8 +1,8 @@
 #include "ui/screens/country/RankItem.h"
 
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
 

@@ -2,8 +2,8 @@
 // RankItem — one row of the ranking panel: the country's flag, name and vote total. A press opens
 // the vote box for that country.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "profile/RankItemData.h"
 
 namespace engine {

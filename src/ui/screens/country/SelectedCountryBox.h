@@ -2,8 +2,8 @@
 // SelectedCountryBox — the confirmation box: the chosen country's flag ball and name; yes joins the
 // country (the hub saves it and announces it), no closes the box.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/common/PanelInit.h"
 
 namespace engine {

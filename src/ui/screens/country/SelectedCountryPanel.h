@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
-#include "platform/core/Templates.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Templates.h"
 
 namespace engine {
 class Node;

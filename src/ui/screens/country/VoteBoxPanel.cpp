@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
 

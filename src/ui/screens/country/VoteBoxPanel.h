@@ -4,9 +4,9 @@
 // Sure votes and stays open for another vote; with no score left it closes. The numbers follow the
 // profile while the box is open: a vote given back redraws them at once.
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/common/PanelInit.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/common/PanelInit.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #pragma once
 // The gift box: the packs above 2000, listed from the table; they stay buyable.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
-#include "platform/core/Templates.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Templates.h"
 
 namespace engine {
 class Node;

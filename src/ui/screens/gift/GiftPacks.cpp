@@ -1,8 +1,8 @@
 #include "ui/screens/gift/GiftPacks.h"
 
 #include "framework/CommonFunc.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/screens/shop/MallItems.h"
 

@@ -13,9 +13,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Image;

@@ -1,6 +1,6 @@
 #include "ui/screens/pause/PauseCountdown.h"
 
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 void PauseCountdown::ShowDigit(int value) {
     digit = value;

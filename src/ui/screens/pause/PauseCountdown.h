@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Templates.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "sound/BtnClickAudio.h"
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Templates.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
 #include "ui/screens/pause/PauseCountdown.h"

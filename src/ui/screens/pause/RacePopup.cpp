@@ -1,9 +1,9 @@
 #include "ui/screens/pause/RacePopup.h"
 
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "profile/UserManager.h"
 #include "ui/screens/results/ResultBoxBase.h"
 

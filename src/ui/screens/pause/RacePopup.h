@@ -2,7 +2,7 @@
 // Marks a pop-up the race HUD opened over the race (GameSceneUI::CreateBoxWithTemplate), so the
 // back key can find the latest one still open.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class RacePopup : public engine::Component {
 public:

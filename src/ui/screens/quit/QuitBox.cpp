@@ -1,8 +1,8 @@
 #include "ui/screens/quit/QuitBox.h"
 
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
 
 void QuitBox::OnYesBtn() {
     engine::Log::Info("The player quits from the main screen");

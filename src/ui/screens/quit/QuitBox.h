@@ -3,7 +3,7 @@
 // game as closing the window does (the store is flushed on the way out); No, or the back key again,
 // closes the box.
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class QuitBox : public engine::Component {
 public:

@@ -1,8 +1,8 @@
 #include "ui/screens/results/ClockWheel.h"
 
-#include "platform/Random.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
+#include "engine/Random.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "profile/UserManager.h"
 
 void ClockWheel::Start() {

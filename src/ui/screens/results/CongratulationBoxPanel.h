@@ -1,7 +1,7 @@
 #pragma once
 // Shows the success box 5 s after it is made (kept, unused).
 
-#include "platform/core/Component.h"
+#include "engine/core/Component.h"
 
 class CongratulationBoxPanel : public engine::Component {
 public:

@@ -2,7 +2,7 @@
 // The race lost: its level, coins and progress; multiply the coins for an advert; back to the main
 // screen or the same level again.
 
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 #include "ui/screens/results/ResultBoxBase.h"
 
 namespace engine {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "bridge/AllSdkManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
 #include "ui/kit/UiKit.h"

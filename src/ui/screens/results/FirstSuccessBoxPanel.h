@@ -2,7 +2,7 @@
 // The first level won: rank and coins, the level advanced; multiply the coins; back to the main
 // screen, where the country selection opens.
 
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 #include "ui/screens/results/ResultBoxBase.h"
 
 namespace engine {

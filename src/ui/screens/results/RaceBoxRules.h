@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 
 namespace engine {
 class Text;

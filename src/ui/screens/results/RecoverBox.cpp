@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "framework/Utils.h"
-#include "platform/Resources.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/results/RaceBoxRules.h"

@@ -15,8 +15,8 @@
 // dial keeps its needle on the zone won, so the box keeps its shape. A race that earned no gold
 // offers neither the dial nor its advert.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -2,7 +2,7 @@
 // The race won: rank, contribution score credited by rank (AiAmount + 2 − rank), the level advanced
 // (the last level stays); multiply the coins; back, vote for the player's country, or the next level.
 
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 #include "ui/screens/results/ResultBoxBase.h"
 
 namespace engine {

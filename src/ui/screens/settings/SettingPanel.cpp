@@ -1,10 +1,10 @@
 #include "ui/screens/settings/SettingPanel.h"
 
 #include "framework/LocalLanguage.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/ui/Dropdown.h"
-#include "platform/ui/Slider.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "profile/UserManager.h"
 #include "ui/screens/settings/SwitchItem.h"
 

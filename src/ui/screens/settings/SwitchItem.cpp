@@ -1,11 +1,11 @@
 #include "ui/screens/settings/SwitchItem.h"
 
-#include "platform/core/Node.h"
-#include "platform/tween/NodeTweens.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/tween/NodeTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 void SwitchItem::Start() {
     if (engine::Node* knob = switchSlider.Get()) {

@@ -1,7 +1,7 @@
 #include "ui/screens/settings/SwitchLanguageItem.h"
 
-#include "platform/ui/Text.h"
-#include "platform/ui/Toggle.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 void SwitchLanguageItem::Update() {
     engine::Text* text = contentText.Get();

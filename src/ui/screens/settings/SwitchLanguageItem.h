@@ -2,9 +2,9 @@
 // SwitchLanguageItem — one entry of the language list: its label takes selectedColor while the
 // entry's toggle is on, unSelectColor otherwise.
 
-#include "platform/Color.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Color.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Text;

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 #include "ui/common/PanelInit.h"
 
 namespace engine {

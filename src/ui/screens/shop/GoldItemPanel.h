@@ -1,9 +1,9 @@
 #pragma once
 // The player's gold, kept current while enabled.
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Text;

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
-#include "platform/core/Templates.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
+#include "engine/core/Templates.h"
 #include "ui/screens/shop/ShopItemBase.h"
 
 namespace engine {

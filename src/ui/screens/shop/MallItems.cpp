@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Node.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 
 namespace mall {

@@ -1,8 +1,8 @@
 #pragma once
 // Trades one rewarded advert for watchOneRewardGold gold.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Text;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/Handle.h"
+#include "engine/Handle.h"
 #include "ui/screens/shop/ShopItemBase.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
 
 void NetworkTipsPanel::Update() {
     if (isShowBox) {

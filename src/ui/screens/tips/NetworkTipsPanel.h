@@ -6,8 +6,8 @@
 // Reading the device's network interfaces costs about 0.13 ms, so the panel asks the device at most
 // every kCheckPeriod seconds of unscaled time and counts with the last answer in between.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -1,7 +1,7 @@
 #include "ui/screens/tips/NoADSTipsPanel.h"
 
 #include "bridge/AllSdkManager.h"
-#include "platform/core/Node.h"
+#include "engine/core/Node.h"
 
 NoADSTipsPanel* NoADSTipsPanel::Ins = nullptr;
 

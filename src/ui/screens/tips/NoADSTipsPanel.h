@@ -2,8 +2,8 @@
 // NoADSTipsPanel — the tip shown when a rewarded advert fails (the bridge calls Show through
 // AllSdkManager::ShowNoADSTipsPanel, which the panel installs while it lives). One per run.
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -6,8 +6,8 @@
 // The store is asked at most every kCheckPeriod seconds of unscaled time (a look at its state, no
 // file access).
 
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/core/Node.h"
-#include "platform/core/Templates.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/core/Node.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"

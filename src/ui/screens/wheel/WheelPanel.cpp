@@ -5,12 +5,12 @@
 
 #include "bridge/AllSdkManager.h"
 #include "framework/CommonFunc.h"
-#include "platform/Random.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/Time.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Handle.h"
-#include "platform/core/Component.h"
+#include "engine/Color.h"
+#include "engine/Handle.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Image;

@@ -7,10 +7,10 @@
 #include <atomic>
 #include <string>
 
-#include "platform/PlayerPrefs.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/FlagBall.h"
 #include "ui/common/WordTips.h"

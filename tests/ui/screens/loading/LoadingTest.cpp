@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "support/GameServerFake.h"
 #include "ui/ScreenWorld.h"
 #include "ui/screens/loading/Loading.h"

@@ -13,15 +13,15 @@
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "framework/Utils.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Resources.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Templates.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/screens/main/MainScene.h"
@@ -267,7 +267,7 @@ TEST_F(MainSceneTest, KeepsABannerAndAsksForAnInterstitialEveryHundredSeconds) {
 TEST_F(MainSceneTest, ADueInterstitialWaitsForTheBareMainScreen) {
     Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
     Start(true);
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Delay);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Delay);
     auto shown = [this] { return world->host->CallsTo(".InterstitialAD", "ShowAD").size(); };
     world->Load("MainScene");
     auto* layer = engine::FindObjectOfType<HintPanel>();

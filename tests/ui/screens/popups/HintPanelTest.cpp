@@ -10,7 +10,7 @@
 
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
-#include "platform/core/Templates.h"
+#include "engine/core/Templates.h"
 #include "ui/ScreenWorld.h"
 #include "ui/screens/popups/HintPanel.h"
 #include "ui/common/PanelInit.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Screen.h"
-#include "platform/native/NativeContract.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiQuery.h"
+#include "engine/core/Screen.h"
+#include "bridge/NativeContract.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiQuery.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/screens/race/RaceScreenWorld.h"
 
@@ -97,7 +97,7 @@ TEST_F(AdvertBandsTest, NoTextOrControlLiesInTheAdvertBands) {
             c.open(*world->hub);
         }
         world->Run(0.6); // the cards have popped in
-        EXPECT_EQ(!world->host->CallsTo(engine::native::kNativeAD, engine::native::kShowAD).empty(),
+        EXPECT_EQ(!world->host->CallsTo(bridge::native::kNativeAD, bridge::native::kShowAD).empty(),
                   c.native);
         for (glm::vec2 size : {glm::vec2(540, 960), glm::vec2(1080, 1920)}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +

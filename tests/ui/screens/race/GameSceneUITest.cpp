@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/race/RaceScreenWorld.h"
 #include "ui/screens/gift/GiftPacks.h"
@@ -105,7 +105,7 @@ TEST_F(GameSceneUITest, ATryOutIsPaidByItsCountTheNoAdsPeriodOrAnAdvert) {
     EXPECT_EQ(RewardedAdsAsked(), 0);
 
     // The shield by an advert that fails: nothing, the button stays.
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Fail);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Fail);
     world->Click(*hud->shieldSkinBtn);
     world->Run(0.1);
     EXPECT_EQ(RewardedAdsAsked(), 1);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bridge/AllSdkManager.h"
-#include "platform/Random.h"
-#include "platform/core/Templates.h"
+#include "engine/Random.h"
+#include "engine/core/Templates.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
@@ -31,7 +31,7 @@ protected:
             }
         });
         Start(true);
-        world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+        world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
         engine::Random::SeedGlobal(randomSeed);
         world->Load("Game");
         world->Run(0.2); // the ball can be steered

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneManager.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/race/RaceScreenWorld.h"
 #include "ui/screens/country/VoteBoxPanel.h"
@@ -105,7 +105,7 @@ TEST_F(RaceBoxesTest, TheRecoverCountdownWaitsWhileItsAdvertIsOnScreen) {
     Go();
     Crash();
     ASSERT_TRUE(RunUntilOpen<RecoverBox>(0.5));
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Delay);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Delay);
     world->Run(4.5);
     int revives = 0;
     auto c = world->hub->OnRecoverEvent.Connect([&] { ++revives; });

@@ -11,15 +11,15 @@
 #include "config/MallItemCfg.h"
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
-#include "platform/Random.h"
-#include "platform/Resources.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Node.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Templates.h"
-#include "platform/native/NativeContract.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "bridge/NativeContract.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/screens/gift/GiftPacks.h"
@@ -52,7 +52,7 @@ protected:
     void OpenMainScreen() {
         Seed([](engine::Prefs& p) { p.SetInt("curLevelID", 4); });
         Start(true);
-        world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+        world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
         world->Load("MainScene");
     }
     MallBox* OpenShop() {
@@ -87,7 +87,7 @@ TEST_F(ShopTest, AnAdvertSkinWatchedTwiceIsOwnedAndInUseOnTheThirdAdvertAfterARe
     world->hub->AddWatchADItemCnt(105);
     // The progress is the profile's: it survives the restart.
     Start(true);
-    world->host->SetRewardedAd(engine::DesktopNativeHost::RewardedAd::Grant);
+    world->host->SetRewardedAd(bridge::DesktopNativeHost::RewardedAd::Grant);
     world->Load("MainScene");
     MallBox* box = OpenShop();
     ASSERT_NE(box, nullptr);
@@ -343,7 +343,7 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         world->Frame();
         EXPECT_TRUE(Owned(*world->hub, expected));
         // "BuyGift" with the offer's channel, under its readable name.
-        const auto sent = world->host->CallsTo(engine::native::kFirebase, "SendEventWithParameter");
+        const auto sent = world->host->CallsTo(bridge::native::kFirebase, "SendEventWithParameter");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].args,
                   (engine::NativeArgs{std::string("BuyGift"), std::string("Channel"), std::string("3")}));
