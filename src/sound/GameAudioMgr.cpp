@@ -1,7 +1,7 @@
 #include "sound/GameAudioMgr.h"
 
-#include "engine/store/PlayerPrefs.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/store/PlayerPrefs.h"
 
 void GameAudioMgr::PlayBgMusic() {
     if (!bgSource || musicArray.empty()) {

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/PlayerPrefs.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "race/HubWorld.h"
 #include "sound/BtnClickAudio.h"

@@ -40,7 +40,7 @@ struct TextBoxDef {
     glm::vec2 size{0, 0};
     glm::vec2 pos{0, 0}; // from the parent's middle
     TextStyle style{};
-    int word = 0;     // 0: the text as given
+    int word = 0;       // 0: the text as given
     std::string text{}; // shown until the word or the component sets one
 };
 engine::Text* TextBox(engine::Node* parent, const TextBoxDef& def);

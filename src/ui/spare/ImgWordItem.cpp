@@ -1,8 +1,8 @@
 #include "ui/spare/ImgWordItem.h"
 
-#include "framework/EventClass.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
+#include "framework/EventClass.h"
 #include "profile/UserManager.h"
 
 void ImgWordItem::OnEnable() {

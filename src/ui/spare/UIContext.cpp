@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "framework/TypeName.h"
 #include "engine/Log.h"
 #include "engine/core/Engine.h"
+#include "framework/TypeName.h"
 
 namespace {
 UIContext& Ensure(engine::Node& element) {

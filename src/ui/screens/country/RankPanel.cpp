@@ -1,10 +1,10 @@
 #include "ui/screens/country/RankPanel.h"
 
-#include "framework/CommonFunc.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "ui/common/CountryLook.h"
 #include "ui/screens/country/RankItem.h"

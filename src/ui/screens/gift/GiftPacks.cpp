@@ -1,8 +1,8 @@
 #include "ui/screens/gift/GiftPacks.h"
 
-#include "framework/CommonFunc.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "ui/screens/shop/MallItems.h"
 

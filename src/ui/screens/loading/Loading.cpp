@@ -4,10 +4,6 @@
 
 #include "bridge/AllSdkManager.h"
 #include "config/CfgMgr.h"
-#include "framework/ClassObjectPool.h"
-#include "online/HttpCallBackArgs.h"
-#include "online/HttpManager.h"
-#include "online/RetValue.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -15,6 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/ClassObjectPool.h"
+#include "online/HttpCallBackArgs.h"
+#include "online/HttpManager.h"
+#include "online/RetValue.h"
 #include "profile/UserManager.h"
 #include "ui/common/ScreenAnalytics.h"
 

@@ -1,12 +1,12 @@
 #include "ui/screens/main/MainScene.h"
 
 #include "bridge/AllSdkManager.h"
-#include "framework/EventClass.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/EventClass.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "ui/common/ScreenAnalytics.h"

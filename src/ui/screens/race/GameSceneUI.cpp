@@ -4,7 +4,6 @@
 
 #include "bridge/AllSdkManager.h"
 #include "config/GiftItemCfg.h"
-#include "framework/Utils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/core/Engine.h"
@@ -14,12 +13,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/Utils.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
+#include "ui/common/PanelInit.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/pause/RacePopup.h"
-#include "ui/common/PanelInit.h"
 #include "ui/screens/results/RaceBoxRules.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "ui/screens/settings/SettingPanel.h"
 
-#include "framework/LocalLanguage.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "framework/LocalLanguage.h"
 #include "profile/UserManager.h"
 #include "ui/screens/settings/SwitchItem.h"
 

@@ -1,9 +1,9 @@
 #include "ui/screens/tips/SaveTipsPanel.h"
 
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 #include "ui/common/UIWordItem.h"
 
 int SaveTipsPanel::WordIdFor(engine::PrefsFault fault) {

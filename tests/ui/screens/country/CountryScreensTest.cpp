@@ -7,8 +7,8 @@
 #include <atomic>
 #include <string>
 
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/ScreenWorld.h"

@@ -10,9 +10,6 @@
 #include <set>
 
 #include "bridge/AllSdkManager.h"
-#include "framework/CommonFunc.h"
-#include "framework/EventClass.h"
-#include "framework/Utils.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -22,6 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
+#include "framework/Utils.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/screens/main/MainScene.h"
@@ -446,7 +446,8 @@ TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
             EXPECT_GE(r.y, -0.5f) << name;
             EXPECT_LE(r.yMax(), shape.h + 0.5f) << name;
         }
-        const engine::Rect sky = screen->node().Find("Sky")->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect sky =
+            screen->node().Find("Sky")->GetComponent<engine::RectTransform>()->ScreenRect();
         EXPECT_LE(sky.x, 0.0f);
         EXPECT_GE(sky.xMax(), static_cast<float>(shape.w));
     }

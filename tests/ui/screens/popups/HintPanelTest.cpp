@@ -12,8 +12,8 @@
 #include "config/MallItemCfg.h"
 #include "engine/core/Templates.h"
 #include "ui/ScreenWorld.h"
-#include "ui/screens/popups/HintPanel.h"
 #include "ui/common/PanelInit.h"
+#include "ui/screens/popups/HintPanel.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Screen.h"
 #include "bridge/NativeContract.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiQuery.h"

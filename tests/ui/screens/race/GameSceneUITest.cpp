@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "ui/kit/UiKit.h"
-#include "ui/screens/race/RaceScreenWorld.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/gift/PlayGiftPanel.h"
+#include "ui/screens/race/RaceScreenWorld.h"
 
 namespace racescreen {
 namespace {
