@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/common/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
-#include "ui/main/MainScene.h"
-#include "ui/panels/HintPanel.h"
-#include "ui/race/RacePause.h"
+#include "ui/screens/main/MainScene.h"
+#include "ui/screens/pause/RacePause.h"
+#include "ui/screens/popups/HintPanel.h"
 
 void BackKey::Update() {
     if (engine::Input::GetKeyDown(engine::Key::Escape)) {

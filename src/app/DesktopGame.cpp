@@ -1,7 +1,7 @@
 // The game on the desktop: an SDL window (or none, headless) and the frame loop on the system clock.
 #include "app/GameApp.h"
 
-#include "app/GalleryRun.h"
+#include "app/gallery/GalleryRun.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"

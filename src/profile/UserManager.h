@@ -260,6 +260,10 @@ public:
     void Clear();
     void ChangeGameProgress(float progress);
     void ChangeGameRank(int rank);
+    // Gold picked up in the race under way (Clear sets it back to 0).
+    void AddGameGold(int gold) { curGameGoldID += gold; }
+    // The crashes counted for the interstitial rule start again from none.
+    void ResetFailCnt() { failCnt = 0; }
 
     // ---- Texts ----
     // The row's Word; "#" and the id (with one warning per id) when the table has no such row.

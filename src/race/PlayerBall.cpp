@@ -19,7 +19,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "profile/UserManager.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "race/GameMgr.h"
 #include "track/RoadMgr.h"
 

@@ -10,7 +10,7 @@
 #include "profile/UserManager.h"
 #include "race/AIMgr.h"
 #include "race/BallAI.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "race/PlayerBall.h"
 #include "track/CubeCell.h"
 #include "track/GoldItem.h"

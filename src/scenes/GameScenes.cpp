@@ -1,24 +1,25 @@
 #include "scenes/GameScenes.h"
 
-#include "scenes/CountryTemplates.h"
+#include "scenes/CountryScenes.h"
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainScreenScene.h"
-#include "scenes/PauseLayouts.h"
 #include "scenes/TrackTemplates.h"
 #include "scenes/TypeSheetScene.h"
 #include "scenes/UiSampleScene.h"
-#include "ui/common/Gallery.h"
+#include "ui/screens/country/CountryLayout.h"
+#include "ui/screens/pause/PauseLayout.h"
+#include "ui/screens/quit/QuitLayout.h"
 
 void RegisterGameScenes() {
     RegisterTrackTemplates();
     RegisterLoadingScene();
     RegisterMainScreenScene();
-    RegisterCountryScreens();
+    RegisterCountryTemplates();
+    RegisterCountryScenes();
     RegisterGameScene();
     RegisterPauseTemplates();
+    RegisterQuitTemplates();
     RegisterTypeSheetScene();
     RegisterUiSampleScene();
-    // The race a moment after it starts.
-    RegisterGalleryScreen(WithAdverts({"Race", "Game", nullptr, 2.0}));
 }

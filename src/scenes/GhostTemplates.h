@@ -12,7 +12,3 @@ class PlayerBall;
 class RaceRecorder;
 
 GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder, engine::Node* hudCanvas);
-
-// The gallery's race against a ghost ("RaceGhost", group "race"): level 4 with the autopilot and a
-// ghost a little ahead in the next lane, its gap shown.
-void RegisterGhostGallery();

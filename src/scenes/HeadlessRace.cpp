@@ -15,7 +15,7 @@
 #include "race/RaceRecorder.h"
 #include "scenes/GameScene.h"
 #include "track/RoadMgr.h"
-#include "ui/race/RecoverBox.h"
+#include "ui/screens/results/RecoverBox.h"
 
 void RaceOfferAnswer::OnEnable() {
     UserManager* hub = UserManager::Ins;

@@ -3,13 +3,10 @@
 // the whole run (kept across scenes, one of each however often the scene is built): the quality
 // managers and the tips canvas (network tip, no-ads tip). The managers of AppServices must exist.
 
-#include <string>
-
 namespace engine {
 class Node;
 class Scene;
 } // namespace engine
-class Loading;
 
 struct FirstSceneOptions {
     // Off for runs that must not measure or apply a stored quality level (headless runs, a level
@@ -21,6 +18,3 @@ void RegisterLoadingScene();
 void BuildLoadingScene(engine::Scene& scene);
 // The long-lived objects of the first scene that do not exist yet.
 void BuildFirstSceneObjects(engine::Scene& scene);
-
-// Layout of the loading screen under a fresh canvas; returns the screen's component, wired.
-Loading* BuildLoadingLayout(engine::Scene& scene);

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/common/Gallery.h"
 
 namespace {
 
@@ -90,8 +89,6 @@ void BuildBlock(engine::Node* parent, const Sample& s, float top) {
 
 void RegisterTypeSheetScene() {
     engine::SceneManager::Register("TypeSheet", BuildTypeSheetScene);
-    // Its blocks keep their own languages: its pictures are the same in the three.
-    RegisterGalleryScreen({"TypeSheet", "TypeSheet", nullptr, 0.2});
 }
 
 void BuildTypeSheetScene(engine::Scene& scene) {

@@ -13,8 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/common/Gallery.h"
-#include "ui/common/UiKit.h"
+#include "ui/kit/UiKit.h"
 
 namespace {
 
@@ -101,11 +100,15 @@ void BuildUiSample(engine::Scene&) {
     engine::RectTransform* coin = uikit::Element(gold, "Coin", {80, 80}, {kRight - 40, 0});
     coin->node().AddComponent<engine::Image>("UI/Common/coin");
 
-    uikit::MakeButton(p, uikit::ButtonStyle::Secondary, kBack, {360, 136}, {-200, -500});
-    uikit::MakeButton(p, uikit::ButtonStyle::Primary, kStart, {360, 136}, {200, -500});
+    uikit::MakeButton(
+        p, {.style = uikit::ButtonStyle::Secondary, .word = kBack, .size = {360, 136}, .pos = {-200, -500}});
+    uikit::MakeButton(
+        p, {.style = uikit::ButtonStyle::Primary, .word = kStart, .size = {360, 136}, .pos = {200, -500}});
 
     // Under the pop-up: a reward button whose longer words shrink to fit, and the steering hint.
-    uikit::MakeButton(root, uikit::ButtonStyle::Reward, kMultiplyGold, {360, 136}, {0, -740});
+    uikit::MakeButton(
+        root,
+        {.style = uikit::ButtonStyle::Reward, .word = kMultiplyGold, .size = {360, 136}, .pos = {0, -740}});
     engine::RectTransform* swipe = uikit::Element(root, "Swipe", {900, 80}, {0, -880});
     uikit::CentredLabel(&swipe->node(), kSwipe, uikit::style::Row(Hex(uikit::colour::kNavy)));
     // The finger taps the start button (drawn last, over everything).
@@ -116,5 +119,4 @@ void BuildUiSample(engine::Scene&) {
 
 void RegisterUiSampleScene() {
     engine::SceneManager::Register("UiSample", BuildUiSample);
-    RegisterGalleryScreen({"Sample", "UiSample", nullptr, 0.5});
 }

@@ -1,9 +1,9 @@
 // `rollway --gallery DIR` in a real hidden window (a private Xvfb when there is no display): every
 // registered screen in the three languages at both sizes, as PNG files of those sizes.
 
-#include "ui/common/Gallery.h"
-#include "app/GalleryRun.h"
+#include "app/gallery/Gallery.h"
 #include "app/GameApp.h"
+#include "app/gallery/GalleryRun.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
 #include "engine/Settings.h"

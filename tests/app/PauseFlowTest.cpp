@@ -14,10 +14,14 @@
 #include "engine/core/Core.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "scenes/PauseLayouts.h"
-#include "ui/panels/HintPanel.h"
-#include "ui/race/RacePause.h"
-#include "ui/race/ResultBoxes.h"
+#include "ui/screens/pause/PauseLayout.h"
+#include "ui/screens/pause/RacePause.h"
+#include "ui/screens/pause/RacePopup.h"
+#include "ui/screens/pause/PausePanel.h"
+#include "ui/screens/popups/HintPanel.h"
+#include "ui/screens/quit/QuitLayout.h"
+#include "ui/screens/results/ResultBoxBase.h"
+#include "ui/screens/results/SuccessBoxPanel.h"
 
 namespace {
 
@@ -96,7 +100,10 @@ std::vector<std::vector<Act>> PlayerOrders() {
 
 class PauseFlowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RegisterPauseTemplates(); }
+    static void SetUpTestSuite() {
+        RegisterPauseTemplates();
+        RegisterQuitTemplates();
+    }
 
     void SetUp() override {
         engine::Screen::SetSize(540, 960);

@@ -7,7 +7,7 @@
 #include "bridge/DesktopNativeHost.h"
 #include "bridge/NativeContract.h"
 #include "engine/render/MeshRenderer.h"
-#include "race/GameAudioMgr.h"
+#include "sound/GameAudioMgr.h"
 
 namespace racetest {
 namespace {

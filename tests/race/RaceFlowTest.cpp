@@ -7,11 +7,11 @@
 #include "engine/Settings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldBend.h"
-#include "race/GameAudioMgr.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
+#include "sound/GameAudioMgr.h"
 #include "track/RoadSkin.h"
-#include "ui/race/RecoverBox.h"
+#include "ui/screens/results/RecoverBox.h"
 
 namespace racetest {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/race/GameSceneUI.h"
+#include "ui/screens/race/GameSceneUI.h"
 
 #include "framework/GameQualityMgr.h"
 #include "engine/Application.h"

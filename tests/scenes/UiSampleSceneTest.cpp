@@ -12,7 +12,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "scenes/UiSampleScene.h"
-#include "ui/common/Gallery.h"
 #include "ui/common/UIWordItem.h"
 
 namespace {
@@ -68,11 +67,6 @@ TEST(UiSampleScene, ItsPicturesExistAndItsWordsHaveRowsInEveryLanguage) {
             EXPECT_TRUE(ids.count(id)) << language << " has no word " << id;
         }
     }
-    bool listed = false;
-    for (const GalleryScreen& s : GalleryScreens()) {
-        listed = listed || (s.name == "Sample" && s.scene == "UiSample");
-    }
-    EXPECT_TRUE(listed);
 }
 
 } // namespace

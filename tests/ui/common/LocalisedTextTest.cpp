@@ -14,9 +14,9 @@
 #include "engine/store/PlayerPrefs.h"
 #include "profile/UserManager.h"
 #include "support/CfgFixture.h"
-#include "ui/common/ImgWordItem.h"
+#include "ui/spare/ImgWordItem.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/common/UIWordItemList.h"
+#include "ui/spare/UIWordItemList.h"
 #include "ui/common/WordTips.h"
 
 namespace {

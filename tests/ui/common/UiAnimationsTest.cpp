@@ -11,13 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/common/AutoRotate.h"
-#include "ui/common/AutoScale.h"
-#include "ui/common/BreathAni.h"
+#include "ui/spare/AutoRotate.h"
+#include "ui/spare/AutoScale.h"
+#include "ui/spare/BreathAni.h"
 #include "ui/common/FlagBall.h"
 #include "ui/common/PicChangeSIzeJump.h"
-#include "ui/common/Podium.h"
-#include "ui/common/SkiManAnim.h"
+#include "ui/spare/Podium.h"
+#include "ui/spare/SkiManAnim.h"
 
 namespace {
 

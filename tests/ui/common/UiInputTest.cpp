@@ -19,14 +19,14 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "race/BaseAudioMgr.h"
-#include "ui/common/ButtonState.h"
-#include "ui/common/DataBinder.h"
+#include "sound/BaseAudioMgr.h"
+#include "ui/spare/ButtonState.h"
+#include "ui/spare/DataBinder.h"
 #include "ui/common/MatchScreen.h"
-#include "ui/common/NFLScrollRect.h"
-#include "ui/common/UGUIListener.h"
-#include "ui/common/UGUIListener2.h"
-#include "ui/common/UIContext.h"
+#include "ui/spare/NFLScrollRect.h"
+#include "ui/spare/UGUIListener.h"
+#include "ui/spare/UGUIListener2.h"
+#include "ui/spare/UIContext.h"
 
 namespace {
 

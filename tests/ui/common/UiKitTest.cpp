@@ -14,7 +14,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "ui/common/UiKit.h"
+#include "ui/kit/UiKit.h"
+#include "ui/kit/Words.h"
 
 namespace {
 
@@ -134,9 +135,15 @@ TEST_F(UiKit, LabelsTakeTheirFaceEffectsAndOverflowFromTheirRole) {
     const Case cases[] = {
         {"title plate", &uikit::Panel(root, {900, 1200}, 3)->node(), FontRole::Display, true, true,
          TextOverflow::Shrink},
-        {"primary button", &uikit::MakeButton(root, uikit::ButtonStyle::Primary, 1, {360, 136})->node(),
+        {"primary button",
+         &uikit::MakeButton(
+              root, {.style = uikit::ButtonStyle::Primary, .word = uikit::kWordStart, .size = {360, 136}})
+              ->node(),
          FontRole::Display, true, true, TextOverflow::Shrink},
-        {"reward button", &uikit::MakeButton(root, uikit::ButtonStyle::Reward, 33, {360, 136})->node(),
+        {"reward button",
+         &uikit::MakeButton(
+              root, {.style = uikit::ButtonStyle::Reward, .word = uikit::kWordFree, .size = {360, 136}})
+              ->node(),
          FontRole::Display, false, false, TextOverflow::Shrink},
         {"counter", &uikit::CurrencyCounter(root, uikit::Currency::Coin, 12480)->node(), FontRole::Display,
          true, true, TextOverflow::Overflow},
