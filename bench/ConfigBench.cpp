@@ -1,10 +1,10 @@
 #include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 
 #include <benchmark/benchmark.h>
 

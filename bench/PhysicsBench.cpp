@@ -35,19 +35,22 @@ struct Road {
         std::uniform_real_distribution<float> turn(0.0f, 90.0f);
         for (int i = 0; i < 2000; ++i) {
             const bool figure = i % 10 == 0; // every tenth a turned box, like a swinging figure's arm
-            world.CreateCollider({.halfExtents = figure ? glm::vec3(1.0f, 0.2f, 0.2f) : glm::vec3(0.45f, 0.5f, 0.45f),
-                                  .layer = kCubeCellLayer,
-                                  .isTrigger = true,
-                                  .isStatic = true,
-                                  .position = {static_cast<float>(lane(rng)), 0.5f, along(rng)},
-                                  .rotation = figure ? glm::angleAxis(glm::radians(turn(rng)), glm::vec3(0, 1, 0))
-                                                     : glm::quat(1, 0, 0, 0)});
+            world.CreateCollider(
+                {.halfExtents = figure ? glm::vec3(1.0f, 0.2f, 0.2f) : glm::vec3(0.45f, 0.5f, 0.45f),
+                 .layer = kCubeCellLayer,
+                 .isTrigger = true,
+                 .isStatic = true,
+                 .position = {static_cast<float>(lane(rng)), 0.5f, along(rng)},
+                 .rotation = figure ? glm::angleAxis(glm::radians(turn(rng)), glm::vec3(0, 1, 0))
+                                    : glm::quat(1, 0, 0, 0)});
         }
         std::uniform_real_distribution<float> sideways(-2.1f, 2.1f);
         for (int i = 0; i < 200; ++i) {
             ballAt.push_back({sideways(rng), 0.5f, along(rng)});
-            balls.push_back(world.CreateCollider(
-                {.shape = ColliderShape::Sphere, .radius = 0.5f, .layer = kBallLayer, .position = ballAt.back()}));
+            balls.push_back(world.CreateCollider({.shape = ColliderShape::Sphere,
+                                                  .radius = 0.5f,
+                                                  .layer = kBallLayer,
+                                                  .position = ballAt.back()}));
         }
         world.Step();
     }
@@ -78,7 +81,8 @@ double TimeSteps(benchmark::State& state, Road& road) {
     }
     const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
     state.counters["enters/step"] =
-        static_cast<double>(contacts) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        static_cast<double>(contacts) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     return elapsed.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "FixedFont.h"
+#include "backends/sdl/TtfFontSource.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/UiDrawList.h"
-#include "backends/sdl/TtfFontSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FontSource.h"

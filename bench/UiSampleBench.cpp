@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/UiDrawList.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/Window.h"
 #include "scenes/UiSampleScene.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include "FuzzSupport.h"
 #include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
-#include "framework/CommonFunc.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "framework/CommonFunc.h"
 #include "track/RoadMgr.h"
 
 #include <fstream>

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/Component.h"
 #include "bridge/DesktopNativeHost.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Node;

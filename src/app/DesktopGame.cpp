@@ -2,6 +2,9 @@
 #include "app/GameApp.h"
 
 #include "app/gallery/GalleryRun.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/SdlMixerAudio.h"
+#include "backends/sdl/Window.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
@@ -9,9 +12,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/render/NullRenderer.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/SdlMixerAudio.h"
-#include "backends/sdl/Window.h"
 
 #include <memory>
 

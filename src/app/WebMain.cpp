@@ -3,6 +3,10 @@
 // desktop command line takes (?scene=Game&autopilot=1 is --scene Game --autopilot).
 #include "app/GameApp.h"
 #include "app/WebStatus.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/web/BrowserNetwork.h"
+#include "backends/web/OpenAlAudio.h"
+#include "backends/web/WebCanvas.h"
 #include "engine/AppStartup.h"
 #include "engine/CommandLine.h"
 #include "engine/Device.h"
@@ -10,10 +14,6 @@
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/web/BrowserNetwork.h"
-#include "backends/web/OpenAlAudio.h"
-#include "backends/web/WebCanvas.h"
 
 #include <emscripten/emscripten.h>
 
@@ -51,7 +51,11 @@ void Frame(void* user) {
     webstatus::OnFrame();
     if (first) {
         // For the page and its tests: the loading screen's first frame is on the canvas.
-        EM_ASM({ Module.firstFrameMs = performance.now(); if (Module.onFirstFrame) Module.onFirstFrame(); });
+        EM_ASM({
+            Module.firstFrameMs = performance.now();
+            if (Module.onFirstFrame)
+                Module.onFirstFrame();
+        });
     }
     if (!going) {
         game.finished = true;
@@ -59,7 +63,13 @@ void Frame(void* user) {
         engine::Audio::SetGlobal(nullptr);
         engine::ShutdownApp();
         emscripten_cancel_main_loop();
-        EM_ASM({ Module.exitCode = $0; if (Module.onGameEnd) Module.onGameEnd($0); }, code);
+        EM_ASM(
+            {
+                Module.exitCode = $0;
+                if (Module.onGameEnd)
+                    Module.onGameEnd($0);
+            },
+            code);
     }
 }
 
@@ -93,8 +103,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Audio::SetGlobal(engine::OpenAlAudio::Create(engine::Resources::Global()));
-    game->session =
-        std::make_unique<GameSession>(*options, game->engine, game->canvas.get(), std::move(renderer), launched);
+    game->session = std::make_unique<GameSession>(*options, game->engine, game->canvas.get(),
+                                                  std::move(renderer), launched);
     if (const auto failed = game->session->Start(NowSeconds())) {
         return *failed;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ScriptPlayer.h"
+#include "backends/web/PersistentFolder.h"
 #include "engine/Event.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PauseStack.h"
@@ -14,7 +15,6 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Quality.h"
 #include "engine/ui/UiQuery.h"
-#include "backends/web/PersistentFolder.h"
 #include "profile/UserManager.h"
 
 namespace webstatus {
@@ -124,7 +124,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
     std::string texts;
     for (const engine::UiQuery::Shown& shown : ui.texts()) {
         engine::Node* element = ScriptPlayer::PressableElement(shown.node);
-        const bool pressable = element != nullptr && ui.CoveringAt(*element) == nullptr && ui.Reachable(*element);
+        const bool pressable =
+            element != nullptr && ui.CoveringAt(*element) == nullptr && ui.Reachable(*element);
         const glm::vec2 at = pressable ? engine::UiQuery::ScreenBox(*element).center() : shown.box.center();
         texts += fmt::format("{}{{\"text\":{},\"x\":{:.1f},\"y\":{:.1f},\"pressable\":{}}}",
                              texts.empty() ? "" : ",", webstatus::Quoted(shown.label), at.x, height - at.y,
@@ -132,15 +133,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
     }
     // The elements a touch reaches, by name, for the buttons without a text (a close cross).
     std::string elements;
-    for (engine::Node* n : ui.ReachableWhere(
-             [](engine::Node& n) { return ScriptPlayer::PressableElement(&n) == &n; })) {
+    for (engine::Node* n :
+         ui.ReachableWhere([](engine::Node& n) { return ScriptPlayer::PressableElement(&n) == &n; })) {
         const glm::vec2 at = engine::UiQuery::ScreenBox(*n).center();
         elements += fmt::format("{}{{\"name\":{},\"x\":{:.1f},\"y\":{:.1f}}}", elements.empty() ? "" : ",",
                                 webstatus::Quoted(n->name()), at.x, height - at.y);
     }
     std::string pauses;
     for (const engine::PauseReason reason : engine->pauses().reasons()) {
-        pauses += fmt::format("{}{}", pauses.empty() ? "" : ",", webstatus::Quoted(engine::PauseReasonName(reason)));
+        pauses += fmt::format("{}{}", pauses.empty() ? "" : ",",
+                              webstatus::Quoted(engine::PauseReasonName(reason)));
     }
     json = fmt::format(
         "{{\"width\":{},\"height\":{},\"texts\":[{}],\"elements\":[{}],\"pauses\":[{}],\"gameTime\":{:.3f}}}",

@@ -4,13 +4,13 @@
 #include <fmt/format.h>
 #include <utility>
 
-#include "framework/Loom.h"
-#include "online/ServerDataMgr.h"
+#include "bridge/NativeContract.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Settings.h"
-#include "bridge/NativeContract.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/Loom.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
 
 namespace native = bridge::native;

@@ -4,11 +4,11 @@
 #include <array>
 #include <fmt/format.h>
 
+#include "bridge/NativeContract.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
-#include "bridge/NativeContract.h"
 #include "engine/native/NativeReceiver.h"
 
 namespace bridge {

@@ -26,10 +26,9 @@ class Engine;
 class Settings;
 class Device;
 class NativeReceiver;
-} // namespace bridge
+} // namespace engine
 
 namespace bridge {
-
 
 // What a window shows of the adverts the game asks for: the phone's advert screens, played on the
 // desktop. Called on the thread that asked (the main thread), outside the host's lock.
@@ -82,7 +81,8 @@ public:
 
     // NativeHost
     bool NewObject(const std::string& className) override;
-    bool CallStatic(const std::string& className, const std::string& method, const engine::NativeArgs& args) override;
+    bool CallStatic(const std::string& className, const std::string& method,
+                    const engine::NativeArgs& args) override;
 
     // Gives every answer that is due after this much more time.
     void Advance(double seconds);

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "framework/Utils.h"
 #include "engine/Json.h"
 #include "engine/Resources.h"
+#include "framework/Utils.h"
 
 void BaseCfg::Parse(const std::string& /*path*/, const nlohmann::ordered_json& /*data*/) {}
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "framework/CommonFunc.h"
-#include "framework/EventClass.h"
 #include "engine/Log.h"
 #include "engine/ui/TextLanguage.h"
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
 
 static_assert(static_cast<int>(engine::TextLanguage::Chinese) == static_cast<int>(LocalLanguage::Chinese) &&
                   static_cast<int>(engine::TextLanguage::Japanese) ==

@@ -6,10 +6,10 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include <chrono>
 #include <cstdio>

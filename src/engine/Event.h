@@ -62,8 +62,7 @@ private:
     Connection c_;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -19,6 +19,8 @@ double UnixSeconds() {
     return std::chrono::duration<double>(now).count();
 }
 
-void SetOverride(std::function<double()> clock) { Override() = std::move(clock); }
+void SetOverride(std::function<double()> clock) {
+    Override() = std::move(clock);
+}
 
 } // namespace engine::WallClock

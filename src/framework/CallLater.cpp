@@ -2,7 +2,9 @@
 
 namespace Common {
 
-void CallLater::Add(float time, std::function<void()> call) { _list.push_back({std::move(call), time}); }
+void CallLater::Add(float time, std::function<void()> call) {
+    _list.push_back({std::move(call), time});
+}
 
 void CallLater::OnUpdate(float dt) {
     std::vector<CallData> due;

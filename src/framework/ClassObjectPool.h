@@ -24,8 +24,7 @@ public:
     ClassObjectPool& operator=(const ClassObjectPool&) = delete;
     ~ClassObjectPool() { Dispose(); }
 
-    template <class T>
-    std::unique_ptr<T> Dequeue() {
+    template <class T> std::unique_ptr<T> Dequeue() {
         {
             std::lock_guard lock(mutex_);
             auto& queue = m_ClassObjectPoolDic[std::type_index(typeid(T))];
@@ -40,8 +39,7 @@ public:
 
     // Takes the object back into the queue of its run-time type; an object whose type has no queue
     // yet is simply destroyed.
-    template <class T>
-    void Enqueue(std::unique_ptr<T> obj) {
+    template <class T> void Enqueue(std::unique_ptr<T> obj) {
         if (!obj) {
             return;
         }
@@ -54,8 +52,7 @@ public:
         found->second.push_back(Erase(std::move(obj)));
     }
 
-    template <class T>
-    void SetResideCount(uint8_t count) {
+    template <class T> void SetResideCount(uint8_t count) {
         ClassObjectCount[std::type_index(typeid(T))] = count;
     }
 
@@ -63,8 +60,7 @@ public:
     void Dispose();
 
     // Free objects of a type (for tests and the pool's log).
-    template <class T>
-    size_t FreeCount() const {
+    template <class T> size_t FreeCount() const {
         std::lock_guard lock(mutex_);
         auto found = m_ClassObjectPoolDic.find(std::type_index(typeid(T)));
         return found == m_ClassObjectPoolDic.end() ? 0 : found->second.size();
@@ -73,8 +69,7 @@ public:
 private:
     using ErasedPtr = std::unique_ptr<void, void (*)(void*)>;
 
-    template <class T>
-    static ErasedPtr Erase(std::unique_ptr<T> obj) {
+    template <class T> static ErasedPtr Erase(std::unique_ptr<T> obj) {
         // Deleting through T is right: T is the exact type or has a virtual destructor.
         return ErasedPtr(obj.release(), [](void* p) { delete static_cast<T*>(p); });
     }

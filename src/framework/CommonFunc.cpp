@@ -1,10 +1,10 @@
 #include "framework/CommonFunc.h"
 
 #include "engine/Device.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 
 #include <cmath>

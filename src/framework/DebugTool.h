@@ -12,14 +12,10 @@ class Node;
 
 class DebugTool {
 public:
-    template <class T>
-    static void Log(const T&) {}
-    template <class T>
-    static void LogError(const T&) {}
-    template <class T>
-    static void PrintValue(std::string_view, const T&) {}
-    template <class T>
-    static void PrintGoPath(const T&) {}
+    template <class T> static void Log(const T&) {}
+    template <class T> static void LogError(const T&) {}
+    template <class T> static void PrintValue(std::string_view, const T&) {}
+    template <class T> static void PrintGoPath(const T&) {}
 
     // Appends the names of node and its ancestors, from the node upward.
     static void GetParentName(std::vector<std::string>& names, const engine::Node* node);

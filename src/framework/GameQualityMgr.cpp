@@ -2,9 +2,9 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/render/Quality.h"
+#include "engine/store/PlayerPrefs.h"
 
 #include <fmt/format.h>
 

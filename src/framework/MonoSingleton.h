@@ -15,13 +15,13 @@
 #include <mutex>
 #include <string>
 
-#include "framework/DebugTool.h"
-#include "framework/TypeName.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "framework/DebugTool.h"
+#include "framework/TypeName.h"
 
 namespace FrameWork {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/ClassObjectPool.h"
 #include "engine/core/Component.h"
+#include "framework/ClassObjectPool.h"
 
 class PoolManager : public engine::Component {
 public:

@@ -1,10 +1,10 @@
 #include "framework/QualitySettingMgr.h"
 
-#include "framework/GameQualityMgr.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/render/Quality.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/GameQualityMgr.h"
 
 #include <fmt/format.h>
 
@@ -18,4 +18,6 @@ void QualitySettingMgr::Start() {
     engine::Application::SetKeepScreenOn(true);
 }
 
-void QualitySettingMgr::SetQuality(int level) { engine::Quality::SetQualityLevel(level, true); }
+void QualitySettingMgr::SetQuality(int level) {
+    engine::Quality::SetQualityLevel(level, true);
+}

@@ -5,8 +5,7 @@
 
 namespace FrameWork {
 
-template <class T>
-class Singleton {
+template <class T> class Singleton {
 public:
     static T& Instance() {
         if (!Storage()) {

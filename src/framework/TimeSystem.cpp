@@ -1,7 +1,7 @@
 #include "framework/TimeSystem.h"
 
-#include "framework/EventClass.h"
 #include "engine/core/Time.h"
+#include "framework/EventClass.h"
 
 void TimeSystem::Awake() {
     Instance = this;

@@ -3,11 +3,11 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
 #include "engine/core/Node.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 
 #include <algorithm>
@@ -41,7 +41,8 @@ std::string HexOf(const uint8_t* bytes, size_t count, bool upper) {
 
 std::string Md5Text(std::string_view text, bool sixteen, bool upper) {
     const auto digest = engine::Md5(text);
-    std::string hex = sixteen ? HexOf(digest.data() + 4, 8, upper) : HexOf(digest.data(), digest.size(), upper);
+    std::string hex =
+        sixteen ? HexOf(digest.data() + 4, 8, upper) : HexOf(digest.data(), digest.size(), upper);
     if (!sixteen && hex.size() < 32) {
         engine::Log::Error("32位 加密错误！！长度不对");
     }
@@ -74,7 +75,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::string ListCountKey(const std::string& key) { return key + "IntList"; }
+std::string ListCountKey(const std::string& key) {
+    return key + "IntList";
+}
 
 } // namespace
 
@@ -87,10 +90,18 @@ int64_t Utils::GetTime() {
     return rounded;
 }
 
-std::string Utils::MD5Encrypt32Small(std::string_view text) { return Md5Text(text, false, false); }
-std::string Utils::MD5Encrypt32Big(std::string_view text) { return Md5Text(text, false, true); }
-std::string Utils::MD5Encrypt16Small(std::string_view text) { return Md5Text(text, true, false); }
-std::string Utils::MD5Encrypt16Big(std::string_view text) { return Md5Text(text, true, true); }
+std::string Utils::MD5Encrypt32Small(std::string_view text) {
+    return Md5Text(text, false, false);
+}
+std::string Utils::MD5Encrypt32Big(std::string_view text) {
+    return Md5Text(text, false, true);
+}
+std::string Utils::MD5Encrypt16Small(std::string_view text) {
+    return Md5Text(text, true, false);
+}
+std::string Utils::MD5Encrypt16Big(std::string_view text) {
+    return Md5Text(text, true, true);
+}
 
 std::string Utils::md5file(const std::string& file) {
     int64_t size = 0;
@@ -135,7 +146,9 @@ std::optional<std::vector<uint8_t>> Utils::HexStrToBytes(std::string_view hex) {
     return bytes;
 }
 
-std::string Utils::ByteToHexStr(const std::vector<uint8_t>& bytes) { return HexOf(bytes.data(), bytes.size(), true); }
+std::string Utils::ByteToHexStr(const std::vector<uint8_t>& bytes) {
+    return HexOf(bytes.data(), bytes.size(), true);
+}
 
 std::string Utils::GetFileSize(int size) {
     if (size > 1048576) {
@@ -149,14 +162,16 @@ std::string Utils::Get2DigitsNumberStr(float number) {
     return number < 10.0f ? "0" + text : text;
 }
 
-int Utils::RoundToInt(float value) { return static_cast<int>(std::lround(value)); }
+int Utils::RoundToInt(float value) {
+    return static_cast<int>(std::lround(value));
+}
 
 float Utils::SelectNumberBetween2Number(float n, float a, float b) {
     return std::clamp(n, std::min(a, b), std::max(a, b));
 }
 
-std::string Utils::MidStrEx(std::string_view source, std::string_view start, std::string_view end, bool findLast,
-                            bool withStart, bool withEnd) {
+std::string Utils::MidStrEx(std::string_view source, std::string_view start, std::string_view end,
+                            bool findLast, bool withStart, bool withEnd) {
     if (start.empty() || end.empty()) {
         engine::Log::Error("MidStrEx Err:empty delimiter");
         return "";
@@ -198,7 +213,9 @@ std::string Utils::GetIp(const std::string& dnsName) {
     return out;
 }
 
-std::string Utils::DataPath() { return engine::Settings::Global().GetString("prefs.path") + "/rollway/"; }
+std::string Utils::DataPath() {
+    return engine::Settings::Global().GetString("prefs.path") + "/rollway/";
+}
 
 std::optional<std::vector<std::string>> Utils::GetFiles(const std::string& folder, const std::string& pattern,
                                                         SearchOption option) {
@@ -209,8 +226,7 @@ std::optional<std::vector<std::string>> Utils::GetFiles(const std::string& folde
     }
     std::vector<std::string> files;
     auto take = [&](const fs::directory_entry& entry) {
-        if (entry.is_regular_file(ec) &&
-            fnmatch(pattern.c_str(), entry.path().filename().c_str(), 0) == 0) {
+        if (entry.is_regular_file(ec) && fnmatch(pattern.c_str(), entry.path().filename().c_str(), 0) == 0) {
             files.push_back(entry.path().string());
         }
     };
@@ -291,8 +307,14 @@ bool Utils::ChangeObjImageSpr(engine::Node& obj, const std::string& sprite_path,
     return !isSetNativeSize || image->SetNativeSize();
 }
 
-void Utils::UpdatePosition(engine::Node& node, float x, float y, float z) { node.SetPosition({x, y, z}); }
-void Utils::UpdateLocalPosition(engine::Node& node, float x, float y, float z) { node.SetLocalPosition({x, y, z}); }
-void Utils::UpdateScale(engine::Node& node, float x, float y, float z) { node.SetLocalScale({x, y, z}); }
+void Utils::UpdatePosition(engine::Node& node, float x, float y, float z) {
+    node.SetPosition({x, y, z});
+}
+void Utils::UpdateLocalPosition(engine::Node& node, float x, float y, float z) {
+    node.SetLocalPosition({x, y, z});
+}
+void Utils::UpdateScale(engine::Node& node, float x, float y, float z) {
+    node.SetLocalScale({x, y, z});
+}
 
 } // namespace FrameWork

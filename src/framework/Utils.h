@@ -67,8 +67,9 @@ public:
     // The app's persistent data folder + "/rollway/".
     static std::string DataPath();
     // Files of a folder whose names match a pattern with * and ?; nothing when the folder is missing.
-    static std::optional<std::vector<std::string>> GetFiles(const std::string& folder, const std::string& pattern,
-                                                            SearchOption option = SearchOption::TopDirectoryOnly);
+    static std::optional<std::vector<std::string>>
+    GetFiles(const std::string& folder, const std::string& pattern,
+             SearchOption option = SearchOption::TopDirectoryOnly);
     // True when every coordinate of the two points differs by less than offset.
     static bool IsVectorEquals(const glm::vec3& a, const glm::vec3& b, float offset);
     // The UI scaler's width-or-height match: 1 on screens at least 1.7786666 : 1 wide, else 0.
@@ -91,10 +92,7 @@ public:
     static engine::Routine DelayToInvokeDo(std::function<void()> action, float delaySeconds);
 
     // True for a missing or already destroyed object.
-    template <class T>
-    static bool IsNull(const engine::Handle<T>& object) {
-        return object.Get() == nullptr;
-    }
+    template <class T> static bool IsNull(const engine::Handle<T>& object) { return object.Get() == nullptr; }
     // Puts the picture at sprite_path on obj's image; with isSetNativeSize the image takes the
     // picture's pixel size, otherwise it keeps its size. False (with an error line) when obj has no
     // image or, for the native size, the picture cannot be read.

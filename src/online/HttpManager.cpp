@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "framework/ClassObjectPool.h"
 #include "framework/PoolManager.h"
 #include "online/HttpManagerOwner.h"
-#include "engine/core/Component.h"
-#include "engine/core/Node.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Handle.h"
+#include "engine/core/Routine.h"
 #include "online/HttpCallBackArgs.h"
 #include "online/HttpParams.h"
 #include "online/HttpRoutine.h"
 #include "online/ManagerBase.h"
-#include "engine/Handle.h"
-#include "engine/core/Routine.h"
 
 namespace FrameWork {
 class ClassObjectPool;

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
+#include "engine/net/HttpClient.h"
 #include "framework/ClassObjectPool.h"
 #include "online/DeviceUtil.h"
 #include "online/EncryptUtil.h"
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
-#include "engine/Log.h"
-#include "engine/net/HttpClient.h"
 
 namespace Log = engine::Log;
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "online/HttpCallBackArgs.h"
 #include "online/HttpParams.h"
-#include "engine/core/Routine.h"
 
 class HttpManager;
 

@@ -6,12 +6,12 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "framework/Utils.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/Utils.h"
 
 using engine::Json;
 namespace Log = engine::Log;

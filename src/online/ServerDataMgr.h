@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "online/ServerDataTypes.h"
-#include "online/ServerReplies.h"
 #include "engine/Device.h"
 #include "engine/core/Component.h"
+#include "online/ServerDataTypes.h"
+#include "online/ServerReplies.h"
 
 class ServerDataMgr : public engine::Component {
 public:

@@ -7,10 +7,10 @@
 
 #include "config/CfgMgr.h"
 #include "config/WordLookup.h"
-#include "framework/Utils.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/core/Time.h"
+#include "framework/Utils.h"
 #include "storage/DataSaveManager.h"
 
 UserManager* UserManager::Ins = nullptr;

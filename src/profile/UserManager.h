@@ -25,11 +25,11 @@
 
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
+#include "engine/Event.h"
+#include "engine/core/Component.h"
 #include "framework/LocalLanguage.h"
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
-#include "engine/Event.h"
-#include "engine/core/Component.h"
 #include "profile/AnalyticsRecorder.h"
 #include "profile/RankItemData.h"
 

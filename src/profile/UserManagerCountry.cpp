@@ -12,6 +12,9 @@
 #include <optional>
 
 #include "config/CfgMgr.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "framework/ClassObjectPool.h"
 #include "framework/Utils.h"
 #include "online/DeviceUtil.h"
@@ -19,9 +22,6 @@
 #include "online/HttpManager.h"
 #include "online/RetValue.h"
 #include "online/ServerDataTypes.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

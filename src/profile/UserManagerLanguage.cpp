@@ -1,8 +1,8 @@
 // UserManager: the language switch.
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
-#include "framework/CommonFunc.h"
 #include "engine/Log.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 
 bool UserManager::ChangeLanguageID(LocalLanguage id) {

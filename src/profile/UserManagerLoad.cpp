@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "online/ServerDataMgr.h"
-#include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/Settings.h"
-#include "engine/core/Time.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "framework/DebugTool.h"
 #include "engine/Random.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Node.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/NodeTweens.h"
+#include "framework/DebugTool.h"
 #include "race/AIMgr.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"

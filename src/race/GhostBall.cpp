@@ -88,7 +88,8 @@ void GhostBall::LateUpdate() {
         if (const std::optional<double> ghostAt = TimeAt(path, z)) {
             lastGap_ = since - *ghostAt;
             gapShownAt_ = now;
-            engine::Log::Info(fmt::format("Ghost: marker {} of {}, {}", marker_, kMarkers, GapText(lastGap_)));
+            engine::Log::Info(
+                fmt::format("Ghost: marker {} of {}, {}", marker_, kMarkers, GapText(lastGap_)));
             if (engine::Text* text = gapText.Get()) {
                 text->SetText(GapText(lastGap_));
                 text->node().SetActive(true);

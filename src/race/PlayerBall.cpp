@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "framework/CommonFunc.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -15,12 +14,13 @@
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/NodeTweens.h"
-#include "engine/ui/Animator.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Animator.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
-#include "sound/GameAudioMgr.h"
 #include "race/GameMgr.h"
+#include "sound/GameAudioMgr.h"
 #include "track/RoadMgr.h"
 
 namespace {

@@ -39,8 +39,8 @@ std::optional<Replay> RaceRecorder::LoadBest(int level) {
     std::string error;
     std::optional<Replay> best = Replay::Load(path, &error);
     if (!best) {
-        engine::Log::Warning(fmt::format("Replay: the best run of level {} ({}) is {}; it is not used", level,
-                                         path, error));
+        engine::Log::Warning(
+            fmt::format("Replay: the best run of level {} ({}) is {}; it is not used", level, path, error));
     }
     return best;
 }

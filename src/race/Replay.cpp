@@ -62,8 +62,7 @@ struct In {
         }
         return false;
     }
-    template <typename T>
-    bool Small(T& out, uint64_t max) {
+    template <typename T> bool Small(T& out, uint64_t max) {
         uint64_t v = 0;
         if (!Var(v) || v > max) {
             return false;
@@ -241,8 +240,9 @@ std::optional<Replay> Replay::Decode(std::string_view bytes, std::string* error)
     uint64_t count = 0;
     unsigned char unlimited = 0;
     bool ok = in.U64(rp.seed) && in.Small(rp.level, 100000) && in.Small(rp.theme, 255) &&
-              in.Small(rp.reviveAllowance, 100000) && in.r.Byte(unlimited) && unlimited <= 1 && in.Double(rp.time) &&
-              in.Double(rp.unscaledTime) && in.Double(rp.fixedTime) && in.Double(rp.fixedAccumulator);
+              in.Small(rp.reviveAllowance, 100000) && in.r.Byte(unlimited) && unlimited <= 1 &&
+              in.Double(rp.time) && in.Double(rp.unscaledTime) && in.Double(rp.fixedTime) &&
+              in.Double(rp.fixedAccumulator);
     rp.unlimitedRevives = unlimited == 1;
     int64_t frameCount = 0;
     ok = ok && in.Zig(frameCount);

@@ -174,9 +174,10 @@ void BuildFireworks(engine::Node& node) {
     };
     // Over the target and a little beyond it, one after another, in the look's colours.
     // Low enough to burst in the view of the camera behind the ball, under the race screen's top.
-    static constexpr Shell kShells[] = {{{-3.2f, 0.2f, 2.0f}, 0.0f, kSun},    {{3.4f, 0.8f, 1.0f}, 0.2f, kCoral},
-                                        {{0.2f, 1.4f, 3.0f}, 0.45f, kSky},    {{-1.6f, -0.6f, 0.0f}, 0.75f, kGo},
-                                        {{2.2f, -0.2f, 2.5f}, 1.05f, kGrape}, {{-2.8f, 1.4f, 3.5f}, 1.35f, kOrange}};
+    static constexpr Shell kShells[] = {
+        {{-3.2f, 0.2f, 2.0f}, 0.0f, kSun},    {{3.4f, 0.8f, 1.0f}, 0.2f, kCoral},
+        {{0.2f, 1.4f, 3.0f}, 0.45f, kSky},    {{-1.6f, -0.6f, 0.0f}, 0.75f, kGo},
+        {{2.2f, -0.2f, 2.5f}, 1.05f, kGrape}, {{-2.8f, 1.4f, 3.5f}, 1.35f, kOrange}};
     std::uint64_t seed = 41;
     int i = 0;
     for (const Shell& shell : kShells) {

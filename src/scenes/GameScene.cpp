@@ -1,11 +1,12 @@
 #include "scenes/GameScene.h"
 
-#include "framework/CommonFunc.h"
+#include "app/gallery/Gallery.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "race/AIMgr.h"
 #include "race/BallAI.h"
@@ -17,7 +18,6 @@
 #include "scenes/BallTemplates.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/GhostTemplates.h"
-#include "ui/screens/race/RaceHudLayout.h"
 #include "scenes/TrackTemplates.h"
 #include "sound/GameAudioMgr.h"
 #include "track/RoadMgr.h"
@@ -25,8 +25,8 @@
 #include "track/RoadSkin.h"
 #include "track/SideCubesMgr.h"
 #include "track/ThemeScenery.h"
-#include "app/gallery/Gallery.h"
 #include "ui/screens/race/GameSceneUI.h"
+#include "ui/screens/race/RaceHudLayout.h"
 #include "ui/screens/results/ResultBoxesLayout.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/gallery/Gallery.h"
 #include "engine/core/Node.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -16,11 +17,11 @@
 #include "race/PlayerBall.h"
 #include "race/RaceRecorder.h"
 #include "scenes/TemplateParts.h"
-#include "app/gallery/Gallery.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/race/GameSceneUI.h"
 
-GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder, engine::Node* hudCanvas) {
+GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder,
+                          engine::Node* hudCanvas) {
     std::optional<Replay> ghost = GhostBall::TakeNextGhost();
     const UserManager* hub = UserManager::Ins;
     if (!ghost && hub != nullptr && hub->isGhostOn) {
@@ -43,8 +44,9 @@ GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder
     engine::Node* shell = parts::Add(*model, "Shell", engine::Mesh::Sphere, {}, glm::vec3(0.84f),
                                      engine::Color{1.0f, 1.0f, 1.0f, 0.22f});
     shell->GetComponent<engine::MeshRenderer>()->transparent = true;
-    engine::Node* ring = parts::Add(*model, "Ring", engine::Mesh::Quad, {0.0f, 0.03f - g->height, 0.0f},
-                                    glm::vec3(1.26f), engine::Color{0.8f, 0.92f, 1.0f, 0.7f}, {90.0f, 0.0f, 0.0f});
+    engine::Node* ring =
+        parts::Add(*model, "Ring", engine::Mesh::Quad, {0.0f, 0.03f - g->height, 0.0f}, glm::vec3(1.26f),
+                   engine::Color{0.8f, 0.92f, 1.0f, 0.7f}, {90.0f, 0.0f, 0.0f});
     ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     const glm::vec2 start = GhostBall::PlaceAt(g->path, 0.0);
     model->SetPosition({start.x, g->height, start.y});
@@ -52,7 +54,8 @@ GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder
     if (hudCanvas != nullptr) {
         engine::RectTransform* gap = uikit::Element(hudCanvas, "GhostGap", {420, 80});
         uikit::Pin(gap, {0.5f, 1}, {0, -330});
-        engine::Text* text = uikit::CentredLabel(&gap->node(), 0, uikit::style::Number(56, uikit::colour::kNavy), "");
+        engine::Text* text =
+            uikit::CentredLabel(&gap->node(), 0, uikit::style::Number(56, uikit::colour::kNavy), "");
         text->raycastTarget = false;
         g->gapText = text;
         text->node().SetActive(false);

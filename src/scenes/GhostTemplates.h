@@ -11,4 +11,5 @@ class GhostBall;
 class PlayerBall;
 class RaceRecorder;
 
-GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder, engine::Node* hudCanvas);
+GhostBall* BuildGhostBall(engine::Scene& scene, PlayerBall* player, RaceRecorder* recorder,
+                          engine::Node* hudCanvas);

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/PauseStack.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/core/PauseStack.h"
 #include "profile/UserManager.h"
 #include "race/Autopilot.h"
 #include "race/GameMgr.h"
@@ -79,7 +79,8 @@ void HeadlessRace::Start() {
         if (GameMgr::Ins && GameMgr::Ins->player) {
             GameMgr::Ins->player->steerSource = [this]() -> SteerInput {
                 // Past the recorded steering the finger stays off.
-                while (steerRun_ < replay->steering.size() && steerInRun_ >= replay->steering[steerRun_].count) {
+                while (steerRun_ < replay->steering.size() &&
+                       steerInRun_ >= replay->steering[steerRun_].count) {
                     ++steerRun_;
                     steerInRun_ = 0;
                 }

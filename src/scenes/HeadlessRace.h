@@ -1,7 +1,8 @@
 #pragma once
 // One race of the "Game" scene without a window: loads the scene, puts the autopilot on the
 // player, answers every revive offer (or declines it) and steps the engine at a fixed rate until
-// the success or fail box would open — or plays a replay: its steering, taps and frames. The first scene's long-lived objects must exist.
+// the success or fail box would open — or plays a replay: its steering, taps and frames. The first scene's
+// long-lived objects must exist.
 
 #include <functional>
 #include <string>

@@ -1,11 +1,11 @@
 #include "scenes/LoadingScene.h"
 
 #include "config/UsedWordIds.h"
-#include "framework/GameQualityMgr.h"
-#include "framework/QualitySettingMgr.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "framework/GameQualityMgr.h"
+#include "framework/QualitySettingMgr.h"
 #include "ui/kit/UiParts.h"
 #include "ui/screens/loading/LoadingLayout.h"
 #include "ui/screens/tips/NoADSTipsPanel.h"

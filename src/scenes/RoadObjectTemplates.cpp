@@ -208,8 +208,8 @@ void BuildCoin(engine::Node& root, const ThemePalette& colours) {
     parts::Add(root, "Coin", engine::Mesh::Cylinder, {0.0f, 0.5f, 0.0f}, {0.6f, 0.08f, 0.6f}, colours.gold,
                {90.0f, 0.0f, 0.0f});
     // Its face towards the runner, the coin of the screens.
-    engine::Node* face = parts::Add(root, "Face", engine::Mesh::Quad, {0.0f, 0.5f, -0.045f}, {0.6f, 0.6f, 1.0f},
-                                    engine::Color{1, 1, 1, 1});
+    engine::Node* face = parts::Add(root, "Face", engine::Mesh::Quad, {0.0f, 0.5f, -0.045f},
+                                    {0.6f, 0.6f, 1.0f}, engine::Color{1, 1, 1, 1});
     auto* r = face->GetComponent<engine::MeshRenderer>();
     r->transparent = true;
     r->unlit = true;

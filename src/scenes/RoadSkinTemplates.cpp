@@ -35,11 +35,13 @@ void BuildRoadPiece(engine::Node& root, int theme) {
     // The near ground beside the kerbs, out to 30 units on either side (never under the road:
     // every pixel is drawn once).
     const float width = kGroundHalfWidth - kGroundInner;
-    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {-(kGroundInner + width / 2.0f), -0.02f, mid},
-                               {width, 1.0f, kPieceLength}, engine::Color::White()),
+    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane,
+                               {-(kGroundInner + width / 2.0f), -0.02f, mid}, {width, 1.0f, kPieceLength},
+                               engine::Color::White()),
                     dir + "ground_left");
-    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane, {kGroundInner + width / 2.0f, -0.02f, mid},
-                               {width, 1.0f, kPieceLength}, engine::Color::White()),
+    parts::Textured(parts::Add(root, "Ground", engine::Mesh::Plane,
+                               {kGroundInner + width / 2.0f, -0.02f, mid}, {width, 1.0f, kPieceLength},
+                               engine::Color::White()),
                     dir + "ground_right");
 }
 

@@ -25,12 +25,16 @@ using engine::Mesh;
 // ground covers the view, and every pixel is drawn once. A second piece covers the 60 units
 // behind its root: behind the start line, where the ring has no pieces yet, the place goes on.
 void Band(engine::Node& root, float x0, float x1, float y, const C& colour) {
-    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, 170.0f}, {x1 - x0, 1.0f, 260.0f}, colour);
-    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, -30.0f}, {x1 - x0, 1.0f, 60.0f}, colour);
+    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, 170.0f}, {x1 - x0, 1.0f, 260.0f},
+               colour);
+    parts::Add(root, "GroundBand", Mesh::Plane, {(x0 + x1) / 2.0f, y, -30.0f}, {x1 - x0, 1.0f, 60.0f},
+               colour);
 }
 
 // The road continues as a plain band beyond the ring of pieces, so the road never ends in the haze.
-void FarRoad(engine::Node& root, const C& colour) { Band(root, -2.8f, 2.8f, -0.04f, colour); }
+void FarRoad(engine::Node& root, const C& colour) {
+    Band(root, -2.8f, 2.8f, -0.04f, colour);
+}
 
 void RegisterGround(int theme, std::function<void(engine::Node&)> build) {
     engine::Templates::Register(fmt::format("Game/Scenery/{}/Ground", theme), std::move(build));
@@ -46,19 +50,22 @@ void RegisterBlocks(int theme, std::vector<std::function<void(engine::Node&)>> b
 
 void LampPost(engine::Node& root, float x, float z) {
     const float side = x < 0.0f ? 1.0f : -1.0f; // the arm reaches over the road
-    parts::Add(root, "LampPost", Mesh::Cylinder, {x, 2.0f, z}, {0.14f, 4.0f, 0.14f}, C{0.24f, 0.27f, 0.33f, 1});
+    parts::Add(root, "LampPost", Mesh::Cylinder, {x, 2.0f, z}, {0.14f, 4.0f, 0.14f},
+               C{0.24f, 0.27f, 0.33f, 1});
     parts::Box(root, "Lamp", {x + side * 0.45f, 4.0f, z}, {1.1f, 0.14f, 0.34f}, C{1.0f, 0.93f, 0.7f, 1});
 }
 
 void Building(engine::Node& root, float x, float z, float width, float depth, float height, const C& tint) {
-    parts::Textured(parts::Box(root, "Building", {x, height / 2.0f, z + depth / 2.0f}, {width, height, depth}, tint),
-                    "Game/Scenery/windows");
+    parts::Textured(
+        parts::Box(root, "Building", {x, height / 2.0f, z + depth / 2.0f}, {width, height, depth}, tint),
+        "Game/Scenery/windows");
 }
 
 void Tree(engine::Node& root, float x, float z, float size) {
     parts::Add(root, "Trunk", Mesh::Cylinder, {x, 0.8f * size, z}, {0.22f * size, 1.6f * size, 0.22f * size},
                C{0.55f, 0.36f, 0.2f, 1});
-    parts::Add(root, "Crown", Mesh::Sphere, {x, 2.1f * size, z}, glm::vec3(1.9f * size), C{0.26f, 0.65f, 0.3f, 1});
+    parts::Add(root, "Crown", Mesh::Sphere, {x, 2.1f * size, z}, glm::vec3(1.9f * size),
+               C{0.26f, 0.65f, 0.3f, 1});
 }
 
 void Palm(engine::Node& root, float x, float z, float lean) {
@@ -79,11 +86,13 @@ void Palm(engine::Node& root, float x, float z, float lean) {
         parts::Add(root, "PalmFrond", Mesh::Box, glm::vec3(topX, height, z) + out * (kFrond / 2.0f),
                    {kFrond, 0.12f, 0.9f}, leaf, {0.0f, yaw, -kDroop});
     }
-    parts::Add(root, "Coconuts", Mesh::Sphere, {topX, height - 0.2f, z}, glm::vec3(0.6f), C{0.45f, 0.3f, 0.15f, 1});
+    parts::Add(root, "Coconuts", Mesh::Sphere, {topX, height - 0.2f, z}, glm::vec3(0.6f),
+               C{0.45f, 0.3f, 0.15f, 1});
 }
 
 void Umbrella(engine::Node& root, float x, float z, const C& colour) {
-    parts::Add(root, "UmbrellaPole", Mesh::Cylinder, {x, 1.1f, z}, {0.08f, 2.2f, 0.08f}, C{0.95f, 0.95f, 0.95f, 1});
+    parts::Add(root, "UmbrellaPole", Mesh::Cylinder, {x, 1.1f, z}, {0.08f, 2.2f, 0.08f},
+               C{0.95f, 0.95f, 0.95f, 1});
     parts::Add(root, "Umbrella", Mesh::Cone, {x, 2.35f, z}, {2.6f, 0.7f, 2.6f}, colour);
 }
 
@@ -96,24 +105,26 @@ void Boat(engine::Node& root, float x, float z) {
 void Grandstand(engine::Node& root, float side, float near, float z0, float length, const C& roof) {
     const float depth = 5.0f;
     const float x = side * (near + depth / 2.0f);
-    parts::Textured(parts::Add(root, "Grandstand", Mesh::Wedge, {x, 2.0f, z0 + length / 2.0f}, {length, 4.0f, depth},
-                               C::White(), {0.0f, side * 90.0f, 0.0f}),
+    parts::Textured(parts::Add(root, "Grandstand", Mesh::Wedge, {x, 2.0f, z0 + length / 2.0f},
+                               {length, 4.0f, depth}, C::White(), {0.0f, side * 90.0f, 0.0f}),
                     "Game/Scenery/crowd");
     // A back wall up to the roof over the top rows.
-    parts::Box(root, "GrandstandWall", {side * (near + depth + 0.2f), 3.0f, z0 + length / 2.0f}, {0.4f, 6.0f, length},
-               C{0.93f, 0.94f, 0.97f, 1});
+    parts::Box(root, "GrandstandWall", {side * (near + depth + 0.2f), 3.0f, z0 + length / 2.0f},
+               {0.4f, 6.0f, length}, C{0.93f, 0.94f, 0.97f, 1});
     parts::Box(root, "GrandstandRoof", {side * (near + depth - 1.4f), 6.1f, z0 + length / 2.0f},
                {3.6f, 0.3f, length}, roof);
 }
 
 void TyreWall(engine::Node& root, float x, float z0, float length) {
-    parts::Textured(parts::Box(root, "TyreWall", {x, 0.45f, z0 + length / 2.0f}, {0.8f, 0.9f, length}, C::White()),
-                    "Game/Scenery/tyres");
+    parts::Textured(
+        parts::Box(root, "TyreWall", {x, 0.45f, z0 + length / 2.0f}, {0.8f, 0.9f, length}, C::White()),
+        "Game/Scenery/tyres");
 }
 
 void Banner(engine::Node& root, float x, float y, float z0, float length, float height) {
-    parts::Textured(parts::Box(root, "Banner", {x, y, z0 + length / 2.0f}, {0.12f, height, length}, C::White()),
-                    "Game/Scenery/banner");
+    parts::Textured(
+        parts::Box(root, "Banner", {x, y, z0 + length / 2.0f}, {0.12f, height, length}, C::White()),
+        "Game/Scenery/banner");
 }
 
 // A gantry over the road: two posts outside the kerbs and a beam with a banner on it.

@@ -30,8 +30,8 @@ engine::Node* Stroke(engine::Node& parent, const std::string& name, const glm::v
 // A soft shadow on the road under a part standing there: a rectangle of size.x by size.y (across
 // and along the road) round centre (x, z), or a disc when round. It lies just above the road, so
 // the bent road carries it like everything else.
-engine::Node* GroundShadow(engine::Node& parent, const glm::vec2& centre, const glm::vec2& size, bool round = false,
-                           float darkness = 0.45f);
+engine::Node* GroundShadow(engine::Node& parent, const glm::vec2& centre, const glm::vec2& size,
+                           bool round = false, float darkness = 0.45f);
 
 // A trigger box on the "CubeCell" layer with a CubeCell: a part of an obstacle that stops racers.
 engine::Node* ObstacleCell(engine::Node& parent, const glm::vec3& center, const glm::vec3& size);

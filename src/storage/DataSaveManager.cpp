@@ -7,10 +7,10 @@
 #include <optional>
 #include <type_traits>
 
-#include "framework/Utils.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/Utils.h"
 
 using engine::PlayerPrefs;
 

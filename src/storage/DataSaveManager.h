@@ -46,8 +46,8 @@
 #include <string>
 #include <vector>
 
-#include "online/ServerDataMgr.h"
 #include "engine/core/Component.h"
+#include "online/ServerDataMgr.h"
 
 class DataSaveManager : public engine::Component {
 public:

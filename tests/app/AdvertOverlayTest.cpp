@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AdvertOverlay.h"
-#include "engine/core/Core.h"
 #include "bridge/NativeContract.h"
+#include "engine/core/Core.h"
 #include "engine/native/NativeReceiver.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "../engine/ui/UiFixture.h"
 #include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
-#include "../engine/ui/UiFixture.h"
 
 using engine::Input;
 using engine::Key;

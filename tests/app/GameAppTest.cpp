@@ -4,8 +4,9 @@
 
 TEST(GameAppOptions, ReadsTheGamesOwnOptions) {
     std::string error;
-    const auto options = GameAppOptions::Parse(
-        {"--screenshot", "/tmp/shot.png", "--after", "2.5", "--scene", "MainScene", "--fps-report", "--quality", "2"}, &error);
+    const auto options = GameAppOptions::Parse({"--screenshot", "/tmp/shot.png", "--after", "2.5", "--scene",
+                                                "MainScene", "--fps-report", "--quality", "2"},
+                                               &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->screenshotPath, "/tmp/shot.png");
     EXPECT_DOUBLE_EQ(*options->after, 2.5);
@@ -26,7 +27,8 @@ TEST(GameAppOptions, RefusesWhatItCannotDo) {
         {{"--fly"}, "unknown option '--fly'"},
         {{"--quality", "7"}, "--quality needs a level from 0 to 6"},
         {{"--quality"}, "--quality needs a level from 0 to 6"},
-        {{"--headless", "--screenshot", "x.png"}, "--screenshot needs a window; it cannot be used with --headless"},
+        {{"--headless", "--screenshot", "x.png"},
+         "--screenshot needs a window; it cannot be used with --headless"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -2,10 +2,10 @@
 // gallery, `rollway --gallery DIR`, photographs every screen in every language to be looked at).
 
 #include "app/GameApp.h"
-#include "framework/CommonFunc.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/core/Core.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "scenes/MainScreenScene.h"
 #include "support/HeadlessDisplay.h"

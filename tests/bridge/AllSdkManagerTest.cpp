@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bridge/BridgeWorld.h"
+#include "bridge/NativeContract.h"
 #include "config/MallItemCfg.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
-#include "engine/Settings.h"
-#include "bridge/NativeContract.h"
 #include "support/GameServerFake.h"
 #include "support/TempDir.h"
 

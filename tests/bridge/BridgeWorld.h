@@ -7,12 +7,12 @@
 #include <string>
 
 #include "bridge/AllSdkManager.h"
-#include "framework/Loom.h"
-#include "online/ServerDataMgr.h"
-#include "engine/store/PlayerPrefs.h"
+#include "bridge/DesktopNativeHost.h"
 #include "engine/core/Core.h"
 #include "engine/net/HttpClient.h"
-#include "bridge/DesktopNativeHost.h"
+#include "engine/store/PlayerPrefs.h"
+#include "framework/Loom.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "bridge/NativeContract.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/native/NativeClass.h"
-#include "bridge/NativeContract.h"
 #include "engine/native/NativeReceiver.h"
 #include "support/TempDir.h"
 
@@ -103,7 +103,8 @@ TEST_F(DesktopNativeHostTest, AUserIdDelayReportsTheIdThatMuchLater) {
     Make(config);
     NativeClass activity(Cls(native::kActivity));
     host->Advance(5.9);
-    EXPECT_EQ(bridge.got, (std::vector<Message>{{native::kOnGotGoogleMailFromAndroid, "player@example.org"}}));
+    EXPECT_EQ(bridge.got,
+              (std::vector<Message>{{native::kOnGotGoogleMailFromAndroid, "player@example.org"}}));
     host->Advance(0.1);
     EXPECT_EQ(bridge.got.back(), (Message{native::kGetUserId, "user-7"}));
 }

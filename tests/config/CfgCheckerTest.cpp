@@ -1,8 +1,8 @@
 #include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
 #include "config/UsedWordIds.h"
-#include "framework/CommonFunc.h"
 #include "engine/Json.h"
+#include "framework/CommonFunc.h"
 #include "support/CfgFixture.h"
 
 #include <climits>

@@ -1,7 +1,7 @@
 #include "config/CfgMgr.h"
+#include "engine/Log.h"
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
-#include "engine/Log.h"
 #include "support/CfgFixture.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #include "engine/AppStartup.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
+#include "engine/store/PlayerPrefs.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -14,8 +14,8 @@ TEST(AppStartup, AppliesTheSharedOptionsAndOpensTheStoreInTheDataFolder) {
     const std::string data = dir.File("data");
     const std::string assets = dir.File("assets");
     std::filesystem::create_directories(assets);
-    const char* argv[] = {"rollway-sim", "--data", data.c_str(), "--assets", assets.c_str(), "--seed", "42",
-                          "plan", "--level", "3"};
+    const char* argv[] = {"rollway-sim", "--data", data.c_str(), "--assets", assets.c_str(),
+                          "--seed",      "42",     "plan",       "--level",  "3"};
     engine::LogCapture quiet;
     auto startup = engine::StartApp(10, argv, {.openLogFile = true, .openStore = true, .defaultSeed = {}});
     ASSERT_TRUE(startup);

@@ -14,7 +14,8 @@ TEST(Log, CaptureSeesEachLevelWithItsTag) {
     engine::Log::Info("loaded");
     engine::Log::Warning("slow frame");
     engine::Log::Error("配置表错误");
-    EXPECT_EQ(capture.Formatted(), (std::vector<std::string>{"[I] loaded", "[W] slow frame", "[E] 配置表错误"}));
+    EXPECT_EQ(capture.Formatted(),
+              (std::vector<std::string>{"[I] loaded", "[W] slow frame", "[E] 配置表错误"}));
     EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
 }
 

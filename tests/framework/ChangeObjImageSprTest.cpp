@@ -1,4 +1,3 @@
-#include "framework/Utils.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
@@ -6,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Utils.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -17,8 +17,9 @@ TEST(Utils, ChangeObjImageSprSwapsThePictureAndTakesItsSizeOnlyWhenAsked) {
     {
         // Only the header is read: the signature and the header chunk of a 37 x 12 picture.
         std::ofstream png(dir.File("UI/Flag/312.png"), std::ios::binary);
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0,  13, 'I', 'H', 'D',
-                                      'R',  0,   0,   0,   37,   0,    0,    0,    12, 8, 6, 0,  0,   0};
+        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0,
+                                      0,    13,  'I', 'H', 'D',  'R',  0,    0,    0, 37,
+                                      0,    0,   0,   12,  8,    6,    0,    0,    0};
         png.write(reinterpret_cast<const char*>(head), sizeof head);
     }
     engine::Resources& resources = engine::Resources::Global();

@@ -1,8 +1,8 @@
 #include "framework/CommonFunc.h"
-#include "framework/DebugTool.h"
-#include "framework/Utils.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "framework/DebugTool.h"
+#include "framework/Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "framework/CommonFunc.h"
 #include "engine/Device.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
+#include "framework/CommonFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "framework/GameQualityMgr.h"
-#include "framework/QualitySettingMgr.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/Quality.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "framework/GameQualityMgr.h"
+#include "framework/QualitySettingMgr.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ TEST_F(QualityFixture, ThresholdsAreInclusiveAtTheirLowerBound) {
     const struct {
         float average;
         int level;
-    } cases[] = {{39.99f, 1}, {40, 2}, {43.9f, 2}, {44, 3}, {48, 4}, {50.9f, 4}, {51, 5}, {54.99f, 5}, {55, 6}};
+    } cases[] = {{39.99f, 1}, {40, 2}, {43.9f, 2},  {44, 3}, {48, 4},
+                 {50.9f, 4},  {51, 5}, {54.99f, 5}, {55, 6}};
     for (const auto& c : cases) {
         EXPECT_EQ(GameQualityMgr::LevelForFrameRate(c.average), c.level) << c.average;
     }

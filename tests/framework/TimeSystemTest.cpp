@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "framework/EventClass.h"
 #include "engine/Event.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "framework/EventClass.h"
 
 using engine::Node;
 

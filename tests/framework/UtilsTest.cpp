@@ -1,10 +1,10 @@
-#include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "engine/store/Prefs.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/WallClock.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "framework/CommonFunc.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -63,8 +63,8 @@ TEST(CommonFunc, GetNumShowStrTable) {
     const struct {
         int64_t num;
         const char* text;
-    } cases[] = {{0, "0"},         {999, "999"},         {1000, "1000"},       {1001, "1.0K"},
-                 {1500, "1.5K"},   {999999, "1000.0K"},  {1000000, "1000.0K"}, {1000001, "1.0M"},
+    } cases[] = {{0, "0"},          {999, "999"},         {1000, "1000"},       {1001, "1.0K"},
+                 {1500, "1.5K"},    {999999, "1000.0K"},  {1000000, "1000.0K"}, {1000001, "1.0M"},
                  {2500000, "2.5M"}, {123456789, "123.5M"}};
     for (const auto& c : cases) {
         EXPECT_EQ(CommonFunc::GetNumShowStr(c.num), c.text) << c.num;
@@ -140,7 +140,8 @@ TEST(Utils, GetFilesMatchesPatternsAndMissingFolderGivesNothing) {
     std::ofstream(dir.File("b.txt")) << "x";
     std::ofstream(dir.File("sub/c.json")) << "[]";
     EXPECT_EQ(Utils::GetFiles(dir.Path().string(), "*.json")->size(), 1u);
-    EXPECT_EQ(Utils::GetFiles(dir.Path().string(), "*.json", FrameWork::SearchOption::AllDirectories)->size(), 2u);
+    EXPECT_EQ(Utils::GetFiles(dir.Path().string(), "*.json", FrameWork::SearchOption::AllDirectories)->size(),
+              2u);
     EXPECT_EQ(Utils::GetFiles(dir.File("nope"), "*"), std::nullopt);
 }
 

@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Device.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Md5.h"
+#include "engine/core/Core.h"
+#include "engine/net/HttpClient.h"
 #include "framework/ClassObjectPool.h"
 #include "framework/PoolManager.h"
 #include "online/DeviceUtil.h"
@@ -12,12 +18,6 @@
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
 #include "online/RetValue.h"
-#include "engine/Device.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
-#include "engine/Md5.h"
-#include "engine/core/Core.h"
-#include "engine/net/HttpClient.h"
 #include "support/HttpPump.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "online/ServerDataMgr.h"
 #include "engine/Log.h"
 #include "engine/Md5.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/core/Core.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "online/ServerDataMgr.h"
 #include "support/HttpPump.h"
 #include "support/LocalHttpServer.h"
 
@@ -232,10 +232,10 @@ TEST_F(ServerDataMgrTest, ReplyMembersThatAreNotReadAreIgnoredWhateverTheirType)
 TEST_F(ServerDataMgrTest, RedirectedDeeplyNestedAndOversizedRepliesFailLikeABadReply) {
     const std::string ok = R"({"result":0,"intValue":12})";
     Reply(server, "/redirect/getData", ok, 302);
-    Reply(server, "/deep/getData", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') +
-                                       ",\"result\":0,\"intValue\":12}");
-    Reply(server, "/big/getData", R"({"result":0,"intValue":12,"strValue":")" + std::string(2 << 20, 'x') +
-                                      "\"}");
+    Reply(server, "/deep/getData",
+          "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + ",\"result\":0,\"intValue\":12}");
+    Reply(server, "/big/getData",
+          R"({"result":0,"intValue":12,"strValue":")" + std::string(2 << 20, 'x') + "\"}");
     for (const std::string prefix : {"/redirect", "/deep", "/big"}) {
         log.Clear();
         mgr->ipPort = server.BaseUrl() + prefix;

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "online/ServerDataMgr.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Core.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "config/CfgMgr.h"
-#include "online/HttpCallBackArgs.h"
 #include "engine/Device.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
+#include "online/HttpCallBackArgs.h"
 #include "profile/ProfileWorld.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

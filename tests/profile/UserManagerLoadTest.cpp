@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "config/MallItemCfg.h"
-#include "framework/Utils.h"
 #include "engine/Log.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
+#include "framework/Utils.h"
 #include "profile/ProfileWorld.h"
 #include "server/GameServer.h"
 #include "support/GameServerFake.h"

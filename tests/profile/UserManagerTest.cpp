@@ -5,12 +5,12 @@
 #include <climits>
 #include <functional>
 
-#include "framework/Utils.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/Settings.h"
 #include "engine/WallClock.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
+#include "framework/Utils.h"
 #include "profile/ProfileWorld.h"
 #include "support/TempDir.h"
 

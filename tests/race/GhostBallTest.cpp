@@ -29,7 +29,8 @@ std::string Sim(const std::string& args) {
 
 TEST(GhostBallTest, TheGapReadsInTenthsWithItsSign) {
     const std::pair<double, const char*> cases[] = {
-        {0.8, "+0.8 s"}, {-1.2, "\u22121.2 s"}, {0.04, "0.0 s"}, {-0.04, "0.0 s"}, {12.25, "+12.3 s"}, {-0.05, "\u22120.1 s"},
+        {0.8, "+0.8 s"},  {-1.2, "\u22121.2 s"}, {0.04, "0.0 s"},
+        {-0.04, "0.0 s"}, {12.25, "+12.3 s"},    {-0.05, "\u22120.1 s"},
     };
     for (const auto& [gap, text] : cases) {
         EXPECT_EQ(GhostBall::GapText(gap), text) << gap;
@@ -64,7 +65,8 @@ TEST(GhostBallTest, AGhostChangesNothingInTheRace) {
     std::ifstream in(dir.File("log"));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int marker = 1; marker <= GhostBall::kMarkers; ++marker) {
-        const std::regex line("Ghost: marker " + std::to_string(marker) + " of 4, (\\+|\u2212)?[0-9]+\\.[0-9] s");
+        const std::regex line("Ghost: marker " + std::to_string(marker) +
+                              " of 4, (\\+|\u2212)?[0-9]+\\.[0-9] s");
         EXPECT_TRUE(std::regex_search(log, line)) << marker;
     }
 }

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "online/ServerDataMgr.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Core.h"
+#include "engine/store/PlayerPrefs.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "support/TempDir.h"

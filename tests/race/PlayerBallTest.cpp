@@ -3,9 +3,9 @@
 
 #include "RaceWorld.h"
 #include "bridge/AllSdkManager.h"
-#include "config/CfgChecker.h"
 #include "bridge/DesktopNativeHost.h"
 #include "bridge/NativeContract.h"
+#include "config/CfgChecker.h"
 #include "engine/render/MeshRenderer.h"
 #include "sound/GameAudioMgr.h"
 

@@ -148,8 +148,8 @@ TEST_P(ReplayCommandTest, TheReplayPrintsTheRacesLine) {
     const auto [level, seed] = GetParam();
     testsupport::TempDir dir;
     const std::string file = dir.File("race.rwr");
-    const std::string raced =
-        Sim("--seed " + std::to_string(seed) + " race --level " + std::to_string(level) + " --record " + file);
+    const std::string raced = Sim("--seed " + std::to_string(seed) + " race --level " +
+                                  std::to_string(level) + " --record " + file);
     ASSERT_NE(raced.find("\"finished\""), std::string::npos) << raced;
     EXPECT_EQ(Sim("replay " + file), raced);
     EXPECT_LT(std::filesystem::file_size(file), 8u * 1024u);
@@ -160,9 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReplayCommandTest,
 
 TEST(ReplayCommandTest, AnUnreadableOrDamagedFileIsRefusedInOneLine) {
     testsupport::TempDir dir;
-    {
-        std::ofstream(dir.File("bad.rwr"), std::ios::binary) << "RWRP and then nothing that reads";
-    }
+    { std::ofstream(dir.File("bad.rwr"), std::ios::binary) << "RWRP and then nothing that reads"; }
     int code = 0;
     std::string out = Sim("replay " + dir.File("bad.rwr") + " 2>&1", &code);
     EXPECT_NE(code, 0);
@@ -180,11 +178,10 @@ struct SessionRace {
 };
 
 SessionRace RaceInTheGame(const testsupport::TempDir& dir, const std::string& script, bool autopilot) {
-    {
-        std::ofstream(dir.File("race.play")) << script;
-    }
-    std::vector<std::string> args = {"--headless", "--scene", "Game", "--seed", "5", "--data", dir.File("data"),
-                                     "--play-script", dir.File("race.play")};
+    { std::ofstream(dir.File("race.play")) << script; }
+    std::vector<std::string> args = {
+        "--headless",         "--scene", "Game", "--seed", "5", "--data", dir.File("data"), "--play-script",
+        dir.File("race.play")};
     if (autopilot) {
         args.push_back("--autopilot");
     }
@@ -193,7 +190,8 @@ SessionRace RaceInTheGame(const testsupport::TempDir& dir, const std::string& sc
     EXPECT_EQ(run.status, 0) << run.log;
     std::smatch m;
     if (!std::regex_search(run.log, m, std::regex(R"(Race over: (\{[^\n]*\}))"))) {
-        ADD_FAILURE() << "no race ended:\n" << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+        ADD_FAILURE() << "no race ended:\n"
+                      << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
         return race;
     }
     race.logged = m[1].str() + "\n";
@@ -234,8 +232,8 @@ TEST(ReplaySessionTest, APausedRacePlaysBack) {
 // lane), then the revive taken, or the offer left to its countdown.
 TEST(ReplaySessionTest, ARevivedRaceInTheGamePlaysBack) {
     testsupport::TempDir dir;
-    const SessionRace race =
-        RaceInTheGame(dir, "wait 1\ndrag 0 0.3\nwaitfor Revive 60\nwait 1\npress Revive\nwait 62\nquit\n", false);
+    const SessionRace race = RaceInTheGame(
+        dir, "wait 1\ndrag 0 0.3\nwaitfor Revive 60\nwait 1\npress Revive\nwait 62\nquit\n", false);
     EXPECT_NE(race.logged.find(R"("crashes":1)"), std::string::npos) << race.logged;
     EXPECT_EQ(race.replayed, race.logged);
 }
@@ -257,7 +255,8 @@ TEST(ReplaySessionTest, TheShieldTryOutPlaysBack) {
 
 TEST(ReplaySessionTest, AnOfferLeftToItsCountdownPlaysBack) {
     testsupport::TempDir dir;
-    const SessionRace race = RaceInTheGame(dir, "wait 1\ndrag 0 0.3\nwaitfor Revive 60\nwait 8\nquit\n", false);
+    const SessionRace race =
+        RaceInTheGame(dir, "wait 1\ndrag 0 0.3\nwaitfor Revive 60\nwait 8\nquit\n", false);
     EXPECT_NE(race.logged.find(R"("finished":false,"rank")"), std::string::npos) << race.logged;
     EXPECT_EQ(race.replayed, race.logged);
     // An unfinished race is kept as the last one, never as a best.

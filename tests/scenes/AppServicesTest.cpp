@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "online/ServerDataMgr.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/Core.h"
+#include "engine/store/PlayerPrefs.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "storage/LocalDataMgr.h"

@@ -4,15 +4,15 @@
 
 #include "ui/screens/race/GameSceneUI.h"
 
-#include "framework/GameQualityMgr.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/render/Quality.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "framework/GameQualityMgr.h"
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "ui/ScreenWorld.h"

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "config/ObjType.h"
-#include "engine/core/Core.h"
 #include "engine/Resources.h"
+#include "engine/core/Core.h"
 #include "engine/core/Placeholder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -313,7 +313,8 @@ TEST_F(TrackTemplatesTest, EachThemeHasARoadPieceOfFiveLanesAndItsOwnSky) {
             if (part->name() == "Ground") {
                 ++grounds;
                 const bool left = part->position().x < 0.0f;
-                EXPECT_EQ(texture(part), fmt::format("Game/RoadSkin/{}/ground_{}", skin, left ? "left" : "right"));
+                EXPECT_EQ(texture(part),
+                          fmt::format("Game/RoadSkin/{}/ground_{}", skin, left ? "left" : "right"));
                 EXPECT_LT(part->position().y, 0.0f);
                 EXPECT_GE(std::fabs(part->position().x) - part->lossyScale().x / 2.0f, 2.5f);
             }
@@ -333,7 +334,7 @@ namespace {
 
 // Every drawn part under a node, with the corners of its mesh's unit box in the world.
 void EachPart(engine::Node& node, const std::function<void(const engine::Node&, const engine::MeshRenderer&,
-                                                          glm::vec3, glm::vec3)>& visit) {
+                                                           glm::vec3, glm::vec3)>& visit) {
     if (const auto* drawn = node.GetComponent<engine::MeshRenderer>()) {
         glm::vec3 lo(1e9f);
         glm::vec3 hi(-1e9f);
@@ -371,13 +372,14 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
         // Behind the start line too, where the ring has no pieces yet.
         bool underRoadAhead = false;
         bool underRoadBehind = false;
-        EachPart(*ground, [&](const engine::Node&, const engine::MeshRenderer& r, glm::vec3 lo, glm::vec3 hi) {
-            EXPECT_EQ(r.mesh, engine::Mesh::Plane);
-            EXPECT_LT(hi.y, 0.0f);
-            const bool road = lo.x <= -2.5f && hi.x >= 2.5f;
-            underRoadAhead = underRoadAhead || (road && lo.z <= 40.0f && hi.z >= 250.0f);
-            underRoadBehind = underRoadBehind || (road && lo.z <= -30.0f && hi.z >= 0.0f);
-        });
+        EachPart(*ground,
+                 [&](const engine::Node&, const engine::MeshRenderer& r, glm::vec3 lo, glm::vec3 hi) {
+                     EXPECT_EQ(r.mesh, engine::Mesh::Plane);
+                     EXPECT_LT(hi.y, 0.0f);
+                     const bool road = lo.x <= -2.5f && hi.x >= 2.5f;
+                     underRoadAhead = underRoadAhead || (road && lo.z <= 40.0f && hi.z >= 250.0f);
+                     underRoadBehind = underRoadBehind || (road && lo.z <= -30.0f && hi.z >= 0.0f);
+                 });
         EXPECT_TRUE(underRoadAhead);
         EXPECT_TRUE(underRoadBehind);
 
@@ -386,14 +388,15 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
             engine::Node* block = engine::Instantiate(fmt::format("Game/Scenery/{}/Block{}", skin, blocks));
             built.push_back(block);
             int props = 0;
-            EachPart(*block, [&](const engine::Node& part, const engine::MeshRenderer&, glm::vec3 lo, glm::vec3 hi) {
-                ++props;
-                // Beside the road and its kerbs, or high over the racers (a lamp, a gantry's beam).
-                const bool clear = lo.x >= 2.8f || hi.x <= -2.8f || lo.y >= 3.5f;
-                EXPECT_TRUE(clear) << part.name() << " stands on the road";
-                EXPECT_GE(lo.z, 0.0f) << part.name();
-                EXPECT_LE(hi.z, 40.0f) << part.name();
-            });
+            EachPart(*block,
+                     [&](const engine::Node& part, const engine::MeshRenderer&, glm::vec3 lo, glm::vec3 hi) {
+                         ++props;
+                         // Beside the road and its kerbs, or high over the racers (a lamp, a gantry's beam).
+                         const bool clear = lo.x >= 2.8f || hi.x <= -2.8f || lo.y >= 3.5f;
+                         EXPECT_TRUE(clear) << part.name() << " stands on the road";
+                         EXPECT_GE(lo.z, 0.0f) << part.name();
+                         EXPECT_LE(hi.z, 40.0f) << part.name();
+                     });
             EXPECT_GT(props, 0);
             EXPECT_TRUE(block->GetComponentsInChildren<engine::Collider>(true).empty())
                 << "scenery never stops a racer";
@@ -405,13 +408,14 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
         }
         // Every texture a part names was drawn by the build.
         for (engine::Node* node : built) {
-            EachPart(*node, [&](const engine::Node& part, const engine::MeshRenderer& r, glm::vec3, glm::vec3) {
-                const std::string& texture = r.material.mainTexture();
-                if (!texture.empty()) {
-                    EXPECT_TRUE(engine::Resources::Global().ResolveFile(texture, {".png"}).has_value())
-                        << part.name() << ": " << texture;
-                }
-            });
+            EachPart(
+                *node, [&](const engine::Node& part, const engine::MeshRenderer& r, glm::vec3, glm::vec3) {
+                    const std::string& texture = r.material.mainTexture();
+                    if (!texture.empty()) {
+                        EXPECT_TRUE(engine::Resources::Global().ResolveFile(texture, {".png"}).has_value())
+                            << part.name() << ": " << texture;
+                    }
+                });
         }
     }
 }

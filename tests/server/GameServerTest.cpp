@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "SignedQuery.h"
-#include "online/ServerDataMgr.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/core/Core.h"
 #include "engine/net/HttpClient.h"
+#include "online/ServerDataMgr.h"
 #include "server/ServerStore.h"
 #include "support/HttpPump.h"
 

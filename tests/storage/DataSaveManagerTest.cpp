@@ -7,10 +7,10 @@
 #include "framework/Utils.h"
 
 #include "engine/Log.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/core/Core.h"
 #include "engine/net/HttpClient.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 #include "support/GameServerFake.h"
 #include "support/LocalHttpServer.h"
 #include "support/TempDir.h"

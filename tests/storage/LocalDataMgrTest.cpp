@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Core.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
-#include "engine/core/Core.h"
 #include "storage/LocalKeys.h"
 #include "support/TempDir.h"
 

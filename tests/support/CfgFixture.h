@@ -13,11 +13,11 @@
 
 #include "config/CfgMgr.h"
 #include "engine/Device.h"
-#include "engine/store/PlayerPrefs.h"
-#include "engine/store/Prefs.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/store/Prefs.h"
 #include "support/TempDir.h"
 
 namespace testsupport {

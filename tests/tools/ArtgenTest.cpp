@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The tool's exit code and what it wrote on stderr.
-int RunArtgen(const fs::path& src, const fs::path& out, std::string* errors, const std::string& flagsOf = "") {
+int RunArtgen(const fs::path& src, const fs::path& out, std::string* errors,
+              const std::string& flagsOf = "") {
     // The build tree holds the generated assets and the tools.
     const fs::path tool = fs::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-artgen";
     const std::string log = (out.parent_path() / "artgen.err").string();
@@ -97,7 +98,8 @@ TEST(Artgen, DrawsEveryCountrysFlagAndFlagBall) {
     const fs::path src = dir.Path() / "Art";
     const fs::path out = dir.Path() / "out";
     fs::create_directories(src);
-    fs::copy(fs::path(ROLLWAY_DEFAULT_ASSETS_DIR) / "Art" / "_parts", src / "_parts", fs::copy_options::recursive);
+    fs::copy(fs::path(ROLLWAY_DEFAULT_ASSETS_DIR) / "Art" / "_parts", src / "_parts",
+             fs::copy_options::recursive);
     const fs::path table = dir.Path() / "countries.json";
     Write(table, R"([{"ID": "101", "Name": "China", "Explain": "CN"},
  {"ID": "435", "Name": "Kosovo", "Explain": "XK"}])");
@@ -111,7 +113,9 @@ TEST(Artgen, DrawsEveryCountrysFlagAndFlagBall) {
         EXPECT_EQ(engine::PictureSize(built, "UI/FlagBall/flagball-" + id), glm::ivec2(160, 160));
     }
 
-    Write(table, R"([{"ID": "101", "Name": "China", "Explain": "CN"}, {"ID": "999", "Name": "Nowhere", "Explain": "QQ"}])");
+    Write(
+        table,
+        R"([{"ID": "101", "Name": "China", "Explain": "CN"}, {"ID": "999", "Name": "Nowhere", "Explain": "QQ"}])");
     EXPECT_NE(RunArtgen(src, dir.Path() / "out2", &errors, table.string()), 0);
     EXPECT_NE(errors.find("999"), std::string::npos) << errors;
 }

@@ -89,7 +89,8 @@ cairo_surface_t* FlagPicture(const std::string& svg, std::string* error) {
 // Flags whose mark sits in the canton (a star, a sun, a cross) show their hoist half on the ball:
 // the middle of them is a plain field.
 bool HoistOnBall(const std::string& code) {
-    static const std::array<std::string_view, 10> kHoist{"cn", "us", "my", "lr", "tg", "uy", "cl", "gr", "ws", "mh"};
+    static const std::array<std::string_view, 10> kHoist{"cn", "us", "my", "lr", "tg",
+                                                         "uy", "cl", "gr", "ws", "mh"};
     return std::find(kHoist.begin(), kHoist.end(), code) != kHoist.end();
 }
 
@@ -125,8 +126,8 @@ cairo_surface_t* FlagBallPicture(const std::string& svg, const std::string& unde
 }
 
 struct Country {
-    std::string id;   // "101", or "neutral"
-    fs::path source;  // the flag's SVG
+    std::string id;  // "101", or "neutral"
+    fs::path source; // the flag's SVG
     bool hoist = false;
 };
 

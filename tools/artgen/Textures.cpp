@@ -43,10 +43,13 @@ Rgb Mix(const Rgb& a, const Rgb& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb Scale(const Rgb& a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+Rgb Scale(const Rgb& a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
 
 float Hash(int x, int y, int seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u +
                       static_cast<std::uint32_t>(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
@@ -97,8 +100,9 @@ public:
     void Paint(const std::function<Rgb(float, float)>& f) {
         for (int y = 0; y < h_; ++y) {
             for (int x = 0; x < w_; ++x) {
-                px_[static_cast<size_t>(y * w_ + x)] = f((static_cast<float>(x) + 0.5f) / static_cast<float>(w_),
-                                                        (static_cast<float>(y) + 0.5f) / static_cast<float>(h_));
+                px_[static_cast<size_t>(y * w_ + x)] =
+                    f((static_cast<float>(x) + 0.5f) / static_cast<float>(w_),
+                      (static_cast<float>(y) + 0.5f) / static_cast<float>(h_));
             }
         }
     }
@@ -108,7 +112,9 @@ public:
         cairo_surface_flush(s);
         unsigned char* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        auto byte = [](float c) { return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        auto byte = [](float c) {
+            return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
         for (int y = 0; y < h_; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
             for (int x = 0; x < w_; ++x) {
@@ -129,9 +135,9 @@ private:
 
 // How a theme's surfaces look.
 struct Look {
-    Rgb road;       // the road's surface
-    Rgb mark;       // lane marks
-    Rgb edge;       // the edge lines
+    Rgb road;        // the road's surface
+    Rgb mark;        // lane marks
+    Rgb edge;        // the edge lines
     bool solidMarks; // lane lines drawn whole (the stadium's running track) instead of dashed
     Rgb kerb, kerbAlt;
     bool glow; // marks glow (the night theme)
@@ -158,7 +164,8 @@ Rgb RoadTexel(int theme, float u, float v) {
         const float seam = ToGrid(z, 0.5f);
         const float plank = Hash(static_cast<int>(z / 0.5f), 0, 5) - 0.5f;
         const float fibre = Noise(u * 0.25f, v, 128, 9) - 0.5f;
-        c = Scale(c, (1.0f + 0.16f * plank + 0.12f * fibre) * (1.0f - 0.45f * Band(seam, -1.0f, 0.02f, 0.02f)));
+        c = Scale(c,
+                  (1.0f + 0.16f * plank + 0.12f * fibre) * (1.0f - 0.45f * Band(seam, -1.0f, 0.02f, 0.02f)));
     } else if (theme == 5) { // metal plates with thin seams
         const float seam = std::min(ToGrid(x + 2.5f, 1.25f), ToGrid(z, 1.25f));
         c = Mix(c, Hex(0x2b3470), 0.8f * Band(seam, -1.0f, 0.02f, 0.015f));
@@ -225,7 +232,9 @@ Rgb GroundTexel(int theme, float x, float u, float v) {
         return Mix(c, Hex(0xffffff), Band(ax, 4.3f, 4.45f, 0.04f));
     }
     case 2: { // pavement slabs, a kerb stone, then the plaza of the city blocks
-        Rgb slab = Scale(Hex(0xc9c6c0), 1.0f + 0.12f * grain + 0.1f * (Hash(static_cast<int>(x), static_cast<int>(z), 4) - 0.5f));
+        Rgb slab =
+            Scale(Hex(0xc9c6c0),
+                  1.0f + 0.12f * grain + 0.1f * (Hash(static_cast<int>(x), static_cast<int>(z), 4) - 0.5f));
         const float joint = std::min(ToGrid(x, 1.0f), ToGrid(z, 1.0f));
         slab = Scale(slab, 1.0f - 0.3f * Band(joint, -1.0f, 0.03f, 0.02f));
         Rgb plaza = Scale(Hex(0x9b9a98), 1.0f + 0.15f * grain);
@@ -264,7 +273,8 @@ Rgb GroundTexel(int theme, float x, float u, float v) {
     default: { // dark plates and a glowing grid
         Rgb c = Scale(Hex(0x101536), 1.0f + 0.25f * grain);
         const float line = std::min(ToGrid(x + 2.5f, 2.5f), ToGrid(z, 2.5f));
-        c = Mix(c, Hex(0x3ef2ff), 0.9f * Band(line, -1.0f, 0.03f, 0.03f) + 0.25f * std::exp(-line * line / 0.04f));
+        c = Mix(c, Hex(0x3ef2ff),
+                0.9f * Band(line, -1.0f, 0.03f, 0.03f) + 0.25f * std::exp(-line * line / 0.04f));
         // Every third plate of the outer rows glows faintly in violet.
         const bool lit = Hash(static_cast<int>(std::floor((x + 2.5f) / 2.5f)), 1, 17) > 0.72f;
         return Mix(c, Hex(0x6a3cff), lit && ax > 5.0f ? 0.18f : 0.0f);
@@ -276,8 +286,8 @@ Rgb GroundTexel(int theme, float x, float u, float v) {
 Rgb CrowdTexel(float u, float vUp) {
     // 8 rows of seats, 32 spectators a row, each a dot of a shirt colour over a seat.
     const float v = 1.0f - vUp;
-    static const Rgb kShirts[] = {Hex(0xff5a5f), Hex(0x3a86ff), Hex(0xffd23f), Hex(0xffffff), Hex(0x22b573),
-                                  Hex(0xff9f1c), Hex(0x9b5de5), Hex(0x1d3557)};
+    static const Rgb kShirts[] = {Hex(0xff5a5f), Hex(0x3a86ff), Hex(0xffd23f), Hex(0xffffff),
+                                  Hex(0x22b573), Hex(0xff9f1c), Hex(0x9b5de5), Hex(0x1d3557)};
     const float row = v * 8.0f;
     const float col = u * 32.0f;
     const int r = static_cast<int>(row);
@@ -347,12 +357,14 @@ Rgb TowerTexel(float u, float v) {
     // Dark glass with glowing bands and a lit frame (white, tinted per tower).
     const float band = std::exp(-std::pow((v * 10.0f - std::floor(v * 10.0f) - 0.5f) / 0.08f, 2.0f));
     const float frame = std::max(Band(ToGrid(u, 0.25f), -1.0f, 0.01f, 0.01f) * 0.5f, band);
-    return Mix(Hex(0x171a33), Hex(0xffffff), std::clamp(frame, 0.0f, 1.0f) * (0.7f + 0.3f * Noise(u, v, 8, 2)));
+    return Mix(Hex(0x171a33), Hex(0xffffff),
+               std::clamp(frame, 0.0f, 1.0f) * (0.7f + 0.3f * Noise(u, v, 8, 2)));
 }
 
 Rgb TrunkTexel(float u, float v) {
     const float ring = ToGrid(v * 12.0f, 1.0f);
-    return Scale(Mix(Hex(0x8b5a2b), Hex(0xb07b45), Fbm(u, v, 16, 4)), 1.0f - 0.4f * Band(ring, -1.0f, 0.12f, 0.06f));
+    return Scale(Mix(Hex(0x8b5a2b), Hex(0xb07b45), Fbm(u, v, 16, 4)),
+                 1.0f - 0.4f * Band(ring, -1.0f, 0.12f, 0.06f));
 }
 
 } // namespace
@@ -370,18 +382,25 @@ int WriteTextures(const fs::path& out, std::string* error) {
     };
     for (int theme = 1; theme <= 5; ++theme) {
         const std::string dir = "Game/RoadSkin/" + std::to_string(theme) + "/";
-        if (!write(512, 512, [theme](float u, float v) { return RoadTexel(theme, u, v); }, dir + "road") ||
-            !write(64, 256, [theme](float u, float v) { return KerbTexel(theme, u, v); }, dir + "kerb") ||
-            !write(512, 128, [theme](float u, float v) { return GroundTexel(theme, -30.0f + 27.2f * u, u, v); },
-                   dir + "ground_left") ||
-            !write(512, 128, [theme](float u, float v) { return GroundTexel(theme, 2.8f + 27.2f * u, u, v); },
-                   dir + "ground_right")) {
+        if (!write(
+                512, 512, [theme](float u, float v) { return RoadTexel(theme, u, v); }, dir + "road") ||
+            !write(
+                64, 256, [theme](float u, float v) { return KerbTexel(theme, u, v); }, dir + "kerb") ||
+            !write(
+                512, 128, [theme](float u, float v) { return GroundTexel(theme, -30.0f + 27.2f * u, u, v); },
+                dir + "ground_left") ||
+            !write(
+                512, 128, [theme](float u, float v) { return GroundTexel(theme, 2.8f + 27.2f * u, u, v); },
+                dir + "ground_right")) {
             return -1;
         }
     }
-    if (!write(512, 256, CrowdTexel, "Game/Scenery/crowd") || !write(256, 256, WindowsTexel, "Game/Scenery/windows") ||
-        !write(1024, 64, TyresTexel, "Game/Scenery/tyres") || !write(512, 64, BannerTexel, "Game/Scenery/banner") ||
-        !write(128, 256, TowerTexel, "Game/Scenery/tower") || !write(64, 128, TrunkTexel, "Game/Scenery/trunk")) {
+    if (!write(512, 256, CrowdTexel, "Game/Scenery/crowd") ||
+        !write(256, 256, WindowsTexel, "Game/Scenery/windows") ||
+        !write(1024, 64, TyresTexel, "Game/Scenery/tyres") ||
+        !write(512, 64, BannerTexel, "Game/Scenery/banner") ||
+        !write(128, 256, TowerTexel, "Game/Scenery/tower") ||
+        !write(64, 128, TrunkTexel, "Game/Scenery/trunk")) {
         return -1;
     }
     return written;

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     if (argc == 6 && std::string(argv[1]) == "--flags") {
         const fs::path src = argv[4];
         std::string error;
-        const int n = art::WriteFlags(argv[2], argv[3], src / "_parts/flags", src / "_parts", argv[5], &error);
+        const int n =
+            art::WriteFlags(argv[2], argv[3], src / "_parts/flags", src / "_parts", argv[5], &error);
         if (n < 0) {
             std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
             return 1;
@@ -39,7 +40,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rollway-artgen SRC_DIR OUT_DIR | --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: rollway-artgen SRC_DIR OUT_DIR | --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR\n");
         return 2;
     }
     const fs::path src = argv[1];
@@ -86,7 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("rollway-artgen: %d pictures from SVG sources, %d from families, %d textures\n", written, families,
-                textures);
+    std::printf("rollway-artgen: %d pictures from SVG sources, %d from families, %d textures\n", written,
+                families, textures);
     return 0;
 }

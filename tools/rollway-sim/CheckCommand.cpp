@@ -9,11 +9,11 @@
 #include "config/CfgChecker.h"
 #include "config/CfgMgr.h"
 #include "config/CountryNameCfg.h"
-#include "framework/CommonFunc.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "framework/CommonFunc.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void CheckFlags(const CfgMgr& cfg, CfgChecker& checker) {
         for (const std::string& picture :
              {"UI/Flag/" + std::to_string(id), "UI/FlagBall/flagball-" + std::to_string(id)}) {
             if (!engine::Resources::Global().ResolveFile(picture, {".png"})) {
-                checker.Add({cfg.GetCfgPath(true, "国家"), id, "country " + row->name + " has no flag picture " + picture});
+                checker.Add({cfg.GetCfgPath(true, "国家"), id,
+                             "country " + row->name + " has no flag picture " + picture});
             }
         }
     }

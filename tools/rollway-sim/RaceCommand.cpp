@@ -10,8 +10,8 @@
 // replay FILE: the same boot, then the race the replay holds (its seed, level, theme, steering and
 // taps), and the same line as race. A file of another build, or a damaged one, is refused (exit 1).
 #include <algorithm>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,22 +21,23 @@
 #include "config/CfgMgr.h"
 #include "config/CfgRead.h"
 #include "config/LevelCfg.h"
-#include "online/ServerDataMgr.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
+#include "online/ServerDataMgr.h"
 #include "profile/UserManager.h"
-#include "scenes/AppServices.h"
 #include "race/GhostBall.h"
 #include "race/RaceRecorder.h"
+#include "scenes/AppServices.h"
 #include "scenes/HeadlessRace.h"
 
 namespace {
 
 // The first scene's objects as boot makes them, logged in; then the race, with the replay when one
 // is given. The process's exit code.
-int RunRace(const char* command, int level, bool revive, const Replay* replay, const std::string& recordPath) {
+int RunRace(const char* command, int level, bool revive, const Replay* replay,
+            const std::string& recordPath) {
     const engine::Settings& settings = engine::Settings::Global();
     // The game server is used only when the settings name one; otherwise the client runs locally.
     const bool useServer =
@@ -55,8 +56,8 @@ int RunRace(const char* command, int level, bool revive, const Replay* replay, c
             first = first == 0 ? id : std::min(first, id);
             last = std::max(last, id);
         }
-        std::fprintf(stderr, "%s: level %d has no row in the level table (its levels are %d to %d)\n", command,
-                     level, first, last);
+        std::fprintf(stderr, "%s: level %d has no row in the level table (its levels are %d to %d)\n",
+                     command, level, first, last);
         return 1;
     }
     if (ServerDataMgr::Ins != nullptr) {
@@ -81,7 +82,8 @@ int RunRace(const char* command, int level, bool revive, const Replay* replay, c
     race.replay = replay;
     const RaceResult result = race.Run();
     if (!race.Started()) {
-        std::fprintf(stderr, "%s: level %d could not be started (see the track's error above)\n", command, level);
+        std::fprintf(stderr, "%s: level %d could not be started (see the track's error above)\n", command,
+                     level);
         return 1;
     }
     if (!recordPath.empty()) {

@@ -13,9 +13,9 @@
 #include "SimCommands.h"
 #include "engine/AppStartup.h"
 #include "engine/CommandLine.h"
+#include "engine/Random.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
-#include "engine/Random.h"
 
 namespace {
 

@@ -51,7 +51,8 @@ void RegisterGhostGallery() {
                 ghost.ghost.push_back({-1.0f, z0 + player->baseRunSpeed * 1.1f * t});
             }
             GhostBall::RaceNextAgainst(std::move(ghost));
-            GhostBall* g = BuildGhostBall(*scene, player, RaceRecorder::Current(), hud != nullptr ? &hud->node() : nullptr);
+            GhostBall* g = BuildGhostBall(*scene, player, RaceRecorder::Current(),
+                                          hud != nullptr ? &hud->node() : nullptr);
             if (g != nullptr && g->gapText) {
                 // The gap as a marker shows it.
                 g->gapSeconds = 1000.0f;

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Node.h"
-#include "engine/render/ParticleSystem.h"
 #include "backends/gl/GlApi.h"
 #include "backends/gl/GlShader.h"
 #include "backends/gl/GlShaderSources.h"
 #include "backends/gl/TextureCache.h"
+#include "engine/core/Node.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 
@@ -72,11 +72,14 @@ bool GlParticles::Build(const char* version) {
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     std::vector<std::uint16_t> indices;
     indices.reserve(static_cast<size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
@@ -200,8 +203,9 @@ int GlParticles::Draw(const Engine& engine, const View& v, TextureCache& texture
             glBindTexture(GL_TEXTURE_2D, textures.Get(texture));
             glUniform1f(m.textured, 1.0f);
         }
-        glDrawElements(GL_TRIANGLES, b.count * 6, GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(std::uint16_t)));
+        glDrawElements(
+            GL_TRIANGLES, b.count * 6, GL_UNSIGNED_SHORT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.first) * 6 * sizeof(std::uint16_t)));
         ++draws;
     }
     glDepthMask(GL_TRUE);

@@ -1,11 +1,10 @@
 #include "backends/gl/GlShader.h"
 
-
 #include <array>
 #include <string>
 
-#include "engine/Log.h"
 #include "backends/gl/GlApi.h"
+#include "engine/Log.h"
 
 namespace engine::gl {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/Resources.h"
 #include "backends/gl/TextureCache.h"
+#include "engine/Resources.h"
 
 namespace engine {
 

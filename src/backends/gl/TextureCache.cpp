@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/gl/GlApi.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/ImageFile.h"
-#include "backends/gl/GlApi.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
-// GL textures loaded from PNG files (platform/render/ImageFile.h), one per resource path, kept until the cache
-// goes. A path that cannot be loaded logs one error line and gets the shared placeholder: a
-// magenta and black checker that nobody mistakes for art. Textures hold premultiplied alpha
-// (colour × alpha), so they blend with ONE, ONE_MINUS_SRC_ALPHA. Needs a current GL context.
+// GL textures loaded from PNG files (platform/render/ImageFile.h), one per resource path, kept until the
+// cache goes. A path that cannot be loaded logs one error line and gets the shared placeholder: a magenta and
+// black checker that nobody mistakes for art. Textures hold premultiplied alpha (colour × alpha), so they
+// blend with ONE, ONE_MINUS_SRC_ALPHA. Needs a current GL context.
 
 #include <cstdint>
 #include <string>

@@ -30,7 +30,8 @@ bool ReadImageFile(const std::string& path, std::vector<std::uint8_t>& rgba, int
     rgba.resize(row * static_cast<size_t>(height));
     const auto* src = static_cast<const std::uint8_t*>(converted->pixels);
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], src + static_cast<size_t>(y) * converted->pitch, row);
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], src + static_cast<size_t>(y) * converted->pitch,
+                    row);
     }
     SDL_FreeSurface(converted);
     return true;
@@ -39,8 +40,8 @@ bool ReadImageFile(const std::string& path, std::vector<std::uint8_t>& rgba, int
 bool WritePngFile(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
                   std::string* error) {
     // SDL only reads the pixels here, whatever the signature says.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width,
-                                                              height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (surface == nullptr) {
         if (error != nullptr) {
             *error = SDL_GetError();

@@ -5,12 +5,12 @@
 
 #include <string>
 
+#include "backends/sdl/SdlEventRouter.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
-#include "backends/sdl/SdlEventRouter.h"
 
 namespace engine {
 

@@ -28,11 +28,21 @@ std::optional<Key> KeyOfCode(std::string_view code) {
         Key key;
     };
     static constexpr Named kKeys[] = {
-        {"Space", Key::Space},       {"Enter", Key::Return},   {"NumpadEnter", Key::Return},
-        {"Escape", Key::Escape},     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-        {"ArrowLeft", Key::Left},    {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down},    {"KeyA", Key::A},         {"KeyD", Key::D},
-        {"KeyS", Key::S},            {"KeyW", Key::W},         {"KeyP", Key::P},
+        {"Space", Key::Space},
+        {"Enter", Key::Return},
+        {"NumpadEnter", Key::Return},
+        {"Escape", Key::Escape},
+        {"Backspace", Key::Backspace},
+        {"Tab", Key::Tab},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"KeyA", Key::A},
+        {"KeyD", Key::D},
+        {"KeyS", Key::S},
+        {"KeyW", Key::W},
+        {"KeyP", Key::P},
         {"KeyR", Key::R},
     };
     for (const Named& n : kKeys) {
@@ -58,7 +68,9 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         Of(user).OnMouseLeave(static_cast<float>(e->targetX), static_cast<float>(e->targetY));
         return EM_FALSE;
     }
-    const int kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown : type == EMSCRIPTEN_EVENT_MOUSEUP ? kUp : kMove;
+    const int kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kDown
+                     : type == EMSCRIPTEN_EVENT_MOUSEUP ? kUp
+                                                        : kMove;
     if (kind != kMove && button < 0) {
         return EM_FALSE;
     }
@@ -71,14 +83,15 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 }
 
 EM_BOOL OnTouches(int type, const EmscriptenTouchEvent* e, void* user) {
-    const int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kDown
+    const int kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kDown
                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMove
                                                           : kUp;
     Of(user).NoteTouch(e->timestamp);
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (t.isChanged) {
-            Of(user).OnTouch(kind, t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+            Of(user).OnTouch(kind, t.identifier, static_cast<float>(t.targetX),
+                             static_cast<float>(t.targetY));
         }
     }
     // The canvas's touch-action keeps the page from scrolling and zooming. A browser busy drawing
@@ -133,7 +146,8 @@ WebCanvas::WebCanvas(Engine& engine, std::string selector) : engine_(engine), se
     attributes.antialias = EM_FALSE;
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector_.c_str(), &attributes);
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(selector_.c_str(), &attributes);
     if (context <= 0) {
         Log::Error("The page has no WebGL 2 context (error " + std::to_string(context) + ")");
         return;

@@ -4,10 +4,10 @@
 //
 // Touches on the canvas drive the primary pointer (only the first finger, until it lifts), and the
 // mouse does on a desktop browser; positions are CSS pixels scaled to drawable pixels, flipped to
-// the engine's bottom-left origin; a press that leaves the canvas ends at its edge. The canvas's touch and wheel defaults are cancelled, so the page
-// neither scrolls nor zooms while the game runs. Keys the engine names are passed on (the page
-// keeps the rest). A hidden tab pauses the application; showing it again resumes it. No
-// Emscripten header is included here.
+// the engine's bottom-left origin; a press that leaves the canvas ends at its edge. The canvas's touch and
+// wheel defaults are cancelled, so the page neither scrolls nor zooms while the game runs. Keys the engine
+// names are passed on (the page keeps the rest). A hidden tab pauses the application; showing it again
+// resumes it. No Emscripten header is included here.
 
 #include <string>
 
@@ -41,7 +41,9 @@ public:
     // is the browser's copy of the tap, not a mouse.
     static constexpr double kTouchEchoMs = 1000.0;
     void NoteTouch(double timeMs) { lastTouchMs_ = timeMs; }
-    bool IsTouchEcho(double timeMs) const { return lastTouchMs_ >= 0 && timeMs - lastTouchMs_ < kTouchEchoMs; }
+    bool IsTouchEcho(double timeMs) const {
+        return lastTouchMs_ >= 0 && timeMs - lastTouchMs_ < kTouchEchoMs;
+    }
     bool OnKey(bool down, bool repeat, const char* code);
     void OnVisibility(bool hidden);
     // The page took the WebGL context away (lost true) or gave it back.

@@ -29,7 +29,8 @@ inline NativeValue Box(std::int64_t v) {
     return v;
 }
 // Where std::int64_t is long rather than long long (64-bit Linux), long long gets its own overload.
-template <class T, std::enable_if_t<std::is_same_v<T, long long> && !std::is_same_v<long long, std::int64_t>, int> = 0>
+template <class T,
+          std::enable_if_t<std::is_same_v<T, long long> && !std::is_same_v<long long, std::int64_t>, int> = 0>
 inline NativeValue Box(T v) {
     return static_cast<std::int64_t>(v);
 }

@@ -142,7 +142,8 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         // Every draw is made whether or not the particle fits, so the cap never changes the next
         // particle's numbers.
-        const glm::vec3 offset{random_.Range(-1.0f, 1.0f) * s.spawnBox.x, random_.Range(-1.0f, 1.0f) * s.spawnBox.y,
+        const glm::vec3 offset{random_.Range(-1.0f, 1.0f) * s.spawnBox.x,
+                               random_.Range(-1.0f, 1.0f) * s.spawnBox.y,
                                random_.Range(-1.0f, 1.0f) * s.spawnBox.z};
         glm::vec3 velocity{random_.Range(s.velocityMin.x, s.velocityMax.x),
                            random_.Range(s.velocityMin.y, s.velocityMax.y),
@@ -185,7 +186,8 @@ float ParticleSystem::SizeOf(const Particle& p) const {
     float size = Lerp(settings.sizeStart, settings.sizeEnd, t) * p.size;
     if (!settings.worldSpace) {
         const glm::mat4& m = node().localToWorldMatrix();
-        size *= std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        size *= std::max(
+            {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     }
     return size;
 }

@@ -33,8 +33,8 @@ struct ParticleSettings {
 
     float startDelay = 0.0f; // seconds from a play to its burst and emission
     int burst = 0;           // particles at once when the system plays
-    float rate = 0.0f;     // particles a second while it emits
-    float duration = 0.0f; // seconds of emission after a play; 0 or less: until Stop
+    float rate = 0.0f;       // particles a second while it emits
+    float duration = 0.0f;   // seconds of emission after a play; 0 or less: until Stop
     int maxParticles = 64;
 
     float lifetimeMin = 1.0f;
@@ -112,8 +112,8 @@ private:
 
     std::vector<Particle> particles_;
     Random random_{1};
-    float clock_ = 0.0f;   // since the start (negative during the start delay)
-    float owed_ = 0.0f;    // fraction of a particle the rate has built up
+    float clock_ = 0.0f; // since the start (negative during the start delay)
+    float owed_ = 0.0f;  // fraction of a particle the rate has built up
     int emitted_ = 0;
     bool emitting_ = false;
     bool burstDue_ = false;

@@ -29,7 +29,8 @@ struct RenderSettings {
         }
         const Color t = skybox.tint();
         constexpr float kHaze = 0.45f;
-        return Color{t.r + (1.0f - t.r) * kHaze, t.g + (1.0f - t.g) * kHaze, t.b + (1.0f - t.b) * kHaze, 1.0f};
+        return Color{t.r + (1.0f - t.r) * kHaze, t.g + (1.0f - t.g) * kHaze, t.b + (1.0f - t.b) * kHaze,
+                     1.0f};
     }
 
     static RenderSettings& Global();

@@ -2,8 +2,8 @@
 // The renderer behind one narrow contract, with a null implementation for tests and headless runs
 // and an OpenGL one (platform/sdl/GlRenderer.h) for the window.
 //
-// As the engine's render stage it draws the current engine through Camera::main() (or, without a camera tagged
-// "MainCamera", the first enabled camera) at the end of every frame. Both implementations draw the
+// As the engine's render stage it draws the current engine through Camera::main() (or, without a camera
+// tagged "MainCamera", the first enabled camera) at the end of every frame. Both implementations draw the
 // same list (DrawList): the enabled, visible MeshRenderers of the engine on active nodes that lie
 // within the quality level's draw distance in front of the camera.
 

@@ -23,7 +23,8 @@ float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {
 void CanvasScaler::Apply() {
     if (Canvas* canvas = GetComponent<Canvas>()) {
         const Screen& s = node().engine().screen();
-        const glm::vec2 column = canvas->ColumnSize(static_cast<float>(s.width), static_cast<float>(s.height));
+        const glm::vec2 column =
+            canvas->ColumnSize(static_cast<float>(s.width), static_cast<float>(s.height));
         canvas->SetScaleFactor(ScaleFor(column.x, column.y));
     }
 }

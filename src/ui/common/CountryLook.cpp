@@ -17,7 +17,8 @@ bool Unknown(int countryId) {
 } // namespace
 
 std::string FlagBallPicture(int countryId) {
-    return "UI/FlagBall/flagball-" + (Unknown(countryId) ? std::string("neutral") : std::to_string(countryId));
+    return "UI/FlagBall/flagball-" +
+           (Unknown(countryId) ? std::string("neutral") : std::to_string(countryId));
 }
 
 std::string FlagPicture(int countryId) {

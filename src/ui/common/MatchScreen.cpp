@@ -1,8 +1,8 @@
 #include "ui/common/MatchScreen.h"
 
-#include "framework/Utils.h"
 #include "engine/core/Node.h"
 #include "engine/ui/CanvasScaler.h"
+#include "framework/Utils.h"
 
 namespace FrameWork {
 

@@ -1,10 +1,10 @@
 #include "ui/common/UIWordItem.h"
 
 #include "config/WordLookup.h"
-#include "framework/CommonFunc.h"
-#include "framework/EventClass.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
 
 void UIWordItem::Start() {
     UpdateShow();

@@ -1,9 +1,9 @@
 #include "ui/common/WordTips.h"
 
-#include "framework/CommonFunc.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 
 WordTips* WordTips::Instance = nullptr;

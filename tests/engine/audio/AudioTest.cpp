@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "backends/sdl/SdlMixerAudio.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/core/Core.h"
-#include "backends/sdl/SdlMixerAudio.h"
 #include "support/SystemLeaks.h"
 
 namespace engine {

@@ -47,7 +47,8 @@ TEST(WavFile, ReadsPcmOfOneOrTwoChannelsAfterOtherChunks) {
     // A part frame at the end is left out.
     EXPECT_EQ(clip.samples.size(), 8u);
 
-    ASSERT_TRUE(engine::ParseWav(Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) + Chunk("data", "xyz")), clip, &error));
+    ASSERT_TRUE(
+        engine::ParseWav(Riff(Chunk("fmt ", Format(1, 1, 8000, 8)) + Chunk("data", "xyz")), clip, &error));
     EXPECT_EQ(clip.channels, 1);
     EXPECT_EQ(clip.samples.size(), 3u);
 }
@@ -60,7 +61,8 @@ TEST(WavFile, RefusesWhatItCannotPlayWithTheCause) {
     } cases[] = {
         {"not a wave", "not a RIFF WAVE file"},
         {Riff(Chunk("fmt ", Format(3, 1, 8000, 32)) + Chunk("data", "abcd")), "the samples are not PCM"},
-        {Riff(Chunk("fmt ", Format(1, 6, 8000, 16)) + Chunk("data", "abcd")), "only 8- or 16-bit mono or stereo"},
+        {Riff(Chunk("fmt ", Format(1, 6, 8000, 16)) + Chunk("data", "abcd")),
+         "only 8- or 16-bit mono or stereo"},
         {Riff(Chunk("data", "abcd") + fmt), "the samples come before their format"},
         {Riff(fmt), "the file has no samples"},
         {Riff(fmt + "data" + Le(1000, 4) + "ab"), "a chunk runs past the end of the file"},

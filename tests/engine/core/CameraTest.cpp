@@ -13,7 +13,9 @@ using engine::Node;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { testsupport::ExpectNear(a, b, eps); }
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    testsupport::ExpectNear(a, b, eps);
+}
 
 struct Cameras : testing::Test {
     Engine engine;

@@ -48,7 +48,8 @@ TEST(Engine, RunsTheStagesOfAFrameInOrder) {
         r->on["Update"] = nullptr;
         log.push_back("input.down=" + std::to_string(engine::Input::GetMouseButtonDown(0)));
         r->Invoke("later", 0.0f, [&] { log.push_back("invoke.Due"); });
-        engine.tweens().To<float>([] { return 0.0f; }, [&](const float&) { log.push_back("tween.Tweens"); }, 1.0f, 1.0f);
+        engine.tweens().To<float>([] { return 0.0f; }, [&](const float&) { log.push_back("tween.Tweens"); },
+                                  1.0f, 1.0f);
         engine::Destroy(doomed);
         engine::SceneManager::LoadScene("Next");
     };

@@ -114,11 +114,12 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersEndsAsANetworkErrorAtTheTimeOut) {
 // A redirect is not followed, and its body is not the server's answer.
 TEST_F(HttpClientTest, OnlyA2xxReplyIsAnAnswer) {
     for (const int status : {200, 204, 301, 302, 304, 404}) {
-        server.On("/s" + std::to_string(status), [status](const httplib::Request&, httplib::Response& response) {
-            response.status = status;
-            response.set_header("Location", "/elsewhere");
-            response.set_content(R"({"result":0})", "application/json");
-        });
+        server.On("/s" + std::to_string(status),
+                  [status](const httplib::Request&, httplib::Response& response) {
+                      response.status = status;
+                      response.set_header("Location", "/elsewhere");
+                      response.set_content(R"({"result":0})", "application/json");
+                  });
     }
     for (const int status : {200, 204, 301, 302, 304, 404}) {
         auto request = client.Get(server.BaseUrl() + "/s" + std::to_string(status));

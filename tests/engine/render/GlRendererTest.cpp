@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/Window.h"
 #include "engine/Log.h"
 #include "engine/core/Core.h"
 #include "engine/render/Light.h"
@@ -19,8 +21,6 @@
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/WorldBend.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/Window.h"
 #include "support/HeadlessDisplay.h"
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
@@ -261,7 +261,8 @@ TEST_F(GlRendererTest, SkyFadesFromTheHorizonHazeToItsTintAndTheBendLiftsTheHori
     AddCamera({0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 10.0f});
     const Color haze = RenderSettings::Global().skyHorizonColor();
     auto hazeDistance = [&](const Rgb& c) {
-        return std::abs(c.r - haze.r * 255.0f) + std::abs(c.g - haze.g * 255.0f) + std::abs(c.b - haze.b * 255.0f);
+        return std::abs(c.r - haze.r * 255.0f) + std::abs(c.g - haze.g * 255.0f) +
+               std::abs(c.b - haze.b * 255.0f);
     };
     const Picture flat = Frame();
     EXPECT_LT(hazeDistance(flat.At(80, 61)), 12.0f); // the horizon is in the middle of a level view
@@ -353,7 +354,9 @@ TEST_F(GlRendererTest, BallKeepsItsOutlineAsItsDetailDropsWithDistance) {
     ball->visible = false;
     const Picture behind = Frame();
     ball->visible = true;
-    auto Covered = [&](const Picture& p, int x, int y) { return Distance(p.At(x, y), behind.At(x, y)) > 120; };
+    auto Covered = [&](const Picture& p, int x, int y) {
+        return Distance(p.At(x, y), behind.At(x, y)) > 120;
+    };
     const float pixelsPerUnit = camera->ProjectionMatrix()[1][1] * 0.5f * 120.0f;
     // Outline radii of about 21, 13, 10, 8, 6, 5 and 3.5 pixels: across both lighter levels (the
     // last one so small that the pixel grid alone moves its area by a fifth).
@@ -374,7 +377,8 @@ TEST_F(GlRendererTest, BallKeepsItsOutlineAsItsDetailDropsWithDistance) {
         // The outline of a unit-radius ball `depth` ahead.
         const float radius = pixelsPerUnit / std::sqrt(depth * depth - 1.0f);
         const float disc = glm::pi<float>() * radius * radius;
-        EXPECT_NEAR(static_cast<float>(covered), disc, (radius > 4.0f ? 0.04f : 0.25f) * disc + 1.5f * radius);
+        EXPECT_NEAR(static_cast<float>(covered), disc,
+                    (radius > 4.0f ? 0.04f : 0.25f) * disc + 1.5f * radius);
         const glm::vec2 centre = sum / static_cast<float>(std::max(1, covered));
         EXPECT_NEAR(centre.x, 79.5f, 0.5f);
         EXPECT_NEAR(centre.y, 59.5f, 0.5f);
@@ -399,7 +403,8 @@ TEST_F(GlRendererTest, DefaultLevelSmoothsEdges) {
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             // Neither the quad nor what is behind it: a mix of both.
-            between += Distance(p.At(x, y), inside) > 40 && Distance(p.At(x, y), behind.At(x, y)) > 40 ? 1 : 0;
+            between +=
+                Distance(p.At(x, y), inside) > 40 && Distance(p.At(x, y), behind.At(x, y)) > 40 ? 1 : 0;
         }
     }
     EXPECT_GT(between, 60);
@@ -420,8 +425,8 @@ TEST_F(GlRendererTest, TransparentPicturesBlendOverWhatIsBehindThemFarthestFirst
     AddCamera({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
     AddMesh(Mesh::Box, Color{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 2.0f}, {6, 6, 1})->unlit = true;
     // Enabled nearest first: the pass must still draw the red one (farther) before the green.
-    for (const auto& [z, colour] : {std::pair{-2.0f, Color{0.0f, 1.0f, 0.0f, 0.5f}},
-                                    std::pair{0.0f, Color{1.0f, 0.0f, 0.0f, 0.5f}}}) {
+    for (const auto& [z, colour] :
+         {std::pair{-2.0f, Color{0.0f, 1.0f, 0.0f, 0.5f}}, std::pair{0.0f, Color{1.0f, 0.0f, 0.0f, 0.5f}}}) {
         MeshRenderer* r = AddMesh(Mesh::Quad, colour, {0.0f, 0.0f, z}, {2, 2, 1});
         r->transparent = true;
         r->unlit = true;
@@ -451,7 +456,7 @@ TEST_F(GlRendererTest, ParticlesAreDrawnInOneBatchPerSystemOverTheScene) {
     engine_.Step(1.0 / 60.0); // the burst comes out
     const Picture p = Frame();
     const Rgb middle = p.At(80, 60);
-    EXPECT_GT(middle.r, 200); // forty soft dots added up over the black box
+    EXPECT_GT(middle.r, 200);       // forty soft dots added up over the black box
     const Rgb aside = p.At(80, 90); // the box beside the cloud
     EXPECT_LT(aside.r, 20);
     EXPECT_EQ(renderer_->lastDrawCount(), 2); // the box, and the system in one draw

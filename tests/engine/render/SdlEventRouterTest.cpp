@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "engine/core/Core.h"
 #include "backends/sdl/SdlEventRouter.h"
+#include "engine/core/Core.h"
 
 namespace engine {
 namespace {

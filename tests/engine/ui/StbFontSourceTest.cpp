@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/web/StbFontSource.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/TextLayout.h"
-#include "backends/web/StbFontSource.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "backends/sdl/TtfFontSource.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "backends/sdl/TtfFontSource.h"
 #include "engine/ui/TextLayout.h"
 #include "support/SystemLeaks.h"
 

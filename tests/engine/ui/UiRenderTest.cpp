@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/TtfFontSource.h"
+#include "backends/sdl/Window.h"
 #include "engine/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/render/HeadlessDisplay.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderSettings.h"
-#include "backends/gl/GlRenderer.h"
-#include "backends/sdl/TtfFontSource.h"
-#include "backends/sdl/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

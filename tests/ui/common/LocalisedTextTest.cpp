@@ -5,19 +5,19 @@
 #include <sstream>
 
 #include "config/UsedWordIds.h"
-#include "framework/CommonFunc.h"
-#include "framework/EventClass.h"
 #include "engine/Log.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/store/PlayerPrefs.h"
+#include "framework/CommonFunc.h"
+#include "framework/EventClass.h"
 #include "profile/UserManager.h"
 #include "support/CfgFixture.h"
-#include "ui/spare/ImgWordItem.h"
 #include "ui/common/UIWordItem.h"
-#include "ui/spare/UIWordItemList.h"
 #include "ui/common/WordTips.h"
+#include "ui/spare/ImgWordItem.h"
+#include "ui/spare/UIWordItemList.h"
 
 namespace {
 

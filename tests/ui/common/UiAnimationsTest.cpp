@@ -11,11 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/common/FlagBall.h"
+#include "ui/common/PicChangeSIzeJump.h"
 #include "ui/spare/AutoRotate.h"
 #include "ui/spare/AutoScale.h"
 #include "ui/spare/BreathAni.h"
-#include "ui/common/FlagBall.h"
-#include "ui/common/PicChangeSIzeJump.h"
 #include "ui/spare/Podium.h"
 #include "ui/spare/SkiManAnim.h"
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/Utils.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/audio/Audio.h"
@@ -19,10 +18,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Utils.h"
 #include "sound/BaseAudioMgr.h"
+#include "ui/common/MatchScreen.h"
 #include "ui/spare/ButtonState.h"
 #include "ui/spare/DataBinder.h"
-#include "ui/common/MatchScreen.h"
 #include "ui/spare/NFLScrollRect.h"
 #include "ui/spare/UGUIListener.h"
 #include "ui/spare/UGUIListener2.h"

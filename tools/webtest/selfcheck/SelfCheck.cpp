@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/store/Prefs.h"
-#include "engine/net/HttpClient.h"
 #include "backends/web/PersistentFolder.h"
+#include "engine/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/store/Prefs.h"
 
 namespace {
 

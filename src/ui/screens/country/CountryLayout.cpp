@@ -4,6 +4,7 @@
 
 #include "config/CfgMgr.h"
 #include "config/CountryNameCfg.h"
+#include "config/UsedWordIds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -22,6 +23,7 @@
 #include "ui/common/AdvertBands.h"
 #include "ui/common/CountryLook.h"
 #include "ui/common/FlagBall.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
@@ -34,8 +36,6 @@
 #include "ui/screens/country/SelectedCountryBox.h"
 #include "ui/screens/country/SelectedCountryPanel.h"
 #include "ui/screens/country/VoteBoxPanel.h"
-#include "config/UsedWordIds.h"
-#include "ui/common/UIWordItem.h"
 
 using namespace uiparts;
 using uikit::colour::Hex;
@@ -154,8 +154,7 @@ void BuildSelectedCountryBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<SelectedCountryBox>();
-    engine::Image* card =
-        uikit::Card(root, {.size = {860, 760}, .title = kJoinTitleWord, .fillRoot = false});
+    engine::Image* card = uikit::Card(root, {.size = {860, 760}, .title = kJoinTitleWord, .fillRoot = false});
     box->titleWord = uikit::PanelTitle(&card->node());
     // The title asks the question with the country's name ("Join France?").
     box->flag = uikit::Picture(
@@ -218,8 +217,7 @@ void BuildVoteBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<VoteBoxPanel>();
-    engine::Image* card =
-        uikit::Card(root, {.size = {900, 980}, .title = kVoteTitleWord, .fillRoot = false});
+    engine::Image* card = uikit::Card(root, {.size = {900, 980}, .title = kVoteTitleWord, .fillRoot = false});
     box->titleWord = uikit::PanelTitle(&card->node());
     // It opens over a result box, which shows the native slot: it sits on the boxes' line, above
     // the advert bands (adbands::).

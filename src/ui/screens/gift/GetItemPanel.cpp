@@ -6,6 +6,7 @@
 #include "config/CfgMgr.h"
 #include "config/GiftItemCfg.h"
 #include "config/MallItemCfg.h"
+#include "config/UsedWordIds.h"
 #include "engine/Settings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
@@ -16,7 +17,6 @@
 #include "sound/BaseAudioMgr.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/shop/MallItems.h"
-#include "config/UsedWordIds.h"
 
 namespace {
 

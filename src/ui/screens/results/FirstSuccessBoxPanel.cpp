@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/results/ClockWheel.h"
 #include "ui/screens/results/RaceBoxRules.h"
-#include "framework/CommonFunc.h"
 
 void FirstSuccessBoxPanel::Start() {
     OfferMultiply();
@@ -30,7 +30,8 @@ void FirstSuccessBoxPanel::Start() {
     }
     raceboxes::SendWithParameter("SuccessPass", "Level", std::to_string(hub->RaceLevelID()));
     raceboxes::Send("SuccessLevel1");
-    raceboxes::SetText(rankText, CommonFunc::LabelValue(raceboxes::kRankWord, std::to_string(hub->curGameRank)));
+    raceboxes::SetText(rankText,
+                       CommonFunc::LabelValue(raceboxes::kRankWord, std::to_string(hub->curGameRank)));
     raceboxes::SetText(levelNameText, raceboxes::LevelName(hub->RaceLevelID()));
     raceboxes::SetText(goldText, std::to_string(gold));
     hub->AddGameLevel();

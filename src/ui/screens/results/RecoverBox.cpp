@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "framework/CommonFunc.h"
-#include "framework/Utils.h"
 #include "engine/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
+#include "framework/Utils.h"
 #include "profile/UserManager.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/results/RaceBoxRules.h"

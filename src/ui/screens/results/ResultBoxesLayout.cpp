@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/UsedWordIds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Templates.h"
@@ -23,7 +24,6 @@
 #include "ui/screens/results/RecoverBox.h"
 #include "ui/screens/results/ResultBoxBase.h"
 #include "ui/screens/results/SuccessBoxPanel.h"
-#include "config/UsedWordIds.h"
 
 using uikit::colour::Hex;
 using Style = uikit::ButtonStyle;

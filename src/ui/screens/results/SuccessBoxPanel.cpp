@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "sound/GameAudioMgr.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/results/ClockWheel.h"
 #include "ui/screens/results/RaceBoxRules.h"
-#include "framework/CommonFunc.h"
 
 void SuccessBoxPanel::Start() {
     OfferMultiply();
@@ -32,7 +32,8 @@ void SuccessBoxPanel::Start() {
     }
     score = ScoreOfRank(raceboxes::AiAmount(level), hub->curGameRank);
     hub->ChangeContributionScore(score);
-    raceboxes::SetText(rankText, CommonFunc::LabelValue(raceboxes::kRankWord, std::to_string(hub->curGameRank)));
+    raceboxes::SetText(rankText,
+                       CommonFunc::LabelValue(raceboxes::kRankWord, std::to_string(hub->curGameRank)));
     raceboxes::SetText(scoreText, CommonFunc::LabelValue(raceboxes::kScoreWord, std::to_string(score)));
     raceboxes::SetText(levelNameText, raceboxes::LevelName(level));
     raceboxes::SetText(goldText, std::to_string(hub->curGameGoldID));

@@ -1,7 +1,8 @@
 #pragma once
 // SettingPanel — the settings pop-up: music volume (a slider), sound effects, vibration, the ghost
-// of the best run and reduced motion (switches) and the UI language (a drop-down in LocalLanguage order). Each change goes to the
-// profile hub, which stores it and tells the rest of the game; the panel keeps no state of its own.
+// of the best run and reduced motion (switches) and the UI language (a drop-down in LocalLanguage order).
+// Each change goes to the profile hub, which stores it and tells the rest of the game; the panel keeps no
+// state of its own.
 
 #include <string>
 #include <vector>

@@ -73,7 +73,8 @@ void BuildSettingPanel(engine::Node& root) {
     panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 170, uikit::kWordVibration));
     // The ghost of the best run in a race, and reduced motion.
     panel->ghostObj = SettingSwitch(*SettingRow(card->node(), "Ghost", 40, uikit::kWordGhost));
-    panel->motionObj = SettingSwitch(*SettingRow(card->node(), "ReducedMotion", -90, uikit::kWordReducedMotion));
+    panel->motionObj =
+        SettingSwitch(*SettingRow(card->node(), "ReducedMotion", -90, uikit::kWordReducedMotion));
 
     // Language list: each language by its own name.
     engine::Node* language = SettingRow(card->node(), "Language", -220, uikit::kWordLanguage);

@@ -1,12 +1,12 @@
 #include "ui/screens/settings/SwitchItem.h"
 
+#include "config/UsedWordIds.h"
 #include "engine/core/Node.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "config/UsedWordIds.h"
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 

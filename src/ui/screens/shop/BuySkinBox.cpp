@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
-#include "ui/screens/shop/MallItems.h"
 #include "ui/common/UIWordItem.h"
+#include "ui/screens/shop/MallItems.h"
 
 void BuySkinBox::InitInfo(const MallItemCfg& item) {
     itemCfg = std::make_shared<const MallItemCfg>(item);

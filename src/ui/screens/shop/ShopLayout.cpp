@@ -1,5 +1,6 @@
 #include "ui/screens/shop/ShopLayout.h"
 
+#include "config/UsedWordIds.h"
 #include "engine/core/Node.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/common/AdvertBands.h"
+#include "ui/common/UIWordItem.h"
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
@@ -17,8 +19,6 @@
 #include "ui/screens/shop/NotEnoughGoldBox.h"
 #include "ui/screens/shop/RoadItem.h"
 #include "ui/screens/shop/SkinItem.h"
-#include "config/UsedWordIds.h"
-#include "ui/common/UIWordItem.h"
 
 using namespace uiparts;
 using uikit::colour::Hex;
@@ -176,8 +176,8 @@ void BuildMallBox(engine::Node& root) {
 
 void BuildBuySkinBox(engine::Node& root) {
     auto* box = root.AddComponent<BuySkinBox>();
-    engine::Node* card =
-        uikit::ClosingCard(root, {.size = {860, 880}, .title = kUnlockTitleWord}, box, &BuySkinBox::OnExitBtn);
+    engine::Node* card = uikit::ClosingCard(root, {.size = {860, 880}, .title = kUnlockTitleWord}, box,
+                                            &BuySkinBox::OnExitBtn);
     box->titleWord = uikit::PanelTitle(card);
     box->skinObj = uikit::Picture(card, {.name = "Skin", .size = {240, 240}, .pos = {0, 150}});
     box->roadObj = uikit::Picture(card, {.name = "Road", .size = {400, 250}, .pos = {0, 150}});

@@ -59,13 +59,15 @@ void BuildWheelPanel(engine::Node& root) {
     wheel->selectedColor = Hex(uikit::colour::kSun);
     // The price row: a coin and the price of one spin.
     engine::RectTransform* priceRow = uikit::Element(card, "PriceOnce", {600, 70}, {0, -410});
-    wheel->priceCoin = &uikit::Picture(&priceRow->node(),
-                                       {.name = "Coin", .sprite = "UI/Common/coin", .size = {60, 60}, .pos = {-140, 0}})
-                            ->rectTransform();
-    engine::Text* price = uikit::TextBox(&priceRow->node(), {.name = "Amount",
-                                                             .size = {460, 70},
-                                                             .pos = {0, 0},
-                                                             .style = uikit::style::Row(Hex(uikit::colour::kNavy))});
+    wheel->priceCoin =
+        &uikit::Picture(&priceRow->node(),
+                        {.name = "Coin", .sprite = "UI/Common/coin", .size = {60, 60}, .pos = {-140, 0}})
+             ->rectTransform();
+    engine::Text* price =
+        uikit::TextBox(&priceRow->node(), {.name = "Amount",
+                                           .size = {460, 70},
+                                           .pos = {0, 0},
+                                           .style = uikit::style::Row(Hex(uikit::colour::kNavy))});
     wheel->priceOnceText = price;
     engine::Button* spin = uikit::MakeButton(card, {.style = uikit::ButtonStyle::Reward,
                                                     .word = uikit::kWordSpin,

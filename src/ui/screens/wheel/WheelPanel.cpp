@@ -5,14 +5,14 @@
 
 #include "bridge/AllSdkManager.h"
 #include "config/UsedWordIds.h"
-#include "framework/CommonFunc.h"
 #include "engine/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
 

@@ -10,11 +10,11 @@
 #include "framework/CommonFunc.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/country/VoteBoxPanel.h"
-#include "ui/screens/results/ClockWheel.h"
-#include "ui/screens/results/RecoverBox.h"
 #include "ui/screens/race/RaceScreenWorld.h"
+#include "ui/screens/results/ClockWheel.h"
 #include "ui/screens/results/FailBoxPanel.h"
 #include "ui/screens/results/FirstSuccessBoxPanel.h"
+#include "ui/screens/results/RecoverBox.h"
 #include "ui/screens/results/SuccessBoxPanel.h"
 
 namespace racescreen {
