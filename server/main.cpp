@@ -26,6 +26,7 @@
 #include "engine/Settings.h"
 #include "server/GameServer.h"
 #include "server/PostgresStore.h"
+#include "server/ServerSettings.h"
 #include "server/ServerStore.h"
 #include "server/WebAccountServer.h"
 
@@ -254,6 +255,7 @@ std::unique_ptr<ServerStore> OpenStore(const engine::Settings& settings, const L
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterServerSettings();
     // Blocked before any thread starts, so every thread leaves the signals to sigwait below.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

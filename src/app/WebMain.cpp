@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "online/GameSettings.h"
 
 #include <emscripten/emscripten.h>
 
@@ -76,6 +77,7 @@ void Frame(void* user) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameSettings();
     const double launched = SteadySeconds();
     // The page's console is the log: the persistent folder holds the store only.
     engine::StartupOptions startOptions;

@@ -2,10 +2,12 @@
 #include "app/GameApp.h"
 #include "engine/AppStartup.h"
 #include "engine/CommandLine.h"
+#include "online/GameSettings.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    RegisterGameSettings();
     const auto startup = engine::StartApp(argc, argv, {.onePerDataFolder = true});
     if (!startup) {
         return 2;

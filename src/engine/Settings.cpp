@@ -21,7 +21,15 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kMasked = "***";
-constexpr std::string_view kAnalyticsPrefix = "analytics.";
+struct AddedTables {
+    std::vector<SettingDefault> defaults;
+    std::vector<std::string> prefixes;
+};
+
+AddedTables& Added() {
+    static AddedTables added;
+    return added;
+}
 
 std::string_view Trim(std::string_view text) {
     const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -130,14 +138,48 @@ std::string UserDataFolder() {
     return (std::filesystem::path(home) / ".local" / "share" / "rollway").string();
 }
 
+std::vector<SettingDefault> BuiltInSettings() {
+    std::vector<SettingDefault> all = EngineSettings();
+    for (const SettingDefault& def : Added().defaults) {
+        if (std::none_of(all.begin(), all.end(), [&](const SettingDefault& d) { return d.key == def.key; })) {
+            all.push_back(def);
+        }
+    }
+    return all;
+}
+
+void AddSettingDefaults(std::vector<SettingDefault> table, std::vector<std::string> knownPrefixes) {
+    AddedTables& added = Added();
+    for (SettingDefault& def : table) {
+        const bool known = std::any_of(added.defaults.begin(), added.defaults.end(),
+                                       [&](const SettingDefault& d) { return d.key == def.key; });
+        if (!known) {
+            added.defaults.push_back(std::move(def));
+        }
+    }
+    for (std::string& prefix : knownPrefixes) {
+        if (std::find(added.prefixes.begin(), added.prefixes.end(), prefix) == added.prefixes.end()) {
+            added.prefixes.push_back(std::move(prefix));
+        }
+    }
+    Settings::Global().AddBuiltIns(BuiltInSettings());
+}
+
 Settings::Settings() {
-    size_t order = 0;
-    for (auto& def : BuiltInSettings()) {
-        Entry& entry = entries_[def.key];
+    AddBuiltIns(BuiltInSettings());
+}
+
+void Settings::AddBuiltIns(const std::vector<SettingDefault>& table) {
+    for (const SettingDefault& def : table) {
+        auto it = entries_.find(def.key);
+        if (it != entries_.end() && it->second.builtIn) {
+            continue;
+        }
+        Entry& entry = it != entries_.end() ? it->second : entries_[def.key];
         entry.type = def.type;
         entry.secret = def.secret;
-        entry.order = order++;
-        entry.builtIn = std::move(def.value);
+        entry.order = builtInCount_++;
+        entry.builtIn = def.value;
     }
 }
 
@@ -156,8 +198,10 @@ bool Settings::IsSecret(std::string_view key) {
 }
 
 bool Settings::IsKnownKey(std::string_view key) {
-    if (key.size() > kAnalyticsPrefix.size() && key.starts_with(kAnalyticsPrefix)) {
-        return true;
+    for (const std::string& prefix : Added().prefixes) {
+        if (key.size() > prefix.size() && key.starts_with(prefix)) {
+            return true;
+        }
     }
     const auto defs = BuiltInSettings();
     return std::any_of(defs.begin(), defs.end(), [&](const SettingDefault& d) { return d.key == key; });

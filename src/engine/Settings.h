@@ -28,10 +28,17 @@ struct SettingDefault {
     bool secret = false;
 };
 
-// Every key the game knows with its type and default, in the order Describe lists them.
-// Defined in SettingsDefaults.cpp; built at each call because some defaults follow the
-// environment (the user data folder).
+// Every key a binary knows with its type and default, in the order Describe lists them: the
+// engine's own (EngineSettings, SettingsDefaults.cpp; built at each call because some defaults
+// follow the environment, the user data folder), then each table added since.
 std::vector<SettingDefault> BuiltInSettings();
+std::vector<SettingDefault> EngineSettings();
+
+// Adds a table of defaults from above the engine (the game's, the servers'): every Settings made
+// afterwards has its keys, and Global() gets them at once. A key already known keeps its first
+// default. Keys starting with one of knownPrefixes are expected without a default (a read gives
+// its fallback).
+void AddSettingDefaults(std::vector<SettingDefault> table, std::vector<std::string> knownPrefixes = {});
 
 // $XDG_DATA_HOME/rollway, else $HOME/.local/share/rollway.
 std::string UserDataFolder();
@@ -64,7 +71,7 @@ public:
     bool GetBool(std::string_view key, bool fallback = false) const;
 
     static bool IsSecret(std::string_view key);
-    // Keys outside the built-in table that are still expected: `analytics.<event name>`.
+    // Keys outside the built-in tables that are still expected: a known prefix's.
     static bool IsKnownKey(std::string_view key);
 
     // Every setting as nested JSON text with its current value, secrets as "***"; the output is a
@@ -79,6 +86,10 @@ public:
     static Settings& Global();
 
 private:
+    friend void AddSettingDefaults(std::vector<SettingDefault>, std::vector<std::string>);
+    // Adds the table's keys this Settings does not have yet, as built-in defaults.
+    void AddBuiltIns(const std::vector<SettingDefault>& table);
+
     struct Entry {
         SettingType type = SettingType::String;
         bool secret = false;
@@ -95,6 +106,7 @@ private:
                       const std::string& used) const;
 
     std::map<std::string, Entry, std::less<>> entries_;
+    size_t builtInCount_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

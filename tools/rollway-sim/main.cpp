@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
+#include "online/GameSettings.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameSettings();
     engine::StartupOptions options;
     options.openLogFile = false;
     // The tool must not change the player's store: the language it loads in lives in memory only.

@@ -1,3 +1,6 @@
+// The settings as the game reads them: the engine's mechanism (the file, --set, types, secrets,
+// Describe) over the engine's and the game's tables (online/GameSettings.h, made known by this
+// program's start as the game's main does).
 #include "engine/Settings.h"
 #include "engine/CommandLine.h"
 #include "engine/Json.h"
@@ -184,7 +187,7 @@ TEST(Settings, DescribeIsANestedTypedSettingsFileThatReadsBack) {
     EXPECT_EQ((*doc)["http"]["timeoutSeconds"], 30.0);
     EXPECT_EQ((*doc)["gameServer"]["ipPort"], "http://127.0.0.1:8610");
     EXPECT_EQ((*doc)["analytics"]["levelStart"], "abc123");
-    EXPECT_EQ(doc->begin().key(), "gameServer");
+    EXPECT_EQ(doc->begin().key(), "http"); // the engine's table first, then the game's
 
     Settings again;
     LogCapture capture;
