@@ -3,6 +3,7 @@
 #include <string>
 
 #include "RaceWorld.h"
+#include "SimTool.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/render/MeshRenderer.h"
@@ -252,39 +253,16 @@ TEST_P(WholeRaceTest, TheAutopilotFinishesTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Levels, WholeRaceTest,
                          ::testing::Combine(::testing::Range(1, 15), ::testing::Values(3, 13)));
 
-// Runs rollway-sim of the build tree with these arguments; its stdout (stderr unless redirected).
-std::string RunTool(const std::string& args, int* exitCode = nullptr) {
-    // The build tree holds the generated assets and the tools.
-    const std::string tool =
-        (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim")
-            .string();
-    const bool quiet = args.find("2>") == std::string::npos;
-    const std::string cmd = tool + " " + args + (quiet ? " 2>/dev/null" : "");
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) {
-        out += buf;
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    if (exitCode != nullptr) {
-        *exitCode = status;
-    } else {
-        EXPECT_EQ(status, 0) << cmd;
-    }
-    return out;
-}
-
 TEST(RaceCommandTest, TheSameSeedGivesTheSameBytes) {
-    const std::string first = RunTool("--seed 9 race --level 1");
-    EXPECT_EQ(first, RunTool("--seed 9 race --level 1"));
+    const std::string first = RunSim("--seed 9 race --level 1");
+    EXPECT_EQ(first, RunSim("--seed 9 race --level 1"));
     EXPECT_NE(first.find(R"("level":1,"finished":true)"), std::string::npos) << first;
 }
 
 // A level the table lacks is an error before any frame: no race to the frame limit.
 TEST(RaceCommandTest, ALevelWithoutARowFailsAtOnce) {
     int code = 0;
-    const std::string out = RunTool("race --level 15 2>&1", &code);
+    const std::string out = RunSim("race --level 15 2>&1", &code);
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("level 15 has no row in the level table"), std::string::npos) << out;
     EXPECT_EQ(out.find(R"("finished")"), std::string::npos) << out;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SimTool.h"
 #include "engine/ByteCodec.h"
 #include "race/Replay.h"
 #include "support/GameProcess.h"
@@ -14,28 +15,6 @@
 
 namespace racetest {
 namespace {
-
-// Runs rollway-sim of the build tree with these arguments; its stdout, and its exit code.
-std::string Sim(const std::string& args, int* exitCode = nullptr) {
-    const std::string tool =
-        (std::filesystem::path(ROLLWAY_GENERATED_ASSETS_DIR).parent_path() / "tools" / "rollway-sim")
-            .string();
-    const bool quiet = args.find("2>") == std::string::npos;
-    const std::string cmd = tool + " " + args + (quiet ? " 2>/dev/null" : "");
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (pipe != nullptr && fgets(buf, sizeof buf, pipe) != nullptr) {
-        out += buf;
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    if (exitCode != nullptr) {
-        *exitCode = status;
-    } else {
-        EXPECT_EQ(status, 0) << cmd;
-    }
-    return out;
-}
 
 Replay Sample() {
     Replay rp;
@@ -148,10 +127,10 @@ TEST_P(ReplayCommandTest, TheReplayPrintsTheRacesLine) {
     const auto [level, seed] = GetParam();
     testsupport::TempDir dir;
     const std::string file = dir.File("race.rwr");
-    const std::string raced = Sim("--seed " + std::to_string(seed) + " race --level " +
-                                  std::to_string(level) + " --record " + file);
+    const std::string raced = RunSim("--seed " + std::to_string(seed) + " race --level " +
+                                     std::to_string(level) + " --record " + file);
     ASSERT_NE(raced.find("\"finished\""), std::string::npos) << raced;
-    EXPECT_EQ(Sim("replay " + file), raced);
+    EXPECT_EQ(RunSim("replay " + file), raced);
     EXPECT_LT(std::filesystem::file_size(file), 8u * 1024u);
 }
 
@@ -162,10 +141,10 @@ TEST(ReplayCommandTest, AnUnreadableOrDamagedFileIsRefusedInOneLine) {
     testsupport::TempDir dir;
     { std::ofstream(dir.File("bad.rwr"), std::ios::binary) << "RWRP and then nothing that reads"; }
     int code = 0;
-    std::string out = Sim("replay " + dir.File("bad.rwr") + " 2>&1", &code);
+    std::string out = RunSim("replay " + dir.File("bad.rwr") + " 2>&1", &code);
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("replay: " + dir.File("bad.rwr") + " is refused: damaged"), std::string::npos) << out;
-    out = Sim("replay " + dir.File("missing.rwr") + " 2>&1", &code);
+    out = RunSim("replay " + dir.File("missing.rwr") + " 2>&1", &code);
     EXPECT_NE(code, 0);
     EXPECT_NE(out.find("is refused: cannot be read"), std::string::npos) << out;
 }
@@ -196,7 +175,7 @@ SessionRace RaceInTheGame(const testsupport::TempDir& dir, const std::string& sc
     }
     race.logged = m[1].str() + "\n";
     race.file = dir.File("data") + "/replays/last.rwr";
-    race.replayed = Sim("replay " + race.file);
+    race.replayed = RunSim("replay " + race.file);
     return race;
 }
 
