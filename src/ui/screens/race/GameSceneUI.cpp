@@ -12,8 +12,10 @@
 #include "engine/core/Templates.h"
 #include "engine/tween/NodeTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
 #include "framework/CommonFunc.h"
 #include "framework/Utils.h"
 #include "profile/UserManager.h"
@@ -296,6 +298,16 @@ engine::Node* GameSceneUI::CreateBoxWithTemplate(const std::string& templatePath
     if (auto* rt = box->GetComponent<engine::RectTransform>()) {
         rt->SetAnchoredPosition({0.0f, 0.0f});
         rt->SetSizeDelta({0.0f, 0.0f});
+    }
+    // Every box dims the race and takes the presses around its card, so a press beside it starts,
+    // steers or tries out nothing. The panels shared with the main screen (whose pop-up layer has
+    // one dim for them all) get theirs here, behind their card.
+    if (box->Find("Backdrop") == nullptr) {
+        engine::Image* dim = uikit::Backdrop(box);
+        dim->node().SetAsFirstSibling();
+        const float alpha = dim->color.a;
+        dim->color.a = 0.0f;
+        engine::DOFade(*dim, alpha, 0.25f).SetUpdate(true);
     }
     raceboxes::Play(GameAudioMgr::ShowPanel);
     return box;

@@ -31,6 +31,9 @@ using Style = uikit::ButtonStyle;
 namespace {
 
 constexpr const char* kGameArt = "UI/Game/";
+// The tallest race box: the HUD's gold counter ends 836 above the middle, the title plate stands
+// 44 above the card, and the card sits adbands::kPopupLift above the middle: 16 units clear.
+constexpr float kBoxHeight = 1200.0f;
 
 uikit::TextStyle Heading(int size) {
     uikit::TextStyle s = uikit::style::Number(size, uikit::colour::kNavy);
@@ -47,6 +50,7 @@ uikit::TextStyle Line() {
 // A box's root: it fills the HUD, dims the race behind it (the dim takes the presses) and carries
 // its card, which pops in. Every box sits above the advert bands (the result boxes show the native
 // slot; the banner stays up in a race), all on one line, so one box follows another in place.
+// The cards are at most kBoxHeight tall, so their title plates stay below the HUD's gold counter.
 engine::Node* BoxCard(engine::Node& root, glm::vec2 size, int titleWord) {
     return &uikit::Card(root, {.size = size, .title = titleWord, .dim = true, .lift = adbands::kPopupLift})
                 ->node();
@@ -98,7 +102,7 @@ void DialAndAdvert(engine::Node* card, ResultBoxBase* box, float y, void (*onPre
 
 void BuildRecoverBox(engine::Node& root) {
     auto* box = root.AddComponent<RecoverBox>();
-    engine::Node* card = BoxCard(root, {920, 1240}, kReviveTitleWord);
+    engine::Node* card = BoxCard(root, {920, kBoxHeight}, kReviveTitleWord);
 
     uikit::Picture(card, {.name = "Groove",
                           .sprite = std::string(kGameArt) + "countdown_groove",
@@ -161,12 +165,12 @@ void BuildRecoverBox(engine::Node& root) {
 
 void BuildFailBox(engine::Node& root) {
     auto* box = root.AddComponent<FailBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, 1320}, uikit::kWordLevelFailed);
+    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelFailed);
 
     engine::Image* disc = uikit::Picture(card, {.name = "LevelDisc",
                                                 .sprite = std::string(kGameArt) + "tryout_btn",
                                                 .size = {130, 137},
-                                                .pos = {-300, 470}});
+                                                .pos = {-300, 425}});
     box->levelText = uikit::TextBox(&disc->node(), {.name = "Level",
                                                     .size = {120, 100},
                                                     .pos = {-4, 8},
@@ -176,77 +180,77 @@ void BuildFailBox(engine::Node& root) {
     box->levelText->outlineWidth = 0.0f;
     box->levelText->shadow = false;
     box->levelNameText =
-        uikit::TextBox(card, {.name = "LevelName", .size = {560, 90}, .pos = {60, 470}, .style = Line()});
+        uikit::TextBox(card, {.name = "LevelName", .size = {560, 90}, .pos = {60, 425}, .style = Line()});
     box->levelNameText->alignment = engine::TextAnchor::MiddleLeft;
-    box->progressBar = uikit::MakeProgressBar(card, 700, 0.0f, {0, 340});
-    box->canGetScoreText = CoinRow(card, {0, 220});
-    DialAndAdvert(card, box, -10, [](ResultBoxBase& b) { static_cast<FailBoxPanel&>(b).OnDoubleGoldBtn(); });
+    box->progressBar = uikit::MakeProgressBar(card, 700, 0.0f, {0, 305});
+    box->canGetScoreText = CoinRow(card, {0, 195});
+    DialAndAdvert(card, box, -30, [](ResultBoxBase& b) { static_cast<FailBoxPanel&>(b).OnDoubleGoldBtn(); });
 
     engine::Button* back = uikit::MakeButton(card, {.style = Style::Secondary,
                                                     .word = uikit::kWordBack,
                                                     .size = {360, 136},
-                                                    .pos = {-200, -500},
+                                                    .pos = {-200, -480},
                                                     .name = "BtnBack"});
     uikit::Bind(back, box, &FailBoxPanel::OnBackBtn, uikit::Click::Silent);
     box->exitBtn = &back->node();
     uikit::Bind(uikit::MakeButton(card, {.style = Style::Primary,
                                          .word = uikit::kWordPlayAgain,
                                          .size = {360, 136},
-                                         .pos = {200, -500},
+                                         .pos = {200, -480},
                                          .name = "BtnPlayAgain"}),
                 box, &FailBoxPanel::OnPlayAgainBtn, uikit::Click::Silent);
 }
 
 void BuildSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<SuccessBoxPanel>();
-    // As tall as a box above the advert bands can be: the rows sit close.
-    engine::Node* card = BoxCard(root, {920, adbands::kPopupMaxHeight}, uikit::kWordLevelComplete);
+    // The rows sit close.
+    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelComplete);
 
     box->levelNameText =
-        uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 560}, .style = Line()});
+        uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 495}, .style = Line()});
     box->rankText =
-        uikit::TextBox(card, {.name = "Rank", .size = {760, 80}, .pos = {0, 475}, .style = Heading(56)});
+        uikit::TextBox(card, {.name = "Rank", .size = {760, 80}, .pos = {0, 422}, .style = Heading(56)});
     box->scoreText =
-        uikit::TextBox(card, {.name = "Score", .size = {760, 80}, .pos = {0, 395}, .style = Heading(56)});
-    box->goldText = CoinRow(card, {0, 285});
-    DialAndAdvert(card, box, 50,
+        uikit::TextBox(card, {.name = "Score", .size = {760, 80}, .pos = {0, 352}, .style = Heading(56)});
+    box->goldText = CoinRow(card, {0, 258});
+    DialAndAdvert(card, box, 40,
                   [](ResultBoxBase& b) { static_cast<SuccessBoxPanel&>(b).OnDoubleGoldBtn(); });
 
     uikit::Bind(uikit::MakeButton(card, {.style = Style::Primary,
                                          .word = uikit::kWordNextLevel,
-                                         .size = {600, 140},
-                                         .pos = {0, -415},
+                                         .size = {600, 130},
+                                         .pos = {0, -390},
                                          .name = "BtnNextLevel"}),
                 box, &SuccessBoxPanel::OnNextLevelBtn, uikit::Click::Silent);
     uikit::Bind(uikit::MakeButton(card, {.style = Style::Secondary,
                                          .word = uikit::kWordBack,
-                                         .size = {360, 120},
-                                         .pos = {-200, -575},
+                                         .size = {360, 110},
+                                         .pos = {-200, -518},
                                          .name = "BtnBack"}),
                 box, &SuccessBoxPanel::OnBackBtn, uikit::Click::Silent);
     uikit::Bind(uikit::MakeButton(card, {.style = Style::Secondary,
                                          .word = uikit::kWordVote,
-                                         .size = {360, 120},
-                                         .pos = {200, -575},
+                                         .size = {360, 110},
+                                         .pos = {200, -518},
                                          .name = "BtnVote"}),
                 box, &SuccessBoxPanel::OnVoteBtn, uikit::Click::Silent);
 }
 
 void BuildFirstSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<FirstSuccessBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, 1280}, uikit::kWordLevelComplete);
+    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelComplete);
 
     box->levelNameText =
-        uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 500}, .style = Line()});
+        uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 490}, .style = Line()});
     box->rankText =
-        uikit::TextBox(card, {.name = "Rank", .size = {760, 80}, .pos = {0, 400}, .style = Heading(56)});
-    box->goldText = CoinRow(card, {0, 280});
-    DialAndAdvert(card, box, 40,
+        uikit::TextBox(card, {.name = "Rank", .size = {760, 80}, .pos = {0, 405}, .style = Heading(56)});
+    box->goldText = CoinRow(card, {0, 290});
+    DialAndAdvert(card, box, 50,
                   [](ResultBoxBase& b) { static_cast<FirstSuccessBoxPanel&>(b).OnDoubleGoldBtn(); });
     uikit::Bind(uikit::MakeButton(card, {.style = Style::Primary,
                                          .word = uikit::kWordBack,
                                          .size = {600, 150},
-                                         .pos = {0, -440},
+                                         .pos = {0, -430},
                                          .name = "BtnBack"}),
                 box, &FirstSuccessBoxPanel::OnBackBtn, uikit::Click::Silent);
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "track/RoadSkin.h"
 #include "ui/kit/UiKit.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/gift/PlayGiftPanel.h"
+#include "ui/screens/pause/RacePopup.h"
 #include "ui/screens/race/RaceScreenWorld.h"
 
 namespace racescreen {
@@ -216,8 +219,6 @@ TEST(OfferedRoad, IsEveryThemeButTheOneOnScreen) {
     }
 }
 
-} // namespace
-} // namespace racescreen
 
 namespace racescreen {
 namespace {
@@ -259,6 +260,79 @@ TEST_F(GameSceneUITest, TheGiftChannelFollowsTheOccasion) {
         EXPECT_EQ(hub.buyGiftChannel, c.channelAtOnce);
         world->Run(0.6);
         EXPECT_EQ(hub.buyGiftChannel, c.channelLater);
+    }
+}
+
+} // namespace
+} // namespace racescreen
+
+engine::Rect ScreenRectOf(engine::Node& n) {
+    engine::Canvas::UpdateAllLayouts(n.engine());
+    return n.GetComponent<engine::RectTransform>()->ScreenRect();
+}
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Every pop-up of the race dims it and takes the presses around its card: pressed before the first
+// touch on the try-out buttons, the road and the screen's edges, none starts the race, takes a
+// try-out or asks for an advert, and the pop-up stays. A box's title plate stays clear of the
+// HUD's gold counter.
+TEST_F(GameSceneUITest, APressBesideARacePopUpChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(GameSceneUI&, UserManager&)> open;
+    };
+    const std::vector<Case> cases = {
+        {"recover box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.recoverBoxTemplate); }},
+        {"fail box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.failBoxTemplate); }},
+        {"success box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.successBoxTemplate); }},
+        {"first-success box",
+         [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.firstSuccessBoxTemplate); }},
+        {"gift offer", [](GameSceneUI& ui, UserManager&) { ui.ShowPlayGiftPanel(); }},
+        {"item box", [](GameSceneUI&, UserManager& h) { h.ShowGetItem(2, 1); }},
+        {"vote box", [](GameSceneUI&, UserManager& h) { h.ShowVoteBox(102); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(4, [](engine::Prefs& p) {
+            p.SetInt("tryPlayBallSkin", 1);
+            p.SetInt("tryPlayRoadSkin", 1);
+            p.SetInt("shieldCnt", 1);
+        });
+        world->hub->curGameGoldID = 30;
+        c.open(*hud, *world->hub);
+        world->Run(0.4); // popped in
+        ASSERT_NE(Box<RacePopup>(), nullptr);
+        engine::Node* popup = &Box<RacePopup>()->node();
+        EXPECT_NE(popup->Find("Backdrop"), nullptr);
+
+        for (engine::Node* button : {hud->ballSkinBtn.Get(), hud->shieldSkinBtn.Get(), hud->roadSkinBtn.Get(),
+                                     hud->giftBtn.Get()}) {
+            ASSERT_NE(button, nullptr);
+            world->Click(*button);
+        }
+        for (glm::vec2 at : {glm::vec2(270, 120), glm::vec2(8, 480), glm::vec2(532, 480), glm::vec2(270, 952)}) {
+            world->ClickAt(at.x, at.y);
+        }
+        EXPECT_FALSE(world->hub->isPlaying);
+        EXPECT_FALSE(player->isCanRun);
+        EXPECT_EQ(world->hub->tryPlayBallSkin, 1);
+        EXPECT_EQ(world->hub->tryPlayRoadSkin, 1);
+        EXPECT_EQ(world->hub->shieldCnt, 1);
+        EXPECT_TRUE(hud->ballSkinBtn->activeSelf());
+        EXPECT_TRUE(hud->shieldSkinBtn->activeSelf());
+        EXPECT_TRUE(hud->roadSkinBtn->activeSelf());
+        EXPECT_EQ(RewardedAdsAsked(), 0);
+        EXPECT_EQ(Box<PlayGiftPanel>() != nullptr, std::string(c.name) == "gift offer");
+        EXPECT_EQ(engine::FindObjectsOfType<RacePopup>(),
+                  std::vector<RacePopup*>{popup->GetComponent<RacePopup>()})
+            << "the pop-up stays, alone";
+
+        if (engine::Node* title = popup->Find("Card/Title")) {
+            engine::Node* counter = hud->goldCntText->node().parent()->parent(); // Coins/Amount/Label
+            EXPECT_FALSE(Overlap(ScreenRectOf(*title), ScreenRectOf(*counter)));
+        }
     }
 }
 
