@@ -219,7 +219,6 @@ TEST(OfferedRoad, IsEveryThemeButTheOneOnScreen) {
     }
 }
 
-
 namespace racescreen {
 namespace {
 
@@ -284,9 +283,11 @@ TEST_F(GameSceneUITest, APressBesideARacePopUpChangesNothing) {
         std::function<void(GameSceneUI&, UserManager&)> open;
     };
     const std::vector<Case> cases = {
-        {"recover box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.recoverBoxTemplate); }},
+        {"recover box",
+         [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.recoverBoxTemplate); }},
         {"fail box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.failBoxTemplate); }},
-        {"success box", [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.successBoxTemplate); }},
+        {"success box",
+         [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.successBoxTemplate); }},
         {"first-success box",
          [](GameSceneUI& ui, UserManager&) { ui.CreateBoxWithTemplate(ui.firstSuccessBoxTemplate); }},
         {"gift offer", [](GameSceneUI& ui, UserManager&) { ui.ShowPlayGiftPanel(); }},
@@ -307,12 +308,13 @@ TEST_F(GameSceneUITest, APressBesideARacePopUpChangesNothing) {
         engine::Node* popup = &Box<RacePopup>()->node();
         EXPECT_NE(popup->Find("Backdrop"), nullptr);
 
-        for (engine::Node* button : {hud->ballSkinBtn.Get(), hud->shieldSkinBtn.Get(), hud->roadSkinBtn.Get(),
-                                     hud->giftBtn.Get()}) {
+        for (engine::Node* button :
+             {hud->ballSkinBtn.Get(), hud->shieldSkinBtn.Get(), hud->roadSkinBtn.Get(), hud->giftBtn.Get()}) {
             ASSERT_NE(button, nullptr);
             world->Click(*button);
         }
-        for (glm::vec2 at : {glm::vec2(270, 120), glm::vec2(8, 480), glm::vec2(532, 480), glm::vec2(270, 952)}) {
+        for (glm::vec2 at :
+             {glm::vec2(270, 120), glm::vec2(8, 480), glm::vec2(532, 480), glm::vec2(270, 952)}) {
             world->ClickAt(at.x, at.y);
         }
         EXPECT_FALSE(world->hub->isPlaying);
