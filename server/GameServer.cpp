@@ -75,6 +75,7 @@ std::set<std::string> GameServer::ProfileKeys() {
             "isShakeOn",
             "isGhostOn",
             "isReducedMotion",
+            "colourVision",
             "usingBallSkinID",
             "goldCnt",
             "haveMallItemIDList",

@@ -6,6 +6,9 @@
 #include <array>
 
 // Words that code puts together with numbers and names; "{0}" marks where the value goes.
+inline constexpr int kColourStandardWord = 353; // the colour-vision list (settings)
+inline constexpr int kColourRedGreenWord = 354;
+inline constexpr int kColourBlueYellowWord = 355;
 inline constexpr int kLabelSeparatorWord = 370; // between a label and its number: ": ", "："
 inline constexpr int kRaceLevelWord = 371;      // "LEVEL {0}" (race HUD)
 inline constexpr int kLoadingWord = 372;        // "LOADING", the loading screen's dots follow
@@ -65,6 +68,9 @@ inline constexpr std::array kUsedWordIds = {
     342,
     343,
     344,
+    kColourStandardWord,
+    kColourRedGreenWord,
+    kColourBlueYellowWord,
     kLabelSeparatorWord,
     kRaceLevelWord,
     kLoadingWord,

@@ -318,6 +318,11 @@ void UserManager::ChangeReducedMotion(bool value) {
     SaveInt("isReducedMotion", value ? 1 : 0);
 }
 
+void UserManager::ChangeColourVision(ColourVision value) {
+    colourVision = value;
+    SaveInt("colourVision", static_cast<int>(value));
+}
+
 // ---- Levels and the race ----
 
 void UserManager::SetGameLevel(int level) {

@@ -31,6 +31,7 @@
 #include "online/HttpManager.h"
 #include "online/HttpManagerOwner.h"
 #include "profile/AnalyticsRecorder.h"
+#include "profile/ColourVision.h"
 #include "profile/RankItemData.h"
 
 class AnalyticsSender;
@@ -79,6 +80,8 @@ public:
     bool isGhostOn = true;
     // No camera shake, screen flashes or the strongest bursts (off by default).
     bool isReducedMotion = false;
+    // The race's signal colours (stored as "colourVision").
+    ColourVision colourVision = ColourVision::Standard;
     bool haveBackMain = false;
     bool haveVoteInGame = false;
     bool haveVoteInMain = false;
@@ -251,6 +254,7 @@ public:
     void ChangeShakeStatus(bool value);
     void ChangeGhostStatus(bool value);
     void ChangeReducedMotion(bool value);
+    void ChangeColourVision(ColourVision value);
 
     // ---- Levels and the race ----
     void SetGameLevel(int level);

@@ -174,6 +174,11 @@ void UserManager::Load() {
     store->GetIntDataWithKey("isShakeOn", 1, toBool(&UserManager::isShakeOn));
     store->GetIntDataWithKey("isGhostOn", 1, toBool(&UserManager::isGhostOn));
     store->GetIntDataWithKey("isReducedMotion", 0, toBool(&UserManager::isReducedMotion));
+    store->GetIntDataWithKey("colourVision", 0, [self](int value) {
+        if (UserManager* hub = self.Get()) {
+            hub->colourVision = ColourVisionFrom(value);
+        }
+    });
     languageID = CommonFunc::GetUseLanguage();
     store->GetIntDataWithKey("usingBallSkinID", 101, toInt(&UserManager::usingBallSkinID));
     store->GetIntDataWithKey("goldCnt", 0, toInt(&UserManager::goldCnt));
@@ -266,6 +271,7 @@ void UserManager::SaveAllData() {
     store->SetIntDataWithKey("isShakeOn", isShakeOn ? 1 : 0);
     store->SetIntDataWithKey("isGhostOn", isGhostOn ? 1 : 0);
     store->SetIntDataWithKey("isReducedMotion", isReducedMotion ? 1 : 0);
+    store->SetIntDataWithKey("colourVision", static_cast<int>(colourVision));
     store->SetIntDataWithKey("usingBallSkinID", usingBallSkinID);
     store->SetIntDataWithKey("goldCnt", goldCnt);
     store->SetListIntDataWithKey("haveMallItemIDList", haveMallItemIDList);

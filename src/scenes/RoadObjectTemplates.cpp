@@ -15,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "profile/UserManager.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/TemplateParts.h"
 #include "scenes/ThemePalette.h"
@@ -218,10 +219,14 @@ void BuildCoin(engine::Node& root, const ThemePalette& colours) {
 
 void Register(int skin, std::string_view kind,
               std::function<void(engine::Node&, const ThemePalette&)> build) {
-    const ThemePalette& colours = ThemePalette::Of(static_cast<RoadSkin>(skin));
+    // The colours are looked up as each object is built, so a change of the colour-vision setting
+    // shows on the next road laid out.
     engine::Templates::Register(
-        RoadObj_Logic::TemplatePath(skin, kind),
-        [&colours, build = std::move(build)](engine::Node& root) { build(root, colours); });
+        RoadObj_Logic::TemplatePath(skin, kind), [skin, build = std::move(build)](engine::Node& root) {
+            const ColourVision vision =
+                UserManager::Ins != nullptr ? UserManager::Ins->colourVision : ColourVision::Standard;
+            build(root, ThemePalette::Of(static_cast<RoadSkin>(skin), vision));
+        });
 }
 
 } // namespace

@@ -29,3 +29,22 @@ const ThemePalette& ThemePalette::Of(RoadSkin skin) {
     const int n = static_cast<int>(skin);
     return kPalettes[n >= 1 && n <= RoadSkinCount ? n - 1 : 0];
 }
+
+ThemePalette ThemePalette::Of(RoadSkin skin, ColourVision vision) {
+    ThemePalette colours = Of(skin);
+    switch (vision) {
+    case ColourVision::RedGreen:
+        colours.block = C{1.00f, 0.69f, 0.00f};
+        colours.speedPad = C{0.13f, 0.38f, 1.00f};
+        colours.gold = C{1.00f, 1.00f, 1.00f};
+        break;
+    case ColourVision::BlueYellow:
+        colours.block = C{0.88f, 0.00f, 0.00f};
+        colours.speedPad = C{0.00f, 1.00f, 1.00f};
+        colours.gold = C{1.00f, 1.00f, 1.00f};
+        break;
+    case ColourVision::Standard:
+        break;
+    }
+    return colours;
+}

@@ -4,6 +4,7 @@
 // by the build (Game/RoadSkin/{n}/…); the scenery's colours are in SceneryTemplates.cpp.
 
 #include "engine/Color.h"
+#include "profile/ColourVision.h"
 #include "track/RoadSkin.h"
 
 struct ThemePalette {
@@ -18,4 +19,8 @@ struct ThemePalette {
 
     // The palette of a theme; an unknown number gets the stadium's.
     static const ThemePalette& Of(RoadSkin skin);
+    // The theme's palette with its signal colours (block, speed pad, gold) for a colour vision: on
+    // every theme's road, amber blocks, blue pads and pale coins for red-green, red blocks, cyan pads
+    // and pale coins for blue-yellow (docs/access.md has the figures).
+    static ThemePalette Of(RoadSkin skin, ColourVision vision);
 };

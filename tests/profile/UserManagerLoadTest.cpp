@@ -396,6 +396,7 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
     world.hub->goldCnt = 77;
     world.hub->isShakeOn = false;
     world.hub->isReducedMotion = true;
+    world.hub->colourVision = ColourVision::BlueYellow;
     world.hub->haveShowItemIDList = {1002};
     world.hub->SaveAllData();
     {
@@ -406,11 +407,12 @@ TEST_F(UserManagerLoadTest, SaveAllDataWritesTheMarkerAndEveryProfileKey) {
         EXPECT_EQ(disk.GetInt("isShakeOn", -1), 0);
         EXPECT_EQ(disk.GetInt("isGhostOn", -1), 1);
         EXPECT_EQ(disk.GetInt("isReducedMotion", -1), 1);
+        EXPECT_EQ(disk.GetInt("colourVision", -1), 2);
         EXPECT_EQ(disk.GetInt("haveShowItemIDListIntList0"), 1002);
         EXPECT_EQ(disk.GetFloat("musicProgress"), 0.5f);
     }
     ASSERT_TRUE(world.Settle());
-    EXPECT_EQ(server.Requests("/putData").size(), 28u);
+    EXPECT_EQ(server.Requests("/putData").size(), 29u);
     // The reference game server takes every key the profile writes.
     const std::set<std::string> taken = rollway::server::GameServer::ProfileKeys();
     for (const auto& request : server.Requests("/putData")) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "track/RoadSurface.h"
 
 namespace art {
 
@@ -145,11 +146,11 @@ struct Look {
 
 // Themes 1 … 5: stadium running track, city street, beach boardwalk, race circuit, neon grid.
 const Look kLooks[5] = {
-    {Hex(0xc8553d), Hex(0xffffff), Hex(0xffffff), true, Hex(0xffffff), Hex(0x2a9d5c), false},
-    {Hex(0x4a4e58), Hex(0xffffff), Hex(0xffd23f), false, Hex(0xb9bcc4), Hex(0x9a9ea8), false},
-    {Hex(0xdcae78), Hex(0x2f6fe0), Hex(0x3a86ff), false, Hex(0x3a86ff), Hex(0xffffff), false},
-    {Hex(0x34363d), Hex(0xffffff), Hex(0xffffff), false, Hex(0xe63946), Hex(0xffffff), false},
-    {Hex(0x151a3d), Hex(0x3ef2ff), Hex(0xd44dff), false, Hex(0xd44dff), Hex(0x3ef2ff), true},
+    {Hex(kRoadSurfaceColours[0]), Hex(0xffffff), Hex(0xffffff), true, Hex(0xffffff), Hex(0x2a9d5c), false},
+    {Hex(kRoadSurfaceColours[1]), Hex(0xffffff), Hex(0xffd23f), false, Hex(0xb9bcc4), Hex(0x9a9ea8), false},
+    {Hex(kRoadSurfaceColours[2]), Hex(0x2f6fe0), Hex(0x3a86ff), false, Hex(0x3a86ff), Hex(0xffffff), false},
+    {Hex(kRoadSurfaceColours[3]), Hex(0xffffff), Hex(0xffffff), false, Hex(0xe63946), Hex(0xffffff), false},
+    {Hex(kRoadSurfaceColours[4]), Hex(0x3ef2ff), Hex(0xd44dff), false, Hex(0xd44dff), Hex(0x3ef2ff), true},
 };
 
 // The road's top: u across (x = 5u − 2.5), v along (z = 5v).

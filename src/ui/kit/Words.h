@@ -55,5 +55,6 @@ inline constexpr int kWordShields = 309;
 inline constexpr int kWordSpecialOffer = 310;
 inline constexpr int kWordGhost = 350;
 inline constexpr int kWordReducedMotion = 351;
+inline constexpr int kWordColourVision = 352;
 
 } // namespace uikit

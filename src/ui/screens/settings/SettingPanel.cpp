@@ -1,15 +1,22 @@
 #include "ui/screens/settings/SettingPanel.h"
 
+#include "config/UsedWordIds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "framework/CommonFunc.h"
 #include "framework/LocalLanguage.h"
 #include "profile/UserManager.h"
 #include "ui/screens/settings/SwitchItem.h"
 
 std::vector<std::string> SettingPanel::LanguageOptions() {
     return {"English", "中文", "日本語"};
+}
+
+std::vector<std::string> SettingPanel::ColourVisionOptions() {
+    return {CommonFunc::UIWord(kColourStandardWord), CommonFunc::UIWord(kColourRedGreenWord),
+            CommonFunc::UIWord(kColourBlueYellowWord)};
 }
 
 void SettingPanel::Start() {
@@ -36,6 +43,12 @@ void SettingPanel::Start() {
             list->SetValue(static_cast<int>(hub->languageID), false);
         }
         connections_.push_back(list->onValueChanged.Connect([this](int i) { OnLanguageDropDownBtn(i); }));
+    }
+    if (engine::Dropdown* list = colourDropDown.Get()) {
+        if (hub != nullptr) {
+            list->SetValue(static_cast<int>(hub->colourVision), false);
+        }
+        connections_.push_back(list->onValueChanged.Connect([this](int i) { OnColourDropDownBtn(i); }));
     }
     if (SwitchItem* sw = effectObj.Get()) {
         connections_.push_back(sw->onSwitched.Connect([this](bool) { OnEffectChange(); }));
@@ -105,7 +118,17 @@ void SettingPanel::OnLanguageDropDownBtn(int index) {
             if (engine::Dropdown* list = languageDropDown.Get()) {
                 list->SetValue(static_cast<int>(UserManager::Ins->languageID), false);
             }
+        } else if (engine::Dropdown* list = colourDropDown.Get()) {
+            // The colour-vision list speaks the new language.
+            list->options = ColourVisionOptions();
+            list->RefreshShownValue();
         }
+    }
+}
+
+void SettingPanel::OnColourDropDownBtn(int index) {
+    if (UserManager::Ins != nullptr && index >= 0 && index < ColourVisionCount) {
+        UserManager::Ins->ChangeColourVision(static_cast<ColourVision>(index));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // SettingPanel — the settings pop-up: music volume (a slider), sound effects, vibration, the ghost
-// of the best run and reduced motion (switches) and the UI language (a drop-down in LocalLanguage order).
+// of the best run and reduced motion (switches), the UI language (a drop-down in LocalLanguage order)
+// and the race's colour vision (a drop-down in ColourVision order).
 // Each change goes to the profile hub, which stores it and tells the rest of the game; the panel keeps no
 // state of its own.
 
@@ -25,9 +26,12 @@ public:
     engine::Handle<SwitchItem> ghostObj;
     engine::Handle<SwitchItem> motionObj;
     engine::Handle<engine::Dropdown> languageDropDown;
+    engine::Handle<engine::Dropdown> colourDropDown;
 
     // The language list's options: each language by its own name, in LocalLanguage order.
     static std::vector<std::string> LanguageOptions();
+    // The colour-vision list's options in the current language, in ColourVision order.
+    static std::vector<std::string> ColourVisionOptions();
 
     void Start() override;
     void OnDestroy() override;
@@ -36,6 +40,7 @@ public:
     void OnEffectChange();
     void OnShakeChange();
     void OnLanguageDropDownBtn(int index);
+    void OnColourDropDownBtn(int index);
     void OnExitBtn();
 
 private:

@@ -1,5 +1,9 @@
 #include "ui/screens/settings/SettingsLayout.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Node.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
@@ -57,6 +61,34 @@ SwitchItem* SettingSwitch(engine::Node& row) {
     return sw;
 }
 
+// A list in a row: the chosen option in a box that ends on the rows' right edge; the open list
+// shows the chosen option green.
+engine::Dropdown* SettingList(engine::Node& row, std::vector<std::string> options) {
+    engine::RectTransform* boxRt = uikit::Element(&row, "Dropdown", {400, 96}, {180, 0});
+    auto* box = boxRt->node().AddComponent<engine::Image>("UI/Common/slider_track");
+    box->type = engine::Image::Type::Sliced;
+    auto* list = box->node().AddComponent<engine::Dropdown>();
+    list->options = std::move(options);
+    list->itemHeight = 90.0f;
+    list->itemFontSize = uikit::type::kBody;
+    list->captionText =
+        uikit::Label(&box->node(), 0, uikit::style::Row(Hex(uikit::colour::kNavy)), list->options[0]);
+    list->captionText->alignment = engine::TextAnchor::MiddleCenter;
+    list->itemCreated = [h = engine::Handle<engine::Dropdown>(list)](engine::Node& item, int index) {
+        auto* toggle = item.AddComponent<engine::Toggle>();
+        toggle->interactable = false;
+        toggle->SetIsOn(h && h->value() == index, false);
+        auto* entry = item.AddComponent<SwitchLanguageItem>();
+        entry->itemToggle = toggle;
+        entry->selectedColor = Hex(uikit::colour::kGo);
+        entry->unSelectColor = Hex(uikit::colour::kNavy);
+        if (engine::Node* label = item.Find("Label")) {
+            entry->contentText = label->GetComponent<engine::Text>();
+        }
+    };
+    return list;
+}
+
 void BuildSettingPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     auto* panel = root.AddComponent<SettingPanel>();
@@ -78,33 +110,14 @@ void BuildSettingPanel(engine::Node& root) {
 
     // Language list: each language by its own name.
     engine::Node* language = SettingRow(card->node(), "Language", -220, uikit::kWordLanguage);
-    engine::RectTransform* boxRt = uikit::Element(language, "Dropdown", {400, 96}, {180, 0});
-    auto* box = boxRt->node().AddComponent<engine::Image>("UI/Common/slider_track");
-    box->type = engine::Image::Type::Sliced;
-    auto* list = box->node().AddComponent<engine::Dropdown>();
-    list->options = SettingPanel::LanguageOptions();
-    list->itemHeight = 90.0f;
-    list->itemFontSize = uikit::type::kBody;
-    list->captionText =
-        uikit::Label(&box->node(), 0, uikit::style::Row(Hex(uikit::colour::kNavy)), list->options[0]);
-    list->captionText->alignment = engine::TextAnchor::MiddleCenter;
-    list->itemCreated = [h = engine::Handle<engine::Dropdown>(list)](engine::Node& item, int index) {
-        auto* toggle = item.AddComponent<engine::Toggle>();
-        toggle->interactable = false;
-        toggle->SetIsOn(h && h->value() == index, false);
-        auto* entry = item.AddComponent<SwitchLanguageItem>();
-        entry->itemToggle = toggle;
-        entry->selectedColor = Hex(uikit::colour::kGo);
-        entry->unSelectColor = Hex(uikit::colour::kNavy);
-        if (engine::Node* label = item.Find("Label")) {
-            entry->contentText = label->GetComponent<engine::Text>();
-        }
-    };
-    panel->languageDropDown = list;
+    panel->languageDropDown = SettingList(*language, SettingPanel::LanguageOptions());
+    // The race's signal colours: standard, red-green or blue-yellow.
+    engine::Node* vision = SettingRow(card->node(), "ColourVision", -350, uikit::kWordColourVision);
+    panel->colourDropDown = SettingList(*vision, SettingPanel::ColourVisionOptions());
 
     uikit::Bind(uikit::MakeButton(&card->node(), {.style = uikit::ButtonStyle::Primary,
                                                   .word = uikit::kWordClose,
-                                                  .pos = {0, -460},
+                                                  .pos = {0, -490},
                                                   .name = "BtnClose"}),
                 panel, &SettingPanel::OnExitBtn);
 }

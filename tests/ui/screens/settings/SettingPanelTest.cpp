@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+
 #include "bridge/AllSdkManager.h"
 #include "engine/Device.h"
+#include "engine/core/Templates.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/ThemePalette.h"
+#include "scenes/TrackTemplates.h"
+#include "track/RoadObj_Logic.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/screens/main/MainScene.h"
@@ -157,6 +165,46 @@ TEST_F(SettingPanelTest, TheCloseButtonClosesThePopUp) {
     world->Frame();
     EXPECT_EQ(engine::FindObjectOfType<SettingPanel>(), nullptr);
     EXPECT_FALSE(engine::FindObjectOfType<HintPanel>()->bg->activeSelf());
+}
+
+// The colour-vision list speaks the player's language, a choice is stored and kept across a
+// restart, the road's objects are built in its colours, and a stored number the game does not
+// know opens as the standard colours.
+TEST_F(SettingPanelTest, TheColourVisionListIsStoredAndColoursTheRoad) {
+    OpenSettings([](engine::Prefs& p) { p.SetInt("colourVision", 7); });
+    EXPECT_EQ(world->hub->colourVision, ColourVision::Standard);
+    EXPECT_EQ(panel->colourDropDown->captionText->text(), "Standard");
+    world->Click(panel->colourDropDown->node());
+    engine::Node* list = panel->colourDropDown->list();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->ChildCount(), 3);
+    world->Click(*list->GetChild(1));
+    EXPECT_EQ(world->hub->colourVision, ColourVision::RedGreen);
+    EXPECT_EQ(panel->colourDropDown->captionText->text(), "Red-green");
+
+    // A new language renames the choices.
+    world->Click(panel->languageDropDown->node());
+    world->Click(*panel->languageDropDown->list()->GetChild(1));
+    ASSERT_EQ(world->hub->languageID, LocalLanguage::Chinese);
+    EXPECT_EQ(panel->colourDropDown->captionText->text(), "红绿色弱");
+
+    RegisterTrackTemplates();
+    for (const auto& [kind, part] : {std::pair{"Speed_Cell", "Pad"}, std::pair{"Gold_Cell", "Coin"}}) {
+        engine::Node* pad = engine::Instantiate(RoadObj_Logic::TemplatePath(5, kind));
+        ASSERT_NE(pad, nullptr) << kind;
+        const ThemePalette colours = ThemePalette::Of(RoadSkin::Science, ColourVision::RedGreen);
+        EXPECT_EQ(pad->Find(part)->GetComponent<engine::MeshRenderer>()->material.color(),
+                  std::string_view(kind) == "Gold_Cell" ? colours.gold : colours.speedPad)
+            << kind;
+    }
+
+    Start();
+    EXPECT_EQ(world->hub->colourVision, ColourVision::RedGreen);
+    world->Load("MainScene");
+    world->hub->ShowSettingBox();
+    world->Run(0.1);
+    panel = engine::FindObjectOfType<SettingPanel>();
+    EXPECT_EQ(panel->colourDropDown->value(), 1);
 }
 
 class TipsTest : public screentest::ScreenTest {
