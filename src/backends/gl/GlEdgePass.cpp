@@ -28,14 +28,14 @@ void GlEdgePass::Release() {
     }
 }
 
-void GlEdgePass::Draw(const GlTarget& target, const GlTarget& frame, int sceneW, int sceneH,
+void GlEdgePass::Draw(const GlTarget& target, GLuint fbo, int width, int height, int sceneW, int sceneH,
                       GLuint fullScreenVao) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glViewport(0, 0, frame.width, frame.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Program& p = programs_[sceneW != frame.width || sceneH != frame.height ? 1 : 0];
+    const Program& p = programs_[sceneW != width || sceneH != height ? 1 : 0];
     glUseProgram(p.program);
     glUniform2f(p.size, static_cast<float>(sceneW), static_cast<float>(sceneH));
     glActiveTexture(GL_TEXTURE0);

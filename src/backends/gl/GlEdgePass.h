@@ -1,5 +1,5 @@
 #pragma once
-// The edge pass of the GL renderer: the scene's picture onto the window-sized frame, stretched where
+// The edge pass of the GL renderer: the scene's picture onto the window's back buffer, stretched where
 // the scene is smaller, its stair-stepped edges blended along their direction (the shaders in
 // GlShaderSources.h tell how).
 
@@ -16,9 +16,10 @@ public:
     bool Build(const char* version);
     void Release();
 
-    // The scene's picture (target's texture, sceneW × sceneH) onto frame, as one triangle over it
-    // drawn with an attribute-free vertex array.
-    void Draw(const GlTarget& target, const GlTarget& frame, int sceneW, int sceneH, GLuint fullScreenVao);
+    // The scene's picture (target's texture, sceneW × sceneH) onto the framebuffer fbo (width ×
+    // height; 0 is the window), as one triangle over it drawn with an attribute-free vertex array.
+    void Draw(const GlTarget& target, GLuint fbo, int width, int height, int sceneW, int sceneH,
+              GLuint fullScreenVao);
 
 private:
     // [1] stretches a smaller scene.

@@ -40,7 +40,6 @@ namespace engine {
 
 namespace {
 
-using gl::EnsureFrameTarget;
 using gl::EnsureSceneTarget;
 using gl::GlBatches;
 using gl::GlEdgePass;
@@ -111,11 +110,11 @@ struct GlRenderer::Impl {
     size_t instanceCapacity = 0;
     GlBatches batches;
     GlTarget target;
-    // The window-sized picture the UI is drawn on when the scene's target is smaller (a quality
-    // level below full render scale): the scene is stretched onto it first, so texts and pictures
-    // keep the window's full resolution. It is what the window shows and screenshots read.
-    GlTarget frame;
-    const GlTarget* shown = nullptr;
+    // The last frame drawn on the window's back buffer: its size, and whether it has been swapped
+    // to the screen since (the back buffer's content is then undefined).
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    bool swapped = false;
     DrawList list;
     GlSkyPass skyPass;
     GlEdgePass edgePass;
@@ -411,53 +410,40 @@ struct GlRenderer::Impl {
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
-        // The UI at the window's resolution: on the scene's own picture when that is window-sized,
-        // else on the window-sized frame the scene is stretched onto; edges are smoothed on the way
-        // to that frame where the level asks for it.
-        shown = &target;
-        if ((quality.smoothEdges || w != windowW || h != windowH) &&
-            EnsureFrameTarget(frame, windowW, windowH)) {
-            if (quality.smoothEdges) {
-                edgePass.Draw(target, frame, w, h, skyPass.fullScreenVao());
-            } else {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.fbo);
-                glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-            }
-            shown = &frame;
+        // The scene's picture goes straight onto the window's back buffer, smoothed on the way where
+        // the level asks for it (stretched where the render scale is below 1); the UI is then drawn
+        // over it at the window's resolution. No window-sized picture in between, no second copy.
+        if (quality.smoothEdges) {
+            edgePass.Draw(target, 0, windowW, windowH, w, h, skyPass.fullScreenVao());
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
+                              w == windowW && h == windowH ? GL_NEAREST : GL_LINEAR);
         }
-        uiPass.Draw(engine, shown->fbo, shown->width, shown->height);
-        Present(windowW, windowH);
+        uiPass.Draw(engine, 0, windowW, windowH);
+        Finish(windowW, windowH);
     }
 
-    // A screen with only UI: the UI on black, straight on a window-sized picture (no
-    // multisampled target to clear and resolve, no stretch).
+    // A screen with only UI: the UI on black, straight on the window's back buffer.
     void DrawWithoutScene(const Engine& engine, int windowW, int windowH) {
         lastDraws = 0;
         lastTriangles = 0;
-        shown = &target;
-        if (target.width != windowW || target.height != windowH) {
-            if (!EnsureFrameTarget(frame, windowW, windowH)) {
-                return;
-            }
-            shown = &frame;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, shown->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowW, windowH);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        uiPass.Draw(engine, shown->fbo, shown->width, shown->height);
-        Present(windowW, windowH);
+        uiPass.Draw(engine, 0, windowW, windowH);
+        Finish(windowW, windowH);
     }
 
-    // The shown picture onto the window.
-    void Present(int windowW, int windowH) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, shown->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, shown->width, shown->height, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
-                          shown->width == windowW && shown->height == windowH ? GL_NEAREST : GL_LINEAR);
+    // Remembers that the back buffer holds a finished frame, which a screenshot reads.
+    void Finish(int windowW, int windowH) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawnWidth = windowW;
+        drawnHeight = windowH;
         drawn = true;
+        swapped = false;
     }
 };
 
@@ -473,7 +459,6 @@ GlRenderer::~GlRenderer() {
         return;
     }
     impl_->target.Release();
-    impl_->frame.Release();
     for (GpuMesh& m : impl_->meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -513,6 +498,7 @@ void GlRenderer::Render(const Engine& engine, const Camera& camera) {
     impl_->Draw(engine, &camera);
     if (present) {
         impl_->window.Swap();
+        impl_->swapped = true;
     }
 }
 
@@ -523,6 +509,7 @@ void GlRenderer::RenderWithoutCamera(const Engine& engine) {
     impl_->Draw(engine, nullptr);
     if (present) {
         impl_->window.Swap();
+        impl_->swapped = true;
     }
 }
 
@@ -535,18 +522,18 @@ int GlRenderer::sceneHeight() const {
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    if (!impl_->ready || !impl_->drawn || impl_->shown == nullptr || impl_->shown->fbo == 0) {
+    if (!impl_->ready || !impl_->drawn || impl_->swapped) {
         return false;
     }
-    const GlTarget& t = *impl_->shown;
-    width = t.width;
-    height = t.height;
+    width = impl_->drawnWidth;
+    height = impl_->drawnHeight;
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<std::uint8_t> bottomUp(row * static_cast<size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    // The finished picture is the window's back buffer, read before it is swapped.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y) {
         std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row,
@@ -556,6 +543,14 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
 }
 
 bool GlRenderer::Screenshot(const std::string& path) {
+    // A frame already swapped to the screen has left the back buffer undefined: the same state is
+    // drawn once more, not shown, and read.
+    if (impl_->ready && impl_->drawn && impl_->swapped) {
+        const bool shows = present;
+        present = false;
+        Renderer::Render();
+        present = shows;
+    }
     std::vector<std::uint8_t> rgba;
     int w = 0;
     int h = 0;

@@ -2,10 +2,11 @@
 // The OpenGL renderer (GL 3.3 core; the same shaders build for GLES 3.0).
 //
 // Each frame's scene is drawn into an offscreen target at the quality level's render scale of
-// the window (multisampled when the level asks) and resolved; the UI is then drawn at the
-// window's full resolution (over the scene stretched to the window's size when the render scale
-// is below 1) and the picture presented. It is kept, so Screenshot can read the last frame, as
-// the window shows it, at any time.
+// the window (multisampled when the level asks) and resolved; it is then put straight onto the
+// window's back buffer (through the edge pass where the level smooths edges, stretched when the
+// render scale is below 1) and the UI drawn over it there at the window's full resolution, then
+// swapped. Screenshot reads the back buffer before the swap; once a frame has been swapped it
+// draws the same state once more, unshown, and reads that.
 // Meshes are made once; textures are loaded from PNG once per path (a missing one logs one error
 // line and draws as a magenta checker). After the 3D scene the UI pass draws the canvases over
 // the scene's picture (see UiDrawList): orthographic in screen pixels, premultiplied alpha,

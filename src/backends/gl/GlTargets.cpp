@@ -74,27 +74,4 @@ bool EnsureSceneTarget(GlTarget& target, int width, int height, int samples) {
     return ok;
 }
 
-bool EnsureFrameTarget(GlTarget& frame, int width, int height) {
-    if (frame.fbo != 0 && frame.width == width && frame.height == height) {
-        return true;
-    }
-    frame.Release();
-    frame.width = width;
-    frame.height = height;
-    glGenRenderbuffers(1, &frame.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &frame.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame.color);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!ok) {
-        Log::Error("Renderer cannot make its UI target " + std::to_string(width) + "x" +
-                   std::to_string(height));
-        frame.Release();
-    }
-    return ok;
-}
-
 } // namespace engine::gl

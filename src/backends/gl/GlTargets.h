@@ -1,7 +1,7 @@
 #pragma once
 // The GL renderer's offscreen pictures: the scene's target (multisampled where the quality level
-// asks, resolved into a texture the edge pass reads) and the window-sized frame the UI is drawn on
-// when the scene's picture is smaller or smoothed.
+// asks, resolved into a texture the edge pass reads). The UI is drawn on the window's own back
+// buffer.
 
 #include "backends/gl/GlApi.h"
 
@@ -26,7 +26,5 @@ struct GlTarget {
 
 // (Re)makes the offscreen target when the window, the render scale or the samples change.
 bool EnsureSceneTarget(GlTarget& target, int width, int height, int samples);
-// The window-sized picture for the UI (colour only), remade when the window's size changes.
-bool EnsureFrameTarget(GlTarget& frame, int width, int height);
 
 } // namespace engine::gl

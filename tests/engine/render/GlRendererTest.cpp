@@ -150,43 +150,58 @@ protected:
 
 TEST_F(GlRendererTest, ScreenshotShowsTheSkyAboveAndTheRedBoxInTheMiddle) {
     BuildBoxOnGround();
-    engine_.Step(1.0 / 60.0);
-    EXPECT_EQ(renderer_->lastDrawCount(), 2);
+    // Kept back (as the gallery and the tests draw) and swapped to the window (as a game run with
+    // --screenshot draws): the back buffer of a swapped frame is gone, so the shot draws it again.
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "presented" : "kept back");
+        renderer_->present = present;
+        engine_.Step(1.0 / 60.0);
+        EXPECT_EQ(renderer_->lastDrawCount(), 2);
 
-    testsupport::TempDir dir;
-    const std::string path = dir.File("shot.png");
-    ASSERT_TRUE(renderer_->Screenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    ASSERT_NE(rgba, nullptr);
-    Picture shot;
-    shot.width = rgba->w;
-    shot.height = rgba->h;
-    shot.rgba.resize(static_cast<size_t>(shot.width) * shot.height * 4);
-    for (int y = 0; y < shot.height; ++y) {
-        SDL_memcpy(&shot.rgba[static_cast<size_t>(y) * shot.width * 4],
-                   static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                   static_cast<size_t>(shot.width) * 4);
+        testsupport::TempDir dir;
+        const std::string path = dir.File("shot.png");
+        ASSERT_TRUE(renderer_->Screenshot(path));
+        if (present) {
+            // A frame swapped to the window leaves nothing to read back straight away.
+            std::vector<std::uint8_t> rgba;
+            int w = 0;
+            int h = 0;
+            renderer_->present = true;
+            engine_.Step(1.0 / 60.0);
+            EXPECT_FALSE(renderer_->ReadPixels(rgba, w, h));
+        }
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        Picture shot;
+        shot.width = rgba->w;
+        shot.height = rgba->h;
+        shot.rgba.resize(static_cast<size_t>(shot.width) * shot.height * 4);
+        for (int y = 0; y < shot.height; ++y) {
+            SDL_memcpy(&shot.rgba[static_cast<size_t>(y) * shot.width * 4],
+                       static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                       static_cast<size_t>(shot.width) * 4);
+        }
+        SDL_FreeSurface(rgba);
+
+        ASSERT_EQ(shot.width, 160);
+        ASSERT_EQ(shot.height, 120);
+        const Rgb sky = shot.At(80, 2);
+        EXPECT_NEAR(sky.r, 51, 2);
+        EXPECT_NEAR(sky.g, 102, 2);
+        EXPECT_NEAR(sky.b, 230, 2);
+        const Rgb box = shot.At(80, 60);
+        EXPECT_GT(box.r, 120);
+        EXPECT_LT(box.g, 30);
+        EXPECT_LT(box.b, 30);
+        // The ground below the box is grey, not sky and not red.
+        const Rgb ground = shot.At(80, 115);
+        EXPECT_NEAR(ground.r, ground.g, 3);
+        EXPECT_NEAR(ground.g, ground.b, 3);
+        EXPECT_GT(ground.r, 40);
     }
-    SDL_FreeSurface(rgba);
-
-    ASSERT_EQ(shot.width, 160);
-    ASSERT_EQ(shot.height, 120);
-    const Rgb sky = shot.At(80, 2);
-    EXPECT_NEAR(sky.r, 51, 2);
-    EXPECT_NEAR(sky.g, 102, 2);
-    EXPECT_NEAR(sky.b, 230, 2);
-    const Rgb box = shot.At(80, 60);
-    EXPECT_GT(box.r, 120);
-    EXPECT_LT(box.g, 30);
-    EXPECT_LT(box.b, 30);
-    // The ground below the box is grey, not sky and not red.
-    const Rgb ground = shot.At(80, 115);
-    EXPECT_NEAR(ground.r, ground.g, 3);
-    EXPECT_NEAR(ground.g, ground.b, 3);
-    EXPECT_GT(ground.r, 40);
 }
 
 TEST_F(GlRendererTest, FogTurnsTheFarBoxIntoTheFogColourOnlyWhenTheQualityAllowsIt) {
