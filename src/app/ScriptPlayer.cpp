@@ -38,6 +38,10 @@ engine::Node* ScriptPlayer::PressableElement(engine::Node* node) {
     return nullptr;
 }
 
+std::vector<engine::Node*> ScriptPlayer::PressableElements(const UiQuery& ui) {
+    return ui.ReachableWhere([](engine::Node& n) { return PressableElement(&n) == &n; });
+}
+
 namespace {
 
 // In double quotes as a script writes it: a line break as \n, a quote as \".
@@ -299,7 +303,7 @@ void ScriptPlayer::Fail(const ScriptStep& step, const std::string& why, const Ui
                        ": on screen: " + (texts.empty() ? std::string("no text") : texts));
     // The elements a press reaches, by name, for a script that needs a button without a text.
     std::string names;
-    for (engine::Node* n : ui.ReachableWhere([](engine::Node& n) { return PressableElement(&n) == &n; })) {
+    for (engine::Node* n : PressableElements(ui)) {
         names += (names.empty() ? "@" : ", @") + n->name();
     }
     engine::Log::Error("script " + std::to_string(step.line) +

@@ -47,6 +47,8 @@ public:
     // The element a press on this node works: the node or the nearest one above it with an
     // interactable control or a pointer handler; null when nothing there takes a press.
     static engine::Node* PressableElement(engine::Node* node);
+    // Every element a touch reaches that takes a press itself, in reading order.
+    static std::vector<engine::Node*> PressableElements(const engine::UiQuery& ui);
 
     // After a frame is drawn: runs the steps that can be done now and queues the next frame's input.
     void AfterFrame();

@@ -133,8 +133,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_ui() {
     }
     // The elements a touch reaches, by name, for the buttons without a text (a close cross).
     std::string elements;
-    for (engine::Node* n :
-         ui.ReachableWhere([](engine::Node& n) { return ScriptPlayer::PressableElement(&n) == &n; })) {
+    for (engine::Node* n : ScriptPlayer::PressableElements(ui)) {
         const glm::vec2 at = engine::UiQuery::ScreenBox(*n).center();
         elements += fmt::format("{}{{\"name\":{},\"x\":{:.1f},\"y\":{:.1f}}}", elements.empty() ? "" : ",",
                                 webstatus::Quoted(n->name()), at.x, height - at.y);

@@ -60,13 +60,13 @@ void HintPanel::OnDisable() {
 }
 
 void HintPanel::Update() {
-    RefreshBg();
     GiftOfferBookkeeping();
 }
 
 void HintPanel::LateUpdate() {
-    // A pop-up closed this frame takes its background with it now, so the next frame's first
-    // press reaches what lies under it.
+    // The background follows its pop-ups once a frame, after everything that opened or closed one:
+    // a pop-up closed this frame takes it away now, so the next frame's first press reaches what
+    // lies under it (one opened on the background brings it at once, in Open).
     RefreshBg();
 }
 
