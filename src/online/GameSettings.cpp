@@ -5,8 +5,6 @@
 #include "engine/Settings.h"
 #include "online/ProtocolSettings.h"
 
-namespace {
-
 std::vector<engine::SettingDefault> GameSettingDefaults() {
     using T = engine::SettingType;
     std::vector<engine::SettingDefault> table = {
@@ -107,8 +105,6 @@ std::vector<engine::SettingDefault> GameSettingDefaults() {
     table.insert(table.begin() + 1, signing.begin(), signing.end());
     return table;
 }
-
-} // namespace
 
 void RegisterGameSettings() {
     // The analytics events go out under their tokens; an event without one is still expected.

@@ -2,11 +2,16 @@
 // screenshot it writes. Skipped where no display can be made.
 
 #include "app/GameApp.h"
+#include "backends/gl/GlRenderer.h"
+#include "backends/sdl/Window.h"
 #include "engine/Settings.h"
 #include "engine/core/Core.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "race/Replay.h"
+#include "race/SimTool.h"
 #include "support/HeadlessDisplay.h"
 #include "support/PngPicture.h"
 #include "support/SystemLeaks.h"
@@ -103,4 +108,47 @@ TEST(GameWindow, ScreenshotAfterATimeShowsTheFirstSceneThenQuits) {
     EXPECT_GT(centre[0], 100) << "the red box in the middle";
     EXPECT_LT(centre[2], 80);
     SDL_FreeSurface(picture);
+}
+
+// A race in the window, on a display whose frames come unevenly (a frame of 1/144 s, then a long
+// one, then a dropped one), is stepped in whole race frames; the file it keeps plays back headless
+// to the result the window's race gave.
+TEST(GameWindow, ARaceRecordedInTheWindowPlaysBackHeadlessToItsResult) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("window.width", "90");
+    engine::Settings::Global().Set("window.height", "160");
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+
+    GameAppOptions options;
+    options.scene = "Game";
+    options.autopilot = true;
+    engine::Engine engine;
+    engine::Window window(engine, engine::WindowOptions::FromSettings(engine::Settings::Global()));
+    ASSERT_TRUE(window.IsOpen());
+    auto renderer = std::make_unique<engine::GlRenderer>(window);
+    ASSERT_TRUE(renderer->IsReady());
+    const std::string kept = dir.File("data") + "/replays/last.rwr";
+    {
+        GameSession session(options, engine, &window, std::move(renderer), 0.0);
+        double now = 0.0;
+        ASSERT_FALSE(session.Start(now).has_value());
+        // The display's frames, in seconds: a fast one, steady ones, a slow one and a stall.
+        const double gaps[] = {1.0 / 144, 1.0 / 60, 1.0 / 60, 1.0 / 45, 1.0 / 60, 0.1, 1.0 / 90};
+        for (int frame = 0; frame < 20000 && !std::filesystem::exists(kept); ++frame) {
+            now += gaps[frame % std::size(gaps)];
+            ASSERT_TRUE(session.Frame(now));
+        }
+        session.Finish(now);
+    }
+    ASSERT_TRUE(std::filesystem::exists(kept)) << "the race never ended";
+    std::string error;
+    const std::optional<Replay> replay = Replay::Load(kept, &error);
+    ASSERT_TRUE(replay.has_value()) << error;
+    EXPECT_TRUE(replay->result.finished);
+    EXPECT_EQ(racetest::RunSim("replay " + kept), replay->result.ToJson() + "\n");
 }

@@ -5,8 +5,10 @@
 #include "engine/CommandLine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "online/GameSettings.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,9 +46,20 @@ TEST(Settings, EveryDocumentedKeyHasItsBuiltInDefault) {
         {"bridge.userId", ""},
         {"assets.path", ROLLWAY_DEFAULT_ASSETS_DIR},
     };
+    // Test programs point the servers at a closed port, so the addresses are read off the table.
+    const std::vector<engine::SettingDefault> table = GameSettingDefaults();
     for (const auto& [key, value] : strings) {
         EXPECT_TRUE(s.Has(key)) << key;
-        EXPECT_EQ(s.GetString(key), value) << key;
+        const auto def = std::find_if(table.begin(), table.end(),
+                                      [key = std::string(key)](const auto& d) { return d.key == key; });
+        const bool server = std::string(key).find("Server.") != std::string::npos ||
+                            std::string(key).rfind("webAccount.", 0) == 0;
+        if (server) {
+            ASSERT_NE(def, table.end()) << key;
+            EXPECT_EQ(def->value, value) << key;
+        } else {
+            EXPECT_EQ(s.GetString(key), value) << key;
+        }
     }
     EXPECT_FALSE(s.GetString("gameServer.signForward").empty());
     EXPECT_EQ(s.GetInt("gameServer.gameId"), 1);
@@ -185,7 +198,7 @@ TEST(Settings, DescribeIsANestedTypedSettingsFileThatReadsBack) {
     EXPECT_EQ((*doc)["window"]["width"], 720);
     EXPECT_EQ((*doc)["window"]["fullscreen"], true);
     EXPECT_EQ((*doc)["http"]["timeoutSeconds"], 30.0);
-    EXPECT_EQ((*doc)["gameServer"]["ipPort"], "http://127.0.0.1:8610");
+    EXPECT_EQ((*doc)["gameServer"]["ipPort"], s.GetString("gameServer.ipPort"));
     EXPECT_EQ((*doc)["analytics"]["levelStart"], "abc123");
     EXPECT_EQ(doc->begin().key(), "http"); // the engine's table first, then the game's
 

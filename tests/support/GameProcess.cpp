@@ -1,5 +1,8 @@
 #include "GameProcess.h"
 
+#include "ClosedServers.h"
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -65,6 +68,15 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds,
             .string();
     std::vector<std::string> argv = {binary};
     argv.insert(argv.end(), args.begin(), args.end());
+    // A run that names no servers of its own gets closed ones, never the default ports.
+    for (const auto& [key, url] : ClosedServerSettings()) {
+        const bool named = std::any_of(args.begin(), args.end(),
+                                       [&](const std::string& a) { return a.rfind(key + "=", 0) == 0; });
+        if (!named) {
+            argv.push_back("--set");
+            argv.push_back(key + "=" + url);
+        }
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
