@@ -39,6 +39,10 @@ cairo_surface_t* DrawBallIcon(cairo_surface_t* skin, cairo_surface_t* under);
 // The race's procedural surfaces (roads, kerbs, grounds, scenery); the number written, or -1.
 int WriteTextures(const std::filesystem::path& out, std::string* error);
 
+// The shop's road pictures, UI/Mall/MallItem/{1..5}, from the textures WriteTextures wrote under
+// out; the number written, or -1 with *error.
+int WriteRoadPictures(const std::filesystem::path& out, std::string* error);
+
 // Every country's flag and flag ball, and the neutral pair; the number written, or -1 with *error.
 int WriteFlags(const std::filesystem::path& table, const std::filesystem::path& isoDir,
                const std::filesystem::path& ownDir, const std::filesystem::path& parts,
