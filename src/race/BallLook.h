@@ -14,4 +14,8 @@ inline constexpr float kAmbient = 0.4f;
 // The ball's material colour (all three channels), times the skin.
 inline constexpr float kSkinLift = 2.2f;
 
+// Where the shop's ball icons are seen from, as a direction from the ball (x, y, z; normalised
+// where used): behind and above, as the race's camera sees the ball.
+inline constexpr float kIconEye[3] = {0.0f, 0.36f, -1.0f};
+
 } // namespace balls

@@ -153,7 +153,7 @@ Cell Nearest(const std::vector<V3>& centres, V3 d) {
 }
 
 // Where the icon's eye and the race's chasing camera look from: behind the ball (−z) and above.
-const V3 kFront = Norm({0.0f, 0.36f, -1.0f});
+const V3 kFront = Norm({balls::kIconEye[0], balls::kIconEye[1], balls::kIconEye[2]});
 
 // Coordinates on the face turned to kFront: a to the right, b up, both in [−1, 1] over the
 // visible half (negative `facing` on the far half).
@@ -189,7 +189,8 @@ Rgb Classic(V3 d) {
     static constexpr std::array<std::uint32_t, 6> kPanels{0xff4b55, 0xffffff, 0x2f7cf6,
                                                           0xffffff, 0xffd23f, 0xffffff};
     const float step = 2.0f * kPi / 6.0f;
-    const float t = (Theta(d) + kPi) / step;
+    // Half a panel round, so that the texture's seam (θ = 0) runs down a panel's middle.
+    const float t = (Theta(d) + kPi) / step + 0.5f;
     const int i = static_cast<int>(std::floor(t)) % 6;
     const float across = std::sqrt(std::max(0.0f, 1.0f - d.y * d.y));
     // The distance to the nearer panel border, along the ball.
@@ -292,21 +293,18 @@ Rgb Midnight(V3 d) {
     return c;
 }
 
-// Candy: a peppermint, red and white swirling out from its middle on two faces.
+// Candy: a peppermint, red and white swirling out from the middle of its face round to its back.
 Rgb Candy(V3 d) {
     const V3 axis = Norm({0.0f, 0.0f, -1.0f});
     const V3 x{1.0f, 0.0f, 0.0f};
     const V3 y = Cross(axis, x);
-    const float along = Dot(d, axis);
-    const float from = std::acos(std::fabs(along));
-    const float ang = std::atan2(Dot(d, y), Dot(d, x)) * (along < 0.0f ? -1.0f : 1.0f);
+    const float from = std::acos(std::clamp(Dot(d, axis), -1.0f, 1.0f));
+    const float ang = std::atan2(Dot(d, y), Dot(d, x));
+    const float width = 2.0f * kPi / 7.0f * std::max(std::sin(from), 0.05f);
     const float s = Fract(ang / (2.0f * kPi) * 7.0f + from * 1.1f);
-    const float across = std::min(s, 1.0f - s) * (2.0f * kPi / 7.0f) * std::sin(std::max(from, 0.05f));
-    const float red = Smooth(0.25f * (2.0f * kPi / 7.0f) * std::sin(std::max(from, 0.05f)) - kEdge,
-                             0.25f * (2.0f * kPi / 7.0f) * std::sin(std::max(from, 0.05f)) + kEdge, across);
-    Rgb c = Mix(Hex(0xe8203a), Hex(0xffffff), red);
-    c = Mix(c, Hex(0xffffff), Inside(from - 0.16f));
-    return c;
+    const float across = std::min(s, 1.0f - s) * width;
+    Rgb c = Mix(Hex(0xe8203a), Hex(0xffffff), Smooth(0.25f * width - kEdge, 0.25f * width + kEdge, across));
+    return Mix(c, Hex(0xffffff), Inside(std::min(from, kPi - from) - 0.16f));
 }
 
 // Stripes that wander, break and taper, as on a big cat or a zebra: `count` round the ball.
