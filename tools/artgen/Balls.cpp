@@ -207,16 +207,22 @@ Rgb Classic(V3 d) {
     return c;
 }
 
-// Ruby: a cut red gem, facets of slightly different depths with bright edges.
+// Ruby: a cut red gem, each facet as bright as it turns to the light above, with pale edges and a
+// glint or two.
 Rgb Ruby(V3 d) {
-    static const std::vector<V3> facets = Spread(46, 7, 0.25f);
+    static const std::vector<V3> facets = Spread(30, 7, 0.2f);
     const Cell cell = Nearest(facets, d);
-    const float depth = Hash(cell.index, 0, 0, 11);
-    Rgb c = Mix(Hex(0x9e0b26), Hex(0xff3355), depth);
-    // Light through the facet: brighter towards its middle.
-    c = Mix(c, Hex(0xff8fa3), 0.35f * Smooth(0.12f, 0.0f, std::acos(std::min(cell.dot, 1.0f))));
-    c = Mix(Hex(0xffd0da), c, Smooth(0.0f, 0.03f, cell.border));
-    return c;
+    const V3 centre = facets[static_cast<size_t>(cell.index)];
+    const float turn = 0.5f + 0.5f * Dot(centre, Norm({-0.4f, 0.8f, -0.45f}));
+    const float depth = 0.55f * turn + 0.45f * Hash(cell.index, 0, 0, 11);
+    // Inside a facet the light runs across it, as through cut glass.
+    const float across =
+        0.5f + 0.5f * std::clamp(Dot(d - centre, Norm({1.0f, 0.6f, 0.2f})) * 4.0f, -1.0f, 1.0f);
+    Rgb c = Mix(Hex(0x5c0013), Hex(0xff3358), depth * (0.75f + 0.25f * across));
+    c = Mix(c, Hex(0xff9aae), 0.5f * Smooth(0.8f, 1.0f, depth));
+    c = Mix(Hex(0xffc2cf), c, Smooth(0.0f, 0.025f, cell.border));
+    // Glints where three facets meet on the lit side.
+    return Mix(c, Hex(0xffffff), Inside(cell.border - 0.01f) * Smooth(0.7f, 0.9f, turn) * 0.6f);
 }
 
 // Ocean: deep blue below, turquoise above, white crests of waves round the ball.
@@ -307,24 +313,27 @@ Rgb Candy(V3 d) {
     return Mix(c, Hex(0xffffff), Inside(std::min(from, kPi - from) - 0.16f));
 }
 
-// Stripes that wander, break and taper, as on a big cat or a zebra: `count` round the ball.
+// Stripes that wander, break and taper, as on a big cat or a zebra: `count` of them across the ball
+// from one side (−x) to the other, wrapping over its top and underside.
 float WildStripes(V3 d, float count, int seed, float width) {
-    const float warp = 1.3f * (Fbm(d * 1.8f, seed) - 0.5f);
-    const float s = Fract((d.y + 1.0f) * 0.5f * count + warp + 0.25f * std::sin(3.0f * Theta(d)));
-    const float thick = width * Smooth(0.25f, 0.55f, Noise(d * 3.0f + V3{7, 1, 3}, seed + 5));
-    return Inside((std::fabs(s - 0.5f) - thick) / count * 2.0f);
+    const float across = std::acos(std::clamp(d.x, -1.0f, 1.0f)) / kPi;
+    const float warp = 1.1f * (Fbm(d * 1.6f, seed) - 0.5f) + 0.12f * std::sin(4.0f * d.y + 2.0f * d.z);
+    const float s = Fract(across * count + warp);
+    // Each stripe thins to a point and breaks where the noise is low.
+    const float thick = width * Smooth(0.28f, 0.62f, Noise(d * 2.6f + V3{7, 1, 3}, seed + 5));
+    return Inside((std::fabs(s - 0.5f) - thick) * kPi / count + kEdge);
 }
 
 // Tiger: orange fur, black stripes and a cream belly.
 Rgb Tiger(V3 d) {
     Rgb c = Mix(Hex(0xe86a10), Hex(0xff9f1c), Fbm(d * 3.0f, 12));
     c = Mix(c, Hex(0xfff3d6), Smooth(-0.55f, -0.8f, d.y));
-    return Mix(c, Hex(0x1b1410), WildStripes(d, 9.0f, 13, 0.22f));
+    return Mix(c, Hex(0x1b1410), WildStripes(d, 10.0f, 13, 0.2f));
 }
 
 // Zebra: white with black stripes.
 Rgb Zebra(V3 d) {
-    return Mix(Hex(0xfbfbf7), Hex(0x141414), WildStripes(d, 11.0f, 21, 0.3f));
+    return Mix(Hex(0xfbfbf7), Hex(0x141414), WildStripes(d, 12.0f, 21, 0.3f));
 }
 
 // Panda: white fur, black ears, eye patches and nose on the face.
