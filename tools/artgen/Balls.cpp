@@ -184,19 +184,20 @@ float Theta(V3 d) {
 
 using SkinFn = std::function<Rgb(V3)>;
 
-// Classic: a beach ball, six panels from pole to pole round white caps.
+// Classic: a beach ball, eight panels from pole to pole round white caps, the red one facing the eye.
 Rgb Classic(V3 d) {
-    static constexpr std::array<std::uint32_t, 6> kPanels{0xff4b55, 0xffffff, 0x2f7cf6,
-                                                          0xffffff, 0xffd23f, 0xffffff};
-    const float step = 2.0f * kPi / 6.0f;
+    static constexpr std::array<std::uint32_t, 8> kPanels{0xffd23f, 0xffffff, 0xff4b55, 0xffffff,
+                                                          0x2f7cf6, 0xffffff, 0x22b573, 0xffffff};
+    constexpr int kCount = 8;
+    const float step = 2.0f * kPi / kCount;
     // Half a panel round, so that the texture's seam (θ = 0) runs down a panel's middle.
     const float t = (Theta(d) + kPi) / step + 0.5f;
-    const int i = static_cast<int>(std::floor(t)) % 6;
+    const int i = static_cast<int>(std::floor(t)) % kCount;
     const float across = std::sqrt(std::max(0.0f, 1.0f - d.y * d.y));
     // The distance to the nearer panel border, along the ball.
     const float f = Fract(t);
     const float toBorder = std::min(f, 1.0f - f) * step * across;
-    const int other = f < 0.5f ? (i + 5) % 6 : (i + 1) % 6;
+    const int other = f < 0.5f ? (i + kCount - 1) % kCount : (i + 1) % kCount;
     const float mine = Smooth(-kEdge, kEdge, toBorder);
     Rgb c = Mix(Hex(kPanels[static_cast<size_t>(other)]), Hex(kPanels[static_cast<size_t>(i)]),
                 0.5f + 0.5f * mine);
