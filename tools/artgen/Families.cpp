@@ -10,10 +10,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Art.h"
 
@@ -96,26 +99,54 @@ int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error
         return -1;
     }
     Writer w{out, error};
-    cairo_surface_t* shadow = RenderSvg(*under, 160, 160, error);
-    if (shadow == nullptr) {
-        return -1;
+    // The skins and their icons, drawn pixel by pixel on separate surfaces in parallel: two
+    // workers, or as many as the cores.
+    constexpr int kSkins = 22;
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::string> failures(kSkins);
+    std::vector<std::thread> pool;
+    for (const char* folder : {"Game/MotorSkin", "UI/Ball", "UI/Mall/MallItem"}) {
+        fs::create_directories(out / folder);
     }
-    for (int id = 101; id <= 122; ++id) {
-        cairo_surface_t* skin = DrawSkin(id, kSkinWidth, kSkinHeight);
-        cairo_surface_t* icon = DrawBallIcon(skin, shadow);
-        // The shop's and the race's try-out pictures of a skin and the ranking's ball are the same
-        // ball icon (each write releases one reference).
-        cairo_surface_reference(icon);
-        cairo_surface_reference(icon);
-        if (!w.Surface(skin, "Game/MotorSkin/motor_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Ball/ball_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Mall/MallItem/" + std::to_string(id))) {
-            cairo_surface_destroy(shadow);
+    for (unsigned k = 0; k < workers; ++k) {
+        pool.emplace_back([&, k] {
+            std::string fault;
+            cairo_surface_t* shadow = RenderSvg(*under, 160, 160, &fault);
+            for (int n = static_cast<int>(k); n < kSkins; n += static_cast<int>(workers)) {
+                if (shadow == nullptr) {
+                    failures[static_cast<size_t>(n)] = fault;
+                    continue;
+                }
+                const std::string id = std::to_string(101 + n);
+                cairo_surface_t* skin = DrawSkin(101 + n, kSkinWidth, kSkinHeight);
+                cairo_surface_t* icon = DrawBallIcon(skin, shadow);
+                // The shop's and the race's try-out pictures of a skin and the ranking's ball are
+                // the same ball icon.
+                std::string& failure = failures[static_cast<size_t>(n)];
+                if (!WritePng(skin, out / ("Game/MotorSkin/motor_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Ball/ball_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Mall/MallItem/item_motor_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Mall/MallItem/" + id + ".png"), &failure)) {
+                    failure = "skin " + id + ": " + failure;
+                }
+                cairo_surface_destroy(skin);
+                cairo_surface_destroy(icon);
+            }
+            if (shadow != nullptr) {
+                cairo_surface_destroy(shadow);
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    for (const std::string& failure : failures) {
+        if (!failure.empty()) {
+            *error = failure;
             return -1;
         }
     }
-    cairo_surface_destroy(shadow);
+    w.count += kSkins * 4;
     for (int d = 0; d <= 9; ++d) {
         if (!w.Svg(DigitSvg(d, 48, 64, "#ffffff", "#1d3557"), "UI/SortNum/" + std::to_string(d)) ||
             !w.Svg(DigitSvg(d, 64, 84, "gold", "#7a3e00"), "UI/Common/Digits/" + std::to_string(d))) {

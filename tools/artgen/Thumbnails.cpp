@@ -16,6 +16,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Art.h"
@@ -427,14 +428,12 @@ bool Trace(const Scene& s, V3 eye, V3 dir, Rgb* colour, float* distance) {
     return hit;
 }
 
-} // namespace
-
-int WriteRoadPictures(const fs::path& out, std::string* error) {
+// Theme n's picture, written under out; false with *error.
+bool DrawRoadPicture(int theme, const fs::path& out, std::string* error) {
     constexpr int kW = 320;
     constexpr int kH = 200;
     constexpr int kSamples = 2; // per pixel each way
-    int written = 0;
-    for (int theme = 1; theme <= static_cast<int>(kThemeSkyColours.size()); ++theme) {
+    {
         const fs::path dir = out / "Game/RoadSkin" / std::to_string(theme);
         Textures t;
         auto load = [&](std::unique_ptr<Picture>& p, const fs::path& png) {
@@ -451,7 +450,7 @@ int WriteRoadPictures(const fs::path& out, std::string* error) {
             !load(t.crowd, scenery / "crowd.png") || !load(t.windows, scenery / "windows.png") ||
             !load(t.tyres, scenery / "tyres.png") || !load(t.banner, scenery / "banner.png") ||
             !load(t.tower, scenery / "tower.png") || !load(t.trunk, scenery / "trunk.png")) {
-            return -1;
+            return false;
         }
         Scene scene;
         AddRoad(scene, t);
@@ -537,12 +536,36 @@ int WriteRoadPictures(const fs::path& out, std::string* error) {
         cairo_surface_destroy(s);
         const bool ok = WritePng(framed, out / ("UI/Mall/MallItem/" + std::to_string(theme) + ".png"), error);
         cairo_surface_destroy(framed);
-        if (!ok) {
+        return ok;
+    }
+}
+
+} // namespace
+
+int WriteRoadPictures(const fs::path& out, std::string* error) {
+    // One theme a worker, on separate surfaces.
+    const int themes = static_cast<int>(kThemeSkyColours.size());
+    fs::create_directories(out / "UI/Mall/MallItem");
+    std::vector<std::string> failures(static_cast<size_t>(themes));
+    std::vector<std::thread> pool;
+    for (int theme = 1; theme <= themes; ++theme) {
+        pool.emplace_back([&, theme] {
+            std::string& failure = failures[static_cast<size_t>(theme - 1)];
+            if (!DrawRoadPicture(theme, out, &failure) && failure.empty()) {
+                failure = "road picture " + std::to_string(theme);
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    for (const std::string& failure : failures) {
+        if (!failure.empty()) {
+            *error = failure;
             return -1;
         }
-        ++written;
     }
-    return written;
+    return themes;
 }
 
 } // namespace art
