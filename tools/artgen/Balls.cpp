@@ -208,22 +208,42 @@ Rgb Classic(V3 d) {
     return c;
 }
 
-// Ruby: a cut red gem, each facet as bright as it turns to the light above, with pale edges and a
-// glint or two.
+// Ruby: a red gem in a brilliant cut seen from its table, the same from behind: a round table,
+// a crown of star and kite facets round it, the pavilion's long facets out to the girdle; each facet
+// as bright as it turns to the light, pale edges between them.
 Rgb Ruby(V3 d) {
-    static const std::vector<V3> facets = Spread(30, 7, 0.2f);
-    const Cell cell = Nearest(facets, d);
-    const V3 centre = facets[static_cast<size_t>(cell.index)];
-    const float turn = 0.5f + 0.5f * Dot(centre, Norm({-0.4f, 0.8f, -0.45f}));
-    const float depth = 0.55f * turn + 0.45f * Hash(cell.index, 0, 0, 11);
-    // Inside a facet the light runs across it, as through cut glass.
-    const float across =
-        0.5f + 0.5f * std::clamp(Dot(d - centre, Norm({1.0f, 0.6f, 0.2f})) * 4.0f, -1.0f, 1.0f);
-    Rgb c = Mix(Hex(0x5c0013), Hex(0xff3358), depth * (0.75f + 0.25f * across));
-    c = Mix(c, Hex(0xff9aae), 0.5f * Smooth(0.8f, 1.0f, depth));
-    c = Mix(Hex(0xffc2cf), c, Smooth(0.0f, 0.025f, cell.border));
-    // Glints where three facets meet on the lit side.
-    return Mix(c, Hex(0xffffff), Inside(cell.border - 0.01f) * Smooth(0.7f, 0.9f, turn) * 0.6f);
+    const Face f = OnFront(d);
+    const float alpha = std::acos(std::clamp(std::fabs(f.facing), 0.0f, 1.0f)); // 0 … π/2 from the table
+    const float ang = std::atan2(f.b, f.a) + kPi;                               // 0 … 2π round it
+    // The ring a facet is in, its index round the ring and the distance to its edges (an angle).
+    int ring = 0;
+    float turn = 0.0f;
+    float edge = 1.0f;
+    const std::array<float, 3> rings{0.38f, 0.95f, kPi / 2.0f};
+    if (alpha < rings[0]) {
+        // The table: its edge where the ring of the crown begins.
+        edge = rings[0] - alpha;
+        turn = 0.74f;
+    } else {
+        ring = alpha < rings[1] ? 1 : 2;
+        const float count = ring == 1 ? 8.0f : 16.0f;
+        const float offset = ring == 1 ? 0.5f : 0.0f;
+        const float t = ang / (2.0f * kPi) * count + offset;
+        const int index = static_cast<int>(std::floor(t));
+        const float fr = Fract(t);
+        const float across = std::sin(alpha) * (2.0f * kPi / count);
+        edge = std::min({std::min(fr, 1.0f - fr) * across, alpha - rings[static_cast<size_t>(ring - 1)],
+                         rings[static_cast<size_t>(ring)] - alpha});
+        // A facet's light: the way it faces round the gem, against the light from the upper left,
+        // and a little of its own.
+        const float mid = (static_cast<float>(index) + 0.5f - offset) / count * 2.0f * kPi - kPi;
+        turn = 0.5f + 0.35f * std::cos(mid - 2.3f) +
+               0.15f * (Hash(index, ring, f.facing > 0 ? 1 : 2, 11) - 0.5f) * 2.0f;
+        turn *= ring == 1 ? 0.95f : 0.75f;
+    }
+    Rgb c = Mix(Hex(0x5c0013), Hex(0xff2d55), turn);
+    c = Mix(c, Hex(0xffb3c1), 0.6f * Smooth(0.78f, 0.95f, turn));
+    return Mix(Hex(0xffc2cf), c, Smooth(0.004f, 0.02f, edge));
 }
 
 // Ocean: deep blue below, turquoise above, white crests of waves round the ball.
