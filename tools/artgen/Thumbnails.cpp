@@ -132,11 +132,14 @@ struct Face {
     bool glow = false; // unlit (the night's lights)
 };
 
+// A ball, or a dome where `squash` flattens it upright (the beach's umbrellas, drawn as cones in
+// the race: seen from the road, the same shape of colour).
 struct Ball {
     V3 centre;
     float radius;
     Rgb colour;
     bool glow = false;
+    float squash = 1.0f;
 };
 
 struct Scene {
@@ -267,6 +270,11 @@ void Palm(Scene& s, const Textures& t, float x, float z, float lean) {
     s.balls.push_back({{topX, height - 0.2f, z}, 0.3f, Rgbf(0.45f, 0.3f, 0.15f)});
 }
 
+void Umbrella(Scene& s, float x, float z, Rgb colour) {
+    AddBox(s, {x, 1.1f, z}, {0.08f, 2.2f, 0.08f}, Rgbf(0.95f, 0.95f, 0.95f));
+    s.balls.push_back({{x, 2.25f, z}, 1.3f, colour, false, 0.35f / 1.3f});
+}
+
 void Stand(Scene& s, const Textures& t, float side, float near, float z0, float length, Rgb roof) {
     const float depth = 5.0f;
     AddWedge(s, {side * (near + depth / 2.0f), 2.0f, z0 + length / 2.0f}, {length, 4.0f, depth}, kWhite,
@@ -321,9 +329,13 @@ void AddScenery(Scene& s, const Textures& t, int theme) {
             if (first) {
                 Palm(s, t, -5.5f, z + 4.0f, -1.0f);
                 Palm(s, t, -8.5f, z + 24.0f, -0.6f);
+                Umbrella(s, 5.5f, z + 10.0f, Rgbf(1.0f, 0.35f, 0.37f));
+                Umbrella(s, 7.5f, z + 30.0f, Rgbf(1.0f, 0.82f, 0.25f));
             } else {
                 Palm(s, t, -6.0f, z + 14.0f, -0.8f);
                 Palm(s, t, 8.0f, z + 32.0f, 1.0f);
+                Umbrella(s, 5.2f, z + 4.0f, Rgbf(0.23f, 0.53f, 1.0f));
+                Umbrella(s, -5.0f, z + 30.0f, Rgbf(1.0f, 0.62f, 0.11f));
             }
             break;
         case 4:
@@ -407,20 +419,25 @@ bool Trace(const Scene& s, V3 eye, V3 dir, Rgb* colour, float* distance) {
         *colour = {c.r * light, c.g * light, c.b * light};
     }
     for (const Ball& b : s.balls) {
-        const V3 oc = eye - b.centre;
-        const float bq = Dot(oc, dir);
+        // In the ball's own space, where it is round.
+        const V3 k{1.0f, 1.0f / b.squash, 1.0f};
+        const V3 oc{(eye.x - b.centre.x) * k.x, (eye.y - b.centre.y) * k.y, (eye.z - b.centre.z) * k.z};
+        const V3 dk{dir.x * k.x, dir.y * k.y, dir.z * k.z};
+        const float aq = Dot(dk, dk);
+        const float bq = Dot(oc, dk);
         const float cq = Dot(oc, oc) - b.radius * b.radius;
-        const float disc = bq * bq - cq;
+        const float disc = bq * bq - aq * cq;
         if (disc < 0.0f) {
             continue;
         }
-        const float t = -bq - std::sqrt(disc);
+        const float t = (-bq - std::sqrt(disc)) / aq;
         if (t <= 0.01f || t >= best) {
             continue;
         }
         best = t;
         hit = true;
-        const V3 normal = Norm(eye + dir * t - b.centre);
+        const V3 p = eye + dir * t - b.centre;
+        const V3 normal = Norm({p.x, p.y * k.y * k.y, p.z});
         const float light = b.glow ? 1.0f : balls::kAmbient * (0.8f + 0.35f * normal.y);
         *colour = {b.colour.r * light, b.colour.g * light, b.colour.b * light};
     }
