@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "profile/UserManager.h"
 #include "race/BallAI.h"
+#include "race/BallLook.h"
 #include "race/PlayerBall.h"
 #include "race/PlayerBallModel.h"
 #include "race/SortNumItem.h"
@@ -20,6 +21,8 @@ namespace balls {
 namespace {
 
 constexpr float kBallRadius = 0.35f;
+// The skins' lift over the race's dim ambient light (race/BallLook.h): the icons are lit the same.
+const engine::Color kSkinTint{kSkinLift, kSkinLift, kSkinLift, 1.0f};
 
 engine::Node* Hidden(engine::Node* node) {
     node->SetActive(false);
@@ -104,7 +107,7 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
                                     engine::Color{1.0f, 0.85f, 0.25f, 0.75f}, {90.0f, 0.0f, 0.0f});
     ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* model = engine::Node::Create("Model", modelPos);
-    model->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere, engine::Color{1, 1, 1, 1});
+    model->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere, kSkinTint);
     model->SetLocalScale(glm::vec3(2.0f * kBallRadius));
     ball->ballModelRotateTrans = model;
     ball->roleRenderer = model->GetComponent<engine::MeshRenderer>();
@@ -179,7 +182,7 @@ engine::Template AiBallTemplate() {
                 root.AddComponent<engine::SphereCollider>(glm::vec3(0.0f), kBallRadius)->SetIsTrigger(true);
                 auto* ai = root.AddComponent<BallAI>();
                 ai->posTrans = &root;
-                engine::Node* model = Sphere(root, "Model", {}, 2.0f * kBallRadius, {1, 1, 1, 1});
+                engine::Node* model = Sphere(root, "Model", {}, 2.0f * kBallRadius, kSkinTint);
                 ai->rotateTrans = model;
                 ai->roleRenderer = model->GetComponent<engine::MeshRenderer>();
                 std::vector<engine::Handle<engine::MeshRenderer>> one, two, three;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "RaceWorld.h"
 #include "SimTool.h"
@@ -8,6 +9,7 @@
 #include "engine/Settings.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/WorldBend.h"
+#include "race/BallAI.h"
 #include "race/GameCamera.h"
 #include "scenes/HeadlessRace.h"
 #include "sound/GameAudioMgr.h"
@@ -33,6 +35,41 @@ TEST_F(RaceFlowTest, TheRaceStartsTheProfilesLevelOnTheRoadInUseWithTheProfilesS
     Run(0.15);
     EXPECT_TRUE(player->isCanUpdate);
     EXPECT_EQ(AIMgr::Ins->aiCreateNum, 5);
+}
+
+// Skins are pictures only: the same race on the same seed runs the same with any skin, the player's
+// and the racers' paths to the frame.
+TEST_F(RaceFlowTest, TheSkinChangesOnlyTheBallsLook) {
+    UseOpenRoad(5);
+    auto race = [this](int skin) {
+        hub->usingBallSkinID = skin;
+        engine::Random::SeedGlobal(7);
+        engine::SceneManager::LoadScene("Game");
+        engine.Step(kFrame);
+        engine.Step(kFrame);
+        player = GameMgr::Ins->player.Get();
+        EXPECT_EQ(player->roleRenderer->material.GetTexture("_MainTex"),
+                  "Game/MotorSkin/motor_" + std::to_string(skin));
+        Go();
+        std::vector<float> path;
+        for (int i = 0; i < 240; ++i) {
+            engine.Step(kFrame);
+            path.push_back(X());
+            path.push_back(Z());
+            for (const auto& [id, ai] : AIMgr::Ins->ballAiDic) {
+                if (const BallAI* b = ai.Get()) {
+                    path.push_back(b->posTrans->position().x);
+                    path.push_back(b->posTrans->position().z);
+                }
+            }
+        }
+        return path;
+    };
+    StartRace(); // the tables
+    const std::vector<float> classic = race(101);
+    const std::vector<float> rainbow = race(122);
+    ASSERT_GT(classic.size(), 240u * 4);
+    EXPECT_EQ(classic, rainbow);
 }
 
 // The bend controller outlives the scene. A race left mid-curve leaves the next screen straight,

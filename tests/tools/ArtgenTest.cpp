@@ -60,8 +60,8 @@ TEST(Artgen, DrawsSourcesAtTheirSizeWithSliceBordersAndTheFamilies) {
         int w, h;
     };
     for (const Case& c :
-         {Case{"UI/Plate", 20, 10}, Case{"Icon", 33, 17}, Case{"Game/MotorSkin/motor_101", 256, 128},
-          Case{"Game/MotorSkin/motor_122", 256, 128}, Case{"UI/Ball/ball_110", 160, 160},
+         {Case{"UI/Plate", 20, 10}, Case{"Icon", 33, 17}, Case{"Game/MotorSkin/motor_101", 512, 256},
+          Case{"Game/MotorSkin/motor_122", 512, 256}, Case{"UI/Ball/ball_110", 160, 160},
           Case{"UI/SortNum/0", 48, 64}, Case{"UI/SortNum/9", 48, 64}, Case{"UI/Common/Digits/5", 64, 84},
           Case{"UI/Common/badge_rank_1", 112, 112}}) {
         SCOPED_TRACE(c.path);

@@ -29,8 +29,19 @@ std::string Fill(std::string text, const std::string& key, const std::string& va
 // The generated families; the number of pictures written, or -1 with *error.
 int WriteFamilies(const std::filesystem::path& parts, const std::filesystem::path& out, std::string* error);
 
+// Ball skins (Balls.cpp): skin `id`'s texture, w × h, in the ball mesh's mapping; and its icon,
+// 160 × 160: that texture on a ball lit as the race lights it, over `under` (160 × 160).
+inline constexpr int kSkinWidth = 512;
+inline constexpr int kSkinHeight = 256;
+cairo_surface_t* DrawSkin(int id, int w, int h);
+cairo_surface_t* DrawBallIcon(cairo_surface_t* skin, cairo_surface_t* under);
+
 // The race's procedural surfaces (roads, kerbs, grounds, scenery); the number written, or -1.
 int WriteTextures(const std::filesystem::path& out, std::string* error);
+
+// The shop's road pictures, UI/Mall/MallItem/{1..5}, from the textures WriteTextures wrote under
+// out; the number written, or -1 with *error.
+int WriteRoadPictures(const std::filesystem::path& out, std::string* error);
 
 // Every country's flag and flag ball, and the neutral pair; the number written, or -1 with *error.
 int WriteFlags(const std::filesystem::path& table, const std::filesystem::path& isoDir,

@@ -1,8 +1,8 @@
 // The pictures that come in families: made from a generator's SVG text or from the parts in
 // assets/Art/_parts, composed with cairo.
-//   Game/MotorSkin/motor_{101..122}.png  ball skins (256 × 128, wrapped round the ball): a base
-//                                         colour and a pattern, one look per id
-//   UI/Ball/ball_{101..122}.png          the same skins as shaded ball icons (160 × 160), also
+//   Game/MotorSkin/motor_{101..122}.png  ball skins (512 × 256, wrapped round the ball), drawn to
+//                                         their names by Balls.cpp
+//   UI/Ball/ball_{101..122}.png          the same textures on a lit ball (160 × 160), also
 //   UI/Mall/MallItem/item_motor_{id}, UI/Mall/MallItem/{id}   as the shop's and the ranking's pictures
 //   UI/SortNum/{0..9}.png                 rank digits over the racers: white, dark outline
 //   UI/Common/Digits/{0..9}.png           the UI's counter digits: gold, dark outline
@@ -10,11 +10,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Art.h"
 
@@ -24,95 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The look's palette (docs/art.md).
-constexpr std::array<const char*, 11> kSkinColours{"#ff5a5f", "#3a86ff", "#3ecf8e", "#ffd23f",
-                                                   "#9b5de5", "#ff9f1c", "#2ec4b6", "#f15bb5",
-                                                   "#5e60ce", "#ffffff", "#1d3557"};
-
 std::string Num(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", v);
     return text;
-}
-
-// A skin's SVG: 256 × 128, u round the ball, v from pole to pole.
-std::string SkinSvg(int id) {
-    const int n = id - 101;
-    // Each base colour with three partners that stand out on it, taken in turn.
-    static constexpr std::array<std::array<size_t, 3>, 9> kPartners{{{9, 3, 10},
-                                                                     {9, 3, 0},
-                                                                     {9, 10, 0},
-                                                                     {10, 0, 1},
-                                                                     {3, 9, 2},
-                                                                     {10, 9, 1},
-                                                                     {9, 3, 10},
-                                                                     {9, 3, 10},
-                                                                     {3, 9, 2}}};
-    const size_t b = static_cast<size_t>(n) % 9;
-    const std::string base = kSkinColours[b];
-    const std::string accent = kSkinColours[kPartners[b][static_cast<size_t>(n / 9) % 3]];
-    std::string body;
-    switch (n % 6) {
-    case 0: { // stripes round the ball
-        const int bands = 4 + (n / 6) % 3 * 2;
-        const double w = 256.0 / (2 * bands);
-        for (int i = 0; i < bands; ++i) {
-            body += "<rect x='" + Num(2 * i * w) + "' y='0' width='" + Num(w) + "' height='128' fill='" +
-                    accent + "'/>";
-        }
-        break;
-    }
-    case 1: // a wide band at the equator with two thin ones
-        body = "<rect x='0' y='48' width='256' height='32' fill='" + accent + "'/>" +
-               "<rect x='0' y='34' width='256' height='6' fill='" + accent + "'/>" +
-               "<rect x='0' y='88' width='256' height='6' fill='" + accent + "'/>";
-        break;
-    case 2: // dots
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 8; ++col) {
-                const double x = col * 32 + (row % 2) * 16 + 8;
-                body += "<circle cx='" + Num(x) + "' cy='" + Num(row * 32 + 16) + "' r='9' fill='" + accent +
-                        "'/>";
-            }
-        }
-        break;
-    case 3: // checks
-        for (int row = 0; row < 4; ++row) {
-            for (int col = 0; col < 8; ++col) {
-                if ((row + col) % 2 == 0) {
-                    body += "<rect x='" + std::to_string(col * 32) + "' y='" + std::to_string(row * 32) +
-                            "' width='32' height='32' fill='" + accent + "'/>";
-                }
-            }
-        }
-        break;
-    case 4: { // a zigzag round the middle
-        std::string points;
-        for (int i = 0; i <= 16; ++i) {
-            points += Num(i * 16) + "," + (i % 2 == 0 ? "44 " : "84 ");
-        }
-        body = "<polyline points='" + points + "' fill='none' stroke='" + accent +
-               "' stroke-width='16' stroke-linejoin='round'/>";
-        break;
-    }
-    default: // stars, two staggered rows round the ball, big enough to read from behind
-        // (the second row's last star sits on the seam: it is drawn at both ends)
-        for (int i = 0; i < 9; ++i) {
-            const double cx = i == 8 ? 0 : (i % 4) * 64 + 32 + (i / 4) * 32;
-            const double cy = i < 4 ? 38 : 90;
-            std::string points;
-            for (int k = 0; k < 10; ++k) {
-                const double r = k % 2 == 0 ? 24 : 10;
-                const double a = -std::numbers::pi / 2 + k * std::numbers::pi / 5;
-                points += Num(cx + r * std::cos(a)) + "," + Num(cy + r * std::sin(a)) + " ";
-            }
-            body += "<polygon points='" + points + "' fill='" + accent + "'/>";
-        }
-        break;
-    }
-    return "<svg xmlns='http://www.w3.org/2000/svg' width='256' height='128'><rect width='256' height='128' "
-           "fill='" +
-           base + "'/>" + body + "</svg>";
 }
 
 std::string DigitSvg(int d, int w, int h, const std::string& fill, const std::string& stroke) {
@@ -151,45 +68,6 @@ struct Writer {
     }
 };
 
-// The skin seen as a ball: shadow and rim under it, the front half of the skin in a circle, the
-// shading over it.
-cairo_surface_t* BallIcon(const std::string& skin, const std::string& under, const std::string& shade,
-                          std::string* error) {
-    constexpr int kSize = 160;
-    cairo_surface_t* pattern = RenderSvg(skin, 0, 0, error);
-    cairo_surface_t* below = RenderSvg(under, kSize, kSize, error);
-    cairo_surface_t* above = RenderSvg(shade, kSize, kSize, error);
-    if (pattern == nullptr || below == nullptr || above == nullptr) {
-        for (cairo_surface_t* s : {pattern, below, above}) {
-            if (s != nullptr) {
-                cairo_surface_destroy(s);
-            }
-        }
-        return nullptr;
-    }
-    cairo_surface_t* icon = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSize, kSize);
-    cairo_t* cr = cairo_create(icon);
-    cairo_set_source_surface(cr, below, 0, 0);
-    cairo_paint(cr);
-    cairo_save(cr);
-    cairo_arc(cr, 80, 76, 68, 0, 2 * std::numbers::pi);
-    cairo_clip(cr);
-    // The front half of the skin (u 64…192) across the ball's 136 pixels.
-    const double scale = 136.0 / 128.0;
-    cairo_translate(cr, 12, 8);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, pattern, -64, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_set_source_surface(cr, above, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    for (cairo_surface_t* s : {pattern, below, above}) {
-        cairo_surface_destroy(s);
-    }
-    return icon;
-}
-
 // A badge with a digit in its middle.
 cairo_surface_t* Badge(const std::string& badge, const std::string& digit, std::string* error) {
     cairo_surface_t* back = RenderSvg(badge, 0, 0, error);
@@ -215,32 +93,60 @@ cairo_surface_t* Badge(const std::string& badge, const std::string& digit, std::
 
 int WriteFamilies(const fs::path& parts, const fs::path& out, std::string* error) {
     const auto under = ReadFile(parts / "ball_under.svg");
-    const auto shade = ReadFile(parts / "ball_shade.svg");
     const auto badge = ReadFile(parts / "badge_rank.svg");
-    if (!under || !shade || !badge) {
+    if (!under || !badge) {
         *error = "missing parts under " + parts.string();
         return -1;
     }
     Writer w{out, error};
-    for (int id = 101; id <= 122; ++id) {
-        const std::string skin = SkinSvg(id);
-        if (!w.Svg(skin, "Game/MotorSkin/motor_" + std::to_string(id))) {
-            return -1;
-        }
-        cairo_surface_t* icon = BallIcon(skin, *under, *shade, error);
-        if (icon == nullptr) {
-            return -1;
-        }
-        // The shop's and the race's try-out pictures of a skin and the ranking's ball are the same
-        // ball icon (each write releases one reference).
-        cairo_surface_reference(icon);
-        cairo_surface_reference(icon);
-        if (!w.Surface(icon, "UI/Ball/ball_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Mall/MallItem/item_motor_" + std::to_string(id)) ||
-            !w.Surface(icon, "UI/Mall/MallItem/" + std::to_string(id))) {
+    // The skins and their icons, drawn pixel by pixel on separate surfaces in parallel: two
+    // workers, or as many as the cores.
+    constexpr int kSkins = 22;
+    const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::string> failures(kSkins);
+    std::vector<std::thread> pool;
+    for (const char* folder : {"Game/MotorSkin", "UI/Ball", "UI/Mall/MallItem"}) {
+        fs::create_directories(out / folder);
+    }
+    for (unsigned k = 0; k < workers; ++k) {
+        pool.emplace_back([&, k] {
+            std::string fault;
+            cairo_surface_t* shadow = RenderSvg(*under, 160, 160, &fault);
+            for (int n = static_cast<int>(k); n < kSkins; n += static_cast<int>(workers)) {
+                if (shadow == nullptr) {
+                    failures[static_cast<size_t>(n)] = fault;
+                    continue;
+                }
+                const std::string id = std::to_string(101 + n);
+                cairo_surface_t* skin = DrawSkin(101 + n, kSkinWidth, kSkinHeight);
+                cairo_surface_t* icon = DrawBallIcon(skin, shadow);
+                // The shop's and the race's try-out pictures of a skin and the ranking's ball are
+                // the same ball icon.
+                std::string& failure = failures[static_cast<size_t>(n)];
+                if (!WritePng(skin, out / ("Game/MotorSkin/motor_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Ball/ball_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Mall/MallItem/item_motor_" + id + ".png"), &failure) ||
+                    !WritePng(icon, out / ("UI/Mall/MallItem/" + id + ".png"), &failure)) {
+                    failure = "skin " + id + ": " + failure;
+                }
+                cairo_surface_destroy(skin);
+                cairo_surface_destroy(icon);
+            }
+            if (shadow != nullptr) {
+                cairo_surface_destroy(shadow);
+            }
+        });
+    }
+    for (std::thread& t : pool) {
+        t.join();
+    }
+    for (const std::string& failure : failures) {
+        if (!failure.empty()) {
+            *error = failure;
             return -1;
         }
     }
+    w.count += kSkins * 4;
     for (int d = 0; d <= 9; ++d) {
         if (!w.Svg(DigitSvg(d, 48, 64, "#ffffff", "#1d3557"), "UI/SortNum/" + std::to_string(d)) ||
             !w.Svg(DigitSvg(d, 64, 84, "gold", "#7a3e00"), "UI/Common/Digits/" + std::to_string(d))) {

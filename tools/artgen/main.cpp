@@ -8,7 +8,8 @@
 //
 // Pictures that come in families are made by the generators in Families.cpp from the parts in
 // SRC_DIR/_parts, composed with cairo: the ball skins, the ball icons, the rank digits and the
-// rank badges. The race's surfaces are drawn from procedural patterns by Textures.cpp.
+// rank badges. The race's surfaces are drawn from procedural patterns by Textures.cpp, and the
+// shop's road pictures from those surfaces by Thumbnails.cpp.
 //
 // rollway-artgen --flags COUNTRY_TABLE ISO_DIR SRC_DIR OUT_DIR: every country's flag and flag ball
 // (Flags.cpp), from the ISO flag SVGs in ISO_DIR or our own in SRC_DIR/_parts/flags. A step of
@@ -89,7 +90,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
         return 1;
     }
-    std::printf("rollway-artgen: %d pictures from SVG sources, %d from families, %d textures\n", written,
-                families, textures);
+    const int roads = art::WriteRoadPictures(out, &error);
+    if (roads < 0) {
+        std::fprintf(stderr, "rollway-artgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf(
+        "rollway-artgen: %d pictures from SVG sources, %d from families, %d textures, %d road pictures\n",
+        written, families, textures, roads);
     return 0;
 }
