@@ -23,7 +23,7 @@ public:
     float FadeFrom = 10.0f;
     float FadeTo = 40.0f;
     // The stretch ahead of the player, and the half-width across it, where a badge is hidden.
-    float ClearAhead = 4.5f;
+    float ClearAhead = 3.0f;
     float ClearAcross = 1.3f;
 
     void LateUpdate() override;

@@ -144,11 +144,11 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     engine::RectTransform* hintRt = uikit::Element(&pre->node(), "Hint", {900, 90});
     uikit::Pin(hintRt, {0.5f, 1}, {0, -320});
     uikit::CentredLabel(&hintRt->node(), uikit::kWordSwipeToSteer, hint);
-    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -300});
+    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -240});
     hud->fingerObj = &finger->node();
 
     // The try-out buttons and their captions stand on a tray across the lower part of the screen.
-    engine::RectTransform* tray = uikit::Element(&pre->node(), "Tray", {1000, 420}, {0, -648});
+    engine::RectTransform* tray = uikit::Element(&pre->node(), "Tray", {1000, 400}, {0, -660});
     auto* trayFace = tray->node().AddComponent<engine::Image>(std::string(kGameArt) + "tryout_tray");
     trayFace->type = engine::Image::Type::Sliced;
     trayFace->raycastTarget = false;
