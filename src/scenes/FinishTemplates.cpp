@@ -30,12 +30,14 @@ void RegisterFinishTemplates() {
     engine::Templates::Register("Game/Track/StartLine", [](engine::Node& root) { CheckerLine(root, 1.3f); });
     // Under the finish-line marker, which stands 8 before the end point: the line at the end point.
     engine::Templates::Register("Game/Track/FinishLine", [](engine::Node& root) { CheckerLine(root, 8.0f); });
-    // Round the target: a chequered line, two posts outside the kerbs with gold caps and the banner
+    // Round the target: a chequered line, two white posts outside the kerbs on sky-blue feet with gold caps and the banner
     // over the road, high enough to leave the fireworks and the ball's flight clear.
     engine::Templates::Register("Game/Track/FinishGate", [](engine::Node& root) {
         CheckerLine(root, 0.0f);
-        const C sky{0.42f, 0.66f, 1.0f, 1.0f};
-        const C lip{0.16f, 0.4f, 0.86f, 1.0f};
+        // White posts (the light comes from ahead, so their faces towards the ball are in shade: a
+        // blue one read navy), on sky-blue feet.
+        const C sky{0.96f, 0.97f, 1.0f, 1.0f};
+        const C lip{0.23f, 0.53f, 1.0f, 1.0f};
         const C sun{1.0f, 0.84f, 0.3f, 1.0f};
         for (float side : {-1.0f, 1.0f}) {
             parts::Box(root, "GatePost", {side * 3.45f, 2.0f, 0.0f}, {0.45f, 4.0f, 0.45f}, sky);
