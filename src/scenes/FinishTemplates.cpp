@@ -30,8 +30,8 @@ void RegisterFinishTemplates() {
     engine::Templates::Register("Game/Track/StartLine", [](engine::Node& root) { CheckerLine(root, 1.3f); });
     // Under the finish-line marker, which stands 8 before the end point: the line at the end point.
     engine::Templates::Register("Game/Track/FinishLine", [](engine::Node& root) { CheckerLine(root, 8.0f); });
-    // Round the target: a chequered line, two white posts outside the kerbs on sky-blue feet with gold caps and the banner
-    // over the road, high enough to leave the fireworks and the ball's flight clear.
+    // Round the target: a chequered line, two white posts outside the kerbs on sky-blue feet with gold caps
+    // and the banner over the road, high enough to leave the fireworks and the ball's flight clear.
     engine::Templates::Register("Game/Track/FinishGate", [](engine::Node& root) {
         CheckerLine(root, 0.0f);
         // White posts (the light comes from ahead, so their faces towards the ball are in shade: a
