@@ -141,8 +141,20 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     // The finish target (the Game scene moves it into the goal gate); the fireworks go off over it.
     engine::Node* target = engine::Node::Create("TargetShoot", root);
     target->SetLocalPosition({0.0f, 0.35f, 12.0f});
-    parts::Add(*target, "Ring", engine::Mesh::Cylinder, {}, {1.6f, 0.1f, 1.6f}, {1.0f, 0.2f, 0.2f, 1.0f},
-               {90.0f, 0.0f, 0.0f});
+    // A bullseye facing the road: coral and white rings round a gold heart, each standing a little
+    // prouder than the one round it, in their own colours whatever the light.
+    struct Disc {
+        float size;
+        float depth;
+        engine::Color colour;
+    };
+    for (const Disc& disc :
+         {Disc{1.6f, 0.1f, {1.0f, 0.353f, 0.373f, 1.0f}}, Disc{1.18f, 0.14f, engine::Color::White()},
+          Disc{0.74f, 0.18f, {1.0f, 0.353f, 0.373f, 1.0f}}, Disc{0.32f, 0.22f, {1.0f, 0.82f, 0.25f, 1.0f}}}) {
+        engine::Node* ring = parts::Add(*target, "Ring", engine::Mesh::Cylinder, {},
+                                        {disc.size, disc.depth, disc.size}, disc.colour, {90.0f, 0.0f, 0.0f});
+        ring->GetComponent<engine::MeshRenderer>()->unlit = true;
+    }
     ball->targetShootNode = target;
     engine::Node* fireworks = engine::Node::Create("LiHua", target);
     fireworks->SetLocalPosition({0.0f, 2.0f, 0.0f});

@@ -35,7 +35,7 @@ void Calm(const std::string& name, engine::ParticleSettings& s) {
     if (UserManager::Ins == nullptr || !UserManager::Ins->isReducedMotion) {
         return;
     }
-    if (name == "Flash" || name == "Glint") {
+    if (name == "Flash" || name == "Glint" || name == "Shockwave") {
         s.burst = 0;
         s.rate = 0.0f;
     } else if (s.burst >= kStrongBurst) {
@@ -191,13 +191,14 @@ void BuildFireworks(engine::Node& node) {
         s.radialSpeedMax = 8.0f;
         s.gravity = {0.0f, -3.0f, 0.0f};
         s.drag = 1.6f;
-        s.sizeStart = 0.75f;
-        s.sizeEnd = 0.3f;
+        // Thin bright streaks along their flight rather than soft blobs: a crisp burst.
+        s.sizeStart = 0.42f;
+        s.sizeEnd = 0.16f;
         // Blended by their alpha, so the colours hold on a light sky as on a dark one.
         s.colorStart = shell.colour;
         s.colorEnd = shell.colour.WithAlpha(0.0f);
         s.blend = Blend::Alpha;
-        s.stretch = 0.03f;
+        s.stretch = 0.09f;
         s.texture = kSpark;
         s.seed = seed++;
         System(node, "Shell" + std::to_string(++i), shell.at, s);
@@ -209,12 +210,13 @@ void BuildFireworks(engine::Node& node) {
         glitter.radialSpeedMax = 4.5f;
         glitter.lifetimeMin = 1.4f;
         glitter.lifetimeMax = 2.0f;
-        glitter.sizeStart = 0.6f;
+        glitter.sizeStart = 0.55f;
         glitter.sizeEnd = 0.3f;
         glitter.stretch = 0.0f;
         glitter.colorStart = kWhite;
         glitter.colorEnd = shell.colour.WithAlpha(0.0f);
-        glitter.blend = Blend::Additive;
+        // Blended by its alpha too: added light vanishes on the day's bright skies.
+        glitter.blend = Blend::Alpha;
         glitter.texture = kStar;
         glitter.seed = seed++;
         System(node, "Glitter" + std::to_string(i), shell.at, glitter);
@@ -238,8 +240,33 @@ engine::Template CrashEffectTemplate() {
                 sparks.gravity = {0.0f, -14.0f, 0.0f};
                 sparks.lifetimeMin = 0.5f;
                 sparks.lifetimeMax = 0.9f;
-                sparks.sizeStart = 0.2f;
+                sparks.sizeStart = 0.26f;
                 System(root, "Sparks", ball, sparks);
+                // The burst that says "crash" at a glance: a coral ring bursting out round the ball
+                // and a handful of big stars thrown up and tumbling down, in the look's colours
+                // rather than the fire's, blended by their alpha so they hold on a light road.
+                engine::ParticleSettings wave = Flash(kRing, 0.5f, 3.4f, 0.45f, kCoral.WithAlpha(0.9f));
+                wave.blend = Blend::Alpha;
+                System(root, "Shockwave", ball + glm::vec3(0.0f, 0.25f, 0.0f), wave);
+                engine::ParticleSettings stars;
+                stars.burst = 9;
+                stars.maxParticles = 9;
+                stars.lifetimeMin = 0.6f;
+                stars.lifetimeMax = 0.95f;
+                stars.spawnBox = glm::vec3(0.2f);
+                stars.radialSpeedMin = 2.5f;
+                stars.radialSpeedMax = 4.5f;
+                stars.velocityMin = {0.0f, 1.5f, -1.0f};
+                stars.velocityMax = {0.0f, 3.0f, 0.0f};
+                stars.gravity = {0.0f, -9.0f, 0.0f};
+                stars.sizeStart = 0.5f;
+                stars.sizeEnd = 0.25f;
+                stars.colorStart = kSun;
+                stars.colorEnd = kCoral.WithAlpha(0.0f);
+                stars.blend = Blend::Alpha;
+                stars.texture = kStar;
+                stars.seed = 53;
+                System(root, "Stars", ball + glm::vec3(0.0f, 0.3f, 0.0f), stars);
                 engine::ParticleSettings smoke;
                 smoke.burst = 12;
                 smoke.maxParticles = 12;

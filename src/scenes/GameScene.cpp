@@ -14,6 +14,7 @@
 #include "race/GameMgr.h"
 #include "race/PlayerBall.h"
 #include "race/RaceRecorder.h"
+#include "race/RivalBadges.h"
 #include "race/RoadContacts.h"
 #include "scenes/BallTemplates.h"
 #include "scenes/EffectTemplates.h"
@@ -83,12 +84,16 @@ void BuildGameScene(engine::Scene& scene) {
     ai->aiDieEffect = effects::CrashEffectTemplate();
     ai->aiRayOriginTrans = engine::Node::Create("AiRayOrigin", aiNode);
     ai->sortNumTextures = balls::SortNumTextures();
+    aiNode->AddComponent<RivalBadges>();
 
     engine::Node* roadNode = scene.CreateRoot("RoadMgr");
     auto* road = roadNode->AddComponent<RoadMgr>();
     road->loopRoadParent = engine::Node::Create("LoopRoad", roadNode);
+    road->startApron = engine::Node::Create("StartApron", roadNode);
     road->doorTrans = engine::Node::Create("Door", roadNode);
     road->endLineTrans = engine::Node::Create("EndLine", roadNode);
+    engine::Instantiate("Game/Track/FinishGate", road->doorTrans.Get());
+    engine::Instantiate("Game/Track/FinishLine", road->endLineTrans.Get());
     auto* spawner = engine::Node::Create("RoadObj", roadNode)->AddComponent<RoadObj_Logic>();
     spawner->cubeRoot = engine::Node::Create("CubeRoot", &spawner->node());
     spawner->rampRoot = engine::Node::Create("RampRoot", &spawner->node());

@@ -4,4 +4,5 @@ void RegisterTrackTemplates() {
     RegisterRoadSkinTemplates();
     RegisterRoadObjectTemplates();
     RegisterSceneryTemplates();
+    RegisterFinishTemplates();
 }

@@ -16,6 +16,8 @@ void RegisterTrackTemplates();
 void RegisterRoadSkinTemplates();
 void RegisterRoadObjectTemplates();
 void RegisterSceneryTemplates();
+// "Game/Track/StartLine", "Game/Track/FinishLine" and "Game/Track/FinishGate" (FinishTemplates.cpp).
+void RegisterFinishTemplates();
 
 // The stadium's side decoration for SideCubesMgr: a stand on either side of the road.
 engine::Template SideCubeTemplate();

@@ -278,16 +278,26 @@ void RoadMgr::LayOutRoad(RoadSkin skin) {
     InitRoadSkin(skin);
 }
 
-void RoadMgr::RemovePieces() {
-    if (engine::Node* parent = loopRoadParent.Get()) {
-        std::vector<engine::Handle<engine::Node>> pieces;
-        for (int i = 0; i < parent->ChildCount(); ++i) {
-            pieces.emplace_back(parent->GetChild(i));
-        }
-        for (const auto& piece : pieces) {
-            engine::DestroyImmediate(piece.Get());
-        }
+namespace {
+
+void DestroyChildren(engine::Node* parent) {
+    if (parent == nullptr) {
+        return;
     }
+    std::vector<engine::Handle<engine::Node>> children;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        children.emplace_back(parent->GetChild(i));
+    }
+    for (const auto& child : children) {
+        engine::DestroyImmediate(child.Get());
+    }
+}
+
+} // namespace
+
+void RoadMgr::RemovePieces() {
+    DestroyChildren(loopRoadParent.Get());
+    DestroyChildren(startApron.Get());
     loopRoadPieces.clear();
 }
 
@@ -308,6 +318,16 @@ void RoadMgr::InitRoadSkin(RoadSkin skin) {
             p.z = roadPieceLength * static_cast<float>(i);
             piece->SetLocalPosition(p);
             loopRoadPieces.emplace_back(piece);
+        }
+    }
+    if (engine::Node* apron = startApron.Get()) {
+        const std::string piecePath = fmt::format("Game/RoadSkin/{}", number);
+        for (int i = 1; i <= StartApronPieces; ++i) {
+            engine::Node* piece = engine::Instantiate(piecePath, apron);
+            piece->SetLocalPosition({0.0f, 0.0f, -roadPieceLength * static_cast<float>(i)});
+        }
+        if (engine::Templates::Has("Game/Track/StartLine")) {
+            engine::Instantiate("Game/Track/StartLine", apron);
         }
     }
 

@@ -71,6 +71,11 @@ public:
     engine::Handle<engine::Node> endLineTrans;
     // Parent of the road pieces; piece distances run along its local z.
     engine::Handle<engine::Node> loopRoadParent;
+    // Parent of the start area: StartApronPieces road pieces behind the start line and the line
+    // itself ("Game/Track/StartLine"), so that the view before the first touch shows road and
+    // ground down to the screen's bottom edge. Laid with the theme; never moved.
+    engine::Handle<engine::Node> startApron;
+    int StartApronPieces = 4;
     engine::Handle<RoadObj_Logic> roadObjLogic;
     engine::Handle<SideCubesMgr> sideCubesMgr;
     // The ground and the props around the road of the theme in use.

@@ -44,7 +44,8 @@ void SideCubesMgr::Update() {
         return;
     }
     const float next = InitZ + LoopTotalLength + SpaceZ * static_cast<float>(movePieceCount);
-    if (road->roadCfg != nullptr && next > road->roadCfg->EndPoint) {
+    // The stands run on past the goal gate, so the finish is watched by a full stadium.
+    if (road->roadCfg != nullptr && next > road->roadCfg->DoorPos + PastGate) {
         isUpdate = false;
         return;
     }

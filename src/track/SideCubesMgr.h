@@ -1,8 +1,8 @@
 #pragma once
 // The ring of decorations beside the stadium road: InitAmount copies of the decoration, SpaceZ
 // apart from InitZ, each moved to the front of the row as the player leaves it behind, until the
-// next place would be beyond the level's EndPoint. RoadMgr calls Init whenever it lays out a theme;
-// only the stadium has decorations, and laying out another theme clears them.
+// next place would be more than PastGate beyond the level's goal gate (DoorPos). RoadMgr calls Init whenever
+// it lays out a theme; only the stadium has decorations, and laying out another theme clears them.
 
 #include <vector>
 
@@ -24,6 +24,7 @@ public:
     int InitAmount = 10;
     float InitZ = 30.0f;
     float SpaceZ = 32.0f;
+    float PastGate = 40.0f;
 
     // The decorations in creation order.
     std::vector<engine::Handle<engine::Node>> itemList;

@@ -13,9 +13,12 @@
 #include "support/SystemLeaks.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,6 +46,24 @@ void ExpectPictureAtBothSizes(const std::string& stem) {
         EXPECT_EQ(picture.surface->w, w);
         EXPECT_EQ(picture.surface->h, h);
     }
+}
+
+// The share of the lower third of a picture taken by its most common colour.
+double FlattestShareOfLowerThird(const testsupport::PngPicture& picture) {
+    std::map<std::array<int, 3>, int> counts;
+    const int top = picture.surface->h * 2 / 3;
+    int pixels = 0;
+    for (int y = top; y < picture.surface->h; ++y) {
+        for (int x = 0; x < picture.surface->w; ++x) {
+            ++counts[picture.At(x, y)];
+            ++pixels;
+        }
+    }
+    int most = 0;
+    for (const auto& [colour, n] : counts) {
+        most = std::max(most, n);
+    }
+    return static_cast<double>(most) / pixels;
 }
 
 } // namespace
@@ -136,6 +157,32 @@ TEST(Gallery, WritesTheRaceAtItsFourMomentsInEnglishAtBothSizes) {
     testsupport::PngPicture finish(out + "/Race3Finish_en_540x960.png");
     EXPECT_GT(Differences(start, finish), 2000);
     engine::Settings::Global().Set("race.theme", "4");
+}
+
+// Before the first touch the road and its ground reach the screen's bottom edge on every theme, under
+// the try-out tray: no flat colour (the void behind the start line) fills the lower third.
+TEST(Gallery, TheRaceBeforeTheFirstTouchShowsTheStartAreaDownToTheBottomOnEveryTheme) {
+    testsupport::IgnoreSystemLeaks ignoreLeaks;
+    test::HeadlessDisplay display;
+    if (!display.available()) {
+        GTEST_SKIP() << display.reason();
+    }
+    testsupport::TempDir dir;
+    engine::Settings::Global().Set("prefs.path", dir.File("data"));
+    for (int theme = 1; theme <= 5; ++theme) {
+        const std::string out = dir.File("gallery" + std::to_string(theme));
+        GameAppOptions options;
+        options.galleryDir = out;
+        options.galleryOnly = "Race" + std::to_string(theme) + "Start";
+        ASSERT_EQ(RunGame(options), 0);
+        for (const char* size : {"540x960", "1080x1920"}) {
+            const std::string file = out + "/Race" + std::to_string(theme) + "Start_en_" + size + ".png";
+            SCOPED_TRACE(file);
+            testsupport::PngPicture picture(file);
+            ASSERT_NE(picture.surface, nullptr);
+            EXPECT_LT(FlattestShareOfLowerThird(picture), 0.3);
+        }
+    }
 }
 
 TEST(Gallery, NeedsAWindow) {

@@ -241,6 +241,49 @@ glm::vec4 InkBox(const Picture& p) {
     return box;
 }
 
+// The badges stay readable in a crowd: none of a racer behind the player or just ahead in its way
+// (over its ball and flag), none landing on a nearer one, the nearest first, and fading out with
+// distance. Only the badges' renderers change.
+TEST_F(AIRacersTest, RankBadgesNeitherPileUpNorCoverThePlayerAndFadeWithDistance) {
+    Begin(0);
+    struct Case {
+        float x, dz;
+        bool shown;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.0f, 1.5f, false, "just ahead in the player's way"},
+        {2.0f, 1.5f, true, "alongside two lanes over"},
+        {0.0f, 6.0f, true, "nearest in the player's lane"},
+        {0.3f, 7.5f, false, "close behind the one at 6, nearly in its lane"},
+        {-2.0f, 25.0f, true, "far, fading"},
+        {1.0f, -3.0f, false, "behind the player"},
+        {-1.0f, 60.0f, false, "beyond the fade"},
+    };
+    std::vector<BallAI*> racers;
+    for (const Case& c : cases) {
+        BallAI* ai = Racer(c.x, Z() + c.dz, 0.0f);
+        AIMgr::Ins->ballAiDic[1000 + static_cast<int>(racers.size())] = ai;
+        racers.push_back(ai);
+    }
+    engine.Step(kFrame);
+    float nearAlpha = 0.0f;
+    float farAlpha = 0.0f;
+    for (size_t i = 0; i < racers.size(); ++i) {
+        SCOPED_TRACE(cases[i].why);
+        const auto* plate = racers[i]->sort1->Find("Plate")->GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(plate->visible, cases[i].shown);
+        if (cases[i].dz == 6.0f) {
+            nearAlpha = plate->material.color().a;
+        } else if (cases[i].dz == 25.0f) {
+            farAlpha = plate->material.color().a;
+        }
+    }
+    EXPECT_FLOAT_EQ(nearAlpha, 1.0f);
+    EXPECT_GT(farAlpha, 0.2f);
+    EXPECT_LT(farAlpha, 0.8f);
+}
+
 // Every rank a badge shows, 1 to 999: each digit's ink lies on the plate's blue face (not on its
 // white rim or beyond), clear of its neighbours' ink, and the plate is drawn before its digits
 // from every way the race camera turns (it turns with the steering, and the badges stand beside it

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST_F(RoadStreamTest, AThemeChangeReLaysTheRoadAndItsObjectsFromTheStart) {
     }
 }
 
-TEST_F(RoadStreamTest, SideDecorationsAreLaidOnlyForTheStadiumAndStopAtTheEndPoint) {
+TEST_F(RoadStreamTest, SideDecorationsAreLaidOnlyForTheStadiumAndStopPastTheGoalGate) {
     ASSERT_TRUE(road->StartLevel(4, 1, 101, 101));
     engine::Node* root = sides->root.Get();
     ASSERT_EQ(root->ChildCount(), 10);
@@ -245,11 +246,14 @@ TEST_F(RoadStreamTest, SideDecorationsAreLaidOnlyForTheStadiumAndStopAtTheEndPoi
     EXPECT_EQ(sides->movePieceCount, 1);
     EXPECT_FLOAT_EQ(root->GetChild(0)->localPosition().z, 350.0f);
 
-    // Places run on 32 apart while they stay within the EndPoint of 700: 350 … 670.
-    for (float d = 160.0f; d <= 1000.0f; d += 1.0f) {
+    // Places run on 32 apart while they stay within 40 beyond the goal gate.
+    for (float d = 160.0f; d <= 1200.0f; d += 1.0f) {
         StepAt(d);
     }
-    EXPECT_EQ(sides->movePieceCount, 11);
+    const float last = road->roadCfg->DoorPos + 40.0f;
+    const int moves = static_cast<int>(std::floor((last - 350.0f) / 32.0f)) + 1;
+    EXPECT_GT(30.0f + 32.0f * static_cast<float>(moves + 9), road->roadCfg->DoorPos);
+    EXPECT_EQ(sides->movePieceCount, moves);
     EXPECT_FALSE(sides->isUpdate);
     std::vector<float> zs;
     for (int i = 0; i < root->ChildCount(); ++i) {
@@ -257,7 +261,7 @@ TEST_F(RoadStreamTest, SideDecorationsAreLaidOnlyForTheStadiumAndStopAtTheEndPoi
     }
     std::sort(zs.begin(), zs.end());
     for (size_t i = 0; i < zs.size(); ++i) {
-        EXPECT_FLOAT_EQ(zs[i], 30.0f + 32.0f * static_cast<float>(i + 11)) << i;
+        EXPECT_FLOAT_EQ(zs[i], 30.0f + 32.0f * static_cast<float>(i + static_cast<size_t>(moves))) << i;
     }
 
     // Another theme clears them and lays none.

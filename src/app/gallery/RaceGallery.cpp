@@ -142,7 +142,8 @@ void RegisterRaceScreens() {
                            4.0});
 }
 
-// The race itself for the gallery, on each theme, at four moments: the start, a boost mid-race,
+// The race itself for the gallery, on each theme, at four moments: the start before the first touch
+// (the try-out tray up), a boost mid-race,
 // a crash and the finish, with the autopilot, on one seed. The boost comes as a speed pad brings it; the
 // crash is a computer ball's, as an obstacle ends it (the player's own crash opens the revive box over the
 // road at once); the finish puts the ball past the end point of level 1, the shortest road.
@@ -153,9 +154,10 @@ void RegisterRaceMoments() {
         double settle; // seconds before the picture
         float stageAt; // seconds after the start when the moment is staged
         void (*stage)(PlayerBall&);
+        bool touched = true; // the autopilot presses at kGo; the start waits for the first touch
     };
     static constexpr Moment kMoments[] = {
-        {"Start", 4, 1.2, 0.0f, nullptr},
+        {"Start", 4, 1.2, 0.0f, nullptr, false},
         {"Boost", 4, 3.8, 3.0f, [](PlayerBall& ball) { RoadContacts::PlayerOnSpeedPad(ball); }},
         {"Crash", 4, 3.25, 3.0f,
          [](PlayerBall& ball) {
@@ -194,8 +196,10 @@ void RegisterRaceMoments() {
                 hub->SetGameLevel(moment.level);
                 PlayerBall* ball = GameMgr::Ins->player.Get();
                 // The autopilot's first press starts the run once the ball takes input.
-                ball->Invoke("GalleryGo", kGo,
-                             [ball] { ball->node().AddComponent<Autopilot>()->player = ball; });
+                if (moment.touched) {
+                    ball->Invoke("GalleryGo", kGo,
+                                 [ball] { ball->node().AddComponent<Autopilot>()->player = ball; });
+                }
                 if (moment.stage != nullptr) {
                     ball->Invoke("GalleryMoment", moment.stageAt,
                                  [ball, stage = moment.stage] { stage(*ball); });

@@ -81,6 +81,10 @@ void GameSceneUI::OnEnable() {
         hub->OnChangeGamePregressEvent.Connect([this](float) {
             if (uikit::ProgressBar* bar = progressSlider.Get()) {
                 bar->SetValue(UserManager::Ins->curGameProgress);
+                if (engine::RectTransform* marker = progressMarker.Get()) {
+                    const float at = bar->value();
+                    marker->SetAnchors({at, 0.5f}, {at, 0.5f});
+                }
             }
         }),
         hub->OnChangeGameRankEvent.Connect([this](int) {

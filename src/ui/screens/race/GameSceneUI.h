@@ -20,6 +20,7 @@
 
 namespace engine {
 class Node;
+class RectTransform;
 class Text;
 } // namespace engine
 namespace uikit {
@@ -38,6 +39,8 @@ public:
 
     engine::Handle<engine::Text> goldCntText;
     engine::Handle<uikit::ProgressBar> progressSlider;
+    // The player's marker on the progress bar, kept at the head of its fill.
+    engine::Handle<engine::RectTransform> progressMarker;
     engine::Handle<engine::Text> rankText;
     engine::Handle<engine::Text> leveText;
     engine::Handle<engine::Node> fingerObj;

@@ -1,5 +1,6 @@
 #include "ui/screens/race/RaceHudLayout.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "ui/common/AdvertBands.h"
+#include "ui/common/CountryLook.h"
 #include "ui/kit/Pieces.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
@@ -23,6 +25,24 @@ using uikit::colour::Hex;
 namespace {
 
 constexpr const char* kGameArt = "UI/Game/";
+// The gold of the coins' digits and the pale sky of small words on the navy pills.
+constexpr std::uint32_t kGold = 0xffd23f;
+constexpr std::uint32_t kPaleSky = 0xa8dcff;
+
+// The race screen's solid navy pill behind an element of the top bar: the face fills the element,
+// the lip and the soft shadow hang below it.
+void HudPill(engine::Node* element) {
+    engine::Node* n = engine::Node::Create("Pill", element);
+    auto* rt = n->AddComponent<engine::RectTransform>();
+    rt->SetAnchors({0, 0}, {1, 1});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({8, 24});
+    rt->SetAnchoredPosition({0, -12});
+    n->SetAsFirstSibling();
+    auto* pill = n->AddComponent<engine::Image>(std::string(kGameArt) + "hud_pill");
+    pill->type = engine::Image::Type::Sliced;
+    pill->raycastTarget = false;
+}
 
 // A try-out button: the disc, its icon, the count badge ("PopUp" with "Cnt") and the AD tag.
 engine::Node* TryOutButton(engine::Node* parent, const char* name, glm::vec2 position,
@@ -54,42 +74,66 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     // The pause screen (the back key, a lost focus) opens over the HUD, its panel on top of it.
     canvas->AddComponent<RacePause>();
 
-    // Top bar: gold on the left, the rank on the right, the level and the progress between.
+    // Top bar: gold on the left, the rank on the right, the level and the progress between, each
+    // on a solid navy pill so its numbers read over every theme's sky and scenery.
     engine::RectTransform* gold = uikit::CurrencyCounter(canvas, uikit::Currency::Coin, 0);
     uikit::Pin(gold, {0, 1}, {72, -48});
+    gold->node().GetComponent<engine::Image>()->SetEnabled(false);
+    HudPill(&gold->node());
     for (engine::Image* i : gold->node().GetComponentsInChildren<engine::Image>(true)) {
         i->raycastTarget = false;
     }
     hud->goldCntText = gold->node().Find("Amount/Label")->GetComponent<engine::Text>();
+    if (engine::Text* amount = hud->goldCntText.Get()) {
+        amount->color = Hex(kGold);
+    }
 
     engine::RectTransform* rank = uikit::Element(canvas, "Rank", {260, 76});
     uikit::Pin(rank, {1, 1}, {-48, -48});
-    auto* pill = rank->node().AddComponent<engine::Image>("UI/Common/slider_track");
-    pill->type = engine::Image::Type::Sliced;
-    pill->color = Hex(uikit::colour::kNavy, 0.55f);
-    pill->raycastTarget = false;
+    HudPill(&rank->node());
     uikit::TextStyle rankWord = uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy);
+    rankWord.colour = Hex(kPaleSky);
     rankWord.overflow = engine::TextOverflow::Shrink;
     uikit::TextBox(
         &rank->node(),
         {.name = "Word", .size = {130, 60}, .pos = {-56, 0}, .style = rankWord, .word = uikit::kWordRank});
+    uikit::TextStyle place = uikit::style::Number(uikit::type::kBody + 8, uikit::colour::kNavy);
+    place.colour = Hex(kGold);
     hud->rankText = uikit::TextBox(
-        &rank->node(), {.name = "Place",
-                        .size = {110, 76},
-                        .pos = {70, 0},
-                        .style = uikit::style::Number(uikit::type::kBody + 8, uikit::colour::kNavy),
-                        .text = "1"});
+        &rank->node(), {.name = "Place", .size = {110, 76}, .pos = {70, 0}, .style = place, .text = "1"});
 
-    engine::RectTransform* level = uikit::Element(canvas, "Level", {520, 80});
+    engine::RectTransform* level = uikit::Element(canvas, "Level", {380, 76});
     uikit::Pin(level, {0.5f, 1}, {0, -150});
-    hud->leveText =
-        uikit::CentredLabel(&level->node(), 0, uikit::style::Number(60, uikit::colour::kNavy), "LEVEL  1");
-    uikit::ProgressBar* bar = uikit::MakeProgressBar(canvas, 760, 0.0f);
-    uikit::Pin(uikit::RectOf(bar), {0.5f, 1}, {0, -250});
+    HudPill(&level->node());
+    uikit::TextStyle levelStyle = uikit::style::Number(52, uikit::colour::kNavy);
+    levelStyle.overflow = engine::TextOverflow::Shrink;
+    engine::RectTransform* levelText = uikit::Element(&level->node(), "Text", {340, 76});
+    hud->leveText = uikit::CentredLabel(&levelText->node(), 0, levelStyle, "LEVEL  1");
+
+    // The progress: the bar on a navy pill, the player's flag ball riding the head of its fill and
+    // the chequered flag at its end.
+    engine::RectTransform* track = uikit::Element(canvas, "ProgressTrack", {840, 76});
+    uikit::Pin(track, {0.5f, 1}, {-20, -236});
+    HudPill(&track->node());
+    uikit::ProgressBar* bar = uikit::MakeProgressBar(canvas, 720, 0.0f);
+    uikit::Pin(uikit::RectOf(bar), {0.5f, 1}, {-30, -250});
     for (engine::Image* i : bar->node().GetComponentsInChildren<engine::Image>(true)) {
         i->raycastTarget = false;
     }
     hud->progressSlider = bar;
+    engine::RectTransform* marker = uikit::Element(&bar->node(), "Marker", {96, 96});
+    marker->SetAnchors({0, 0.5f}, {0, 0.5f});
+    marker->SetAnchoredPosition({0, -2});
+    marker->node().AddComponent<engine::Image>(std::string(kGameArt) + "progress_marker")->raycastTarget =
+        false;
+    const int country = UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 0;
+    uikit::Picture(
+        &marker->node(),
+        {.name = "Flag", .sprite = countrylook::FlagBallPicture(country), .size = {60, 60}, .pos = {-2, 2}});
+    hud->progressMarker = marker;
+    engine::RectTransform* flag = uikit::Element(canvas, "FinishFlag", {88, 96});
+    uikit::Pin(flag, {0.5f, 1}, {420, -214});
+    flag->node().AddComponent<engine::Image>(std::string(kGameArt) + "progress_flag")->raycastTarget = false;
 
     // Before the first touch: the hint, the finger sweep and the try-out buttons.
     engine::RectTransform* pre = uiparts::Fill(*canvas, "PreRace");
@@ -100,9 +144,14 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     engine::RectTransform* hintRt = uikit::Element(&pre->node(), "Hint", {900, 90});
     uikit::Pin(hintRt, {0.5f, 1}, {0, -320});
     uikit::CentredLabel(&hintRt->node(), uikit::kWordSwipeToSteer, hint);
-    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -330});
+    uikit::FingerHint* finger = uikit::MakeFingerHint(&pre->node(), {0, -240});
     hud->fingerObj = &finger->node();
 
+    // The try-out buttons and their captions stand on a tray across the lower part of the screen.
+    engine::RectTransform* tray = uikit::Element(&pre->node(), "Tray", {1000, 400}, {0, -660});
+    auto* trayFace = tray->node().AddComponent<engine::Image>(std::string(kGameArt) + "tryout_tray");
+    trayFace->type = engine::Image::Type::Sliced;
+    trayFace->raycastTarget = false;
     engine::Node* ball =
         TryOutButton(&pre->node(), "BtnBall", {-300, -600}, "UI/Ball/ball_101", "Ball", uikit::kWordTryIt);
     engine::Node* shield = TryOutButton(&pre->node(), "BtnShield", {0, -600},
@@ -120,6 +169,8 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
     gift->node().SetName("BtnGift");
     uikit::Bind(gift, hud, &GameSceneUI::ShowPlayGiftPanel, uikit::Click::Silent);
     hud->giftBtn = &gift->node();
+    // The finger sweeps over the tray's top edge rather than under it.
+    finger->node().SetAsLastSibling();
     hud->needHideObjList = {&pre->node()};
     return hud;
 }
