@@ -155,7 +155,7 @@ TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
               std::string::npos)
         << run.log;
     EXPECT_NE(run.log.find("[E] script 3: on screen: "), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("\"Shop\", \"Share\""), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("\"Contribution\", \"Lucky wheel\""), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("script 4: quit"), std::string::npos) << run.log;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/core/Camera.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
@@ -24,6 +25,7 @@
 #include "framework/Utils.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
+#include "ui/screens/main/BallStage.h"
 #include "ui/screens/main/MainScene.h"
 #include "ui/screens/popups/HintPanel.h"
 #include "ui/screens/settings/SettingPanel.h"
@@ -112,6 +114,59 @@ TEST_F(MainSceneTest, TheDigitsWaitForTheHubsRefresh) {
     world->hub->RefreshRankInfo();
     EXPECT_FALSE(screen->rankNumberObjList[0]->node().activeSelf());
     EXPECT_EQ(screen->rankNumberObjList[2]->sprite(), screen->rankNumberSprList[3]);
+}
+
+TEST_F(MainSceneTest, TheRankingTheLoadingScreenFetchedShowsAtOnce) {
+    Seed();
+    Start();
+    world->hub->rankDataList = {RankItemData(303, 9, 1), RankItemData(world->hub->myCountryID(), 5, 12)};
+    world->Load("MainScene");
+    screen = engine::FindObjectOfType<MainScene>();
+    ASSERT_NE(screen, nullptr);
+    world->Frame();
+    EXPECT_FALSE(screen->rankNumberObjList[0]->node().activeSelf());
+    EXPECT_EQ(screen->rankNumberObjList[1]->sprite(), screen->rankNumberSprList[1]);
+    EXPECT_EQ(screen->rankNumberObjList[2]->sprite(), screen->rankNumberSprList[2]);
+}
+
+// The top bar's gold, the card's vote count and the side buttons' badges show each change of the
+// profile in the frame after it, whoever made it (a wheel prize, a refunded vote, a bought pack).
+TEST_F(MainSceneTest, TheCountersAndBadgesFollowTheProfileAtOnce) {
+    MainScene::seenGiftPacks = 0; // a game just started
+    Open();
+    world->Frame();
+    UserManager& hub = *world->hub;
+    auto badge = [](engine::Text* number) { return number->node().parent()->activeInHierarchy(); };
+    EXPECT_EQ(screen->goldText->text(), "0");
+    EXPECT_FALSE(badge(screen->wheelBadge.Get())) << "no gold, no spin";
+    ASSERT_GT(MainScene::GiftPackCount(), 0);
+    EXPECT_TRUE(badge(screen->giftBadge.Get()));
+    EXPECT_EQ(screen->giftBadge->text(), std::to_string(MainScene::UnseenGiftPacks()));
+
+    hub.ChangeGold(1250);
+    world->Frame();
+    EXPECT_EQ(screen->goldText->text(), "1,250");
+    EXPECT_TRUE(badge(screen->wheelBadge.Get()));
+    EXPECT_EQ(screen->wheelBadge->text(), "99+");
+    hub.ChangeGold(-1230);
+    world->Frame();
+    EXPECT_EQ(screen->goldText->text(), "20");
+    EXPECT_EQ(screen->wheelBadge->text(), "2");
+
+    // A vote spent and given back (its request failed for good).
+    hub.contributionScore = 50;
+    hub.VoteCountry(101, 40);
+    world->Frame();
+    EXPECT_EQ(screen->voteText->text(), "40");
+    hub.ChangeContributionScore(40);
+    hub.ChangeHaveVoteCnt(-40);
+    world->Frame();
+    EXPECT_EQ(screen->voteText->text(), "0");
+
+    // The gift box opened: its packs are seen, for as long as the game runs.
+    world->Click(Find("BtnGift"));
+    world->Frame();
+    EXPECT_FALSE(badge(screen->giftBadge.Get()));
 }
 
 TEST_F(MainSceneTest, VoteCountFollowsTheScore) {
@@ -431,6 +486,8 @@ namespace {
 // the column), the sky fills the width, and a pop-up's dim covers, and takes presses on, the sides.
 TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
     Open();
+    BallStage* stage = engine::FindObjectOfType<BallStage>();
+    ASSERT_NE(stage, nullptr);
     const struct {
         int w, h;
     } shapes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {1280, 720}, {1920, 1080}, {800, 600}, {3440, 1440}};
@@ -447,10 +504,16 @@ TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
             EXPECT_GE(r.y, -0.5f) << name;
             EXPECT_LE(r.yMax(), shape.h + 0.5f) << name;
         }
-        const engine::Rect sky =
-            screen->node().Find("Sky")->GetComponent<engine::RectTransform>()->ScreenRect();
-        EXPECT_LE(sky.x, 0.0f);
-        EXPECT_GE(sky.xMax(), static_cast<float>(shape.w));
+        // The sky is the stage camera's, over the whole window; the ball stands in the column.
+        const engine::Camera* camera = stage->camera.Get();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->pixelRect(), glm::vec4(0.0f, 0.0f, shape.w, shape.h));
+        const engine::Rect ball = Find("BallSpot").GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(ball.x, left - 0.5f);
+        EXPECT_LE(ball.xMax(), left + column + 0.5f);
+        const glm::vec3 at = stage->stand->localPosition() / stage->WorldPerPixel();
+        EXPECT_NEAR(at.x, ball.x + ball.width / 2 - shape.w / 2.0f, 1.0f);
+        EXPECT_NEAR(at.y, ball.y + ball.height / 2 - shape.h / 2.0f, 1.0f);
     }
     // A pop-up's dim reaches the far sides of a landscape window and takes a press there.
     engine::Screen::SetSize(1920, 1080);
