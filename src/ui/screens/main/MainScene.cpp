@@ -91,11 +91,12 @@ void MainScene::RefreshCounters() {
             text->SetText(votes);
         }
     }
-    ShowBadge(giftBadge.Get(), UnseenGiftPacks());
-    ShowBadge(wheelBadge.Get(), hub->goldCnt / kSpinPrice);
+    const int packs = UnseenGiftPacks();
+    ShowBadge(giftBadge.Get(), packs > 0, packs > 99 ? "99+" : std::to_string(packs));
+    ShowBadge(wheelBadge.Get(), hub->goldCnt >= kSpinPrice, "!");
 }
 
-void MainScene::ShowBadge(engine::Text* badge, int number) {
+void MainScene::ShowBadge(engine::Text* badge, bool show, const std::string& text) {
     if (badge == nullptr) {
         return;
     }
@@ -103,11 +104,9 @@ void MainScene::ShowBadge(engine::Text* badge, int number) {
     if (plate == nullptr) {
         return;
     }
-    const bool show = number > 0;
     if (plate->activeSelf() != show) {
         plate->SetActive(show);
     }
-    const std::string text = number > 99 ? "99+" : std::to_string(number);
     if (show && badge->text() != text) {
         badge->SetText(text);
         // The kit's badge widens by a digit's step for each further character.

@@ -43,8 +43,8 @@ public:
     engine::Handle<engine::Text> voteText;
     // The gold counter's amount.
     engine::Handle<engine::Text> goldText;
-    // The notice badges' numbers (their badge is the number's parent): the gift packs not looked at
-    // since the game started, and the spins the gold pays for.
+    // The notice badges' texts (their badge is the text's parent): the number of gift packs not
+    // looked at since the game started, and "!" while the gold pays for a spin of the wheel.
     engine::Handle<engine::Text> giftBadge;
     engine::Handle<engine::Text> wheelBadge;
     // Whether a pop-up is open over the screen (the layout sets it from its pop-up layer).
@@ -88,7 +88,7 @@ private:
     // The slots' layout positions, taken once (at start, or at a refresh before it).
     void TakeSlotPositions();
 
-    void ShowBadge(engine::Text* badge, int number);
+    void ShowBadge(engine::Text* badge, bool show, const std::string& text);
     std::array<glm::vec2, 3> slotPos_{};
     int shownGold_ = -1;
     bool slotsTaken_ = false;

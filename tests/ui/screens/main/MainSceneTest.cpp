@@ -147,11 +147,10 @@ TEST_F(MainSceneTest, TheCountersAndBadgesFollowTheProfileAtOnce) {
     world->Frame();
     EXPECT_EQ(screen->goldText->text(), "1,250");
     EXPECT_TRUE(badge(screen->wheelBadge.Get()));
-    EXPECT_EQ(screen->wheelBadge->text(), "99+");
-    hub.ChangeGold(-1230);
+    hub.ChangeGold(-1241);
     world->Frame();
-    EXPECT_EQ(screen->goldText->text(), "20");
-    EXPECT_EQ(screen->wheelBadge->text(), "2");
+    EXPECT_EQ(screen->goldText->text(), "9");
+    EXPECT_FALSE(badge(screen->wheelBadge.Get())) << "9 gold pays for no spin";
 
     // A vote spent and given back (its request failed for good).
     hub.contributionScore = 50;
@@ -198,9 +197,13 @@ TEST_F(MainSceneTest, EveryButtonGoesThroughTheHubToThePopUpHost) {
         bool underBg;
     };
     const Row rows[] = {
-        {"BtnSetting", "setting", host->settingPanel, true}, {"BtnMall", "mall", host->mallBox, true},
-        {"BtnGift", "gift", host->giftBoxPanel, true},       {"BtnWheel", "wheel", host->wheelPanel, true},
-        {"BtnRank", "rank", host->rankPanel, true},          {"BtnVote", "vote", host->voteBox, false},
+        {"BtnSetting", "setting", host->settingPanel, true},
+        {"BtnMall", "mall", host->mallBox, true},
+        {"BtnGift", "gift", host->giftBoxPanel, true},
+        {"BtnWheel", "wheel", host->wheelPanel, true},
+        {"BtnRank", "rank", host->rankPanel, true},
+        {"BtnVote", "vote", host->voteBox, false},
+        {"BtnContribution", "contribution", host->contributionPanel, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
@@ -233,12 +236,6 @@ TEST_F(MainSceneTest, EveryButtonGoesThroughTheHubToThePopUpHost) {
     world->Frame();
     EXPECT_EQ(host->bg->ChildCount(), 0);
     EXPECT_FALSE(host->bg->activeSelf());
-
-    // The contribution panel has no row in the host: the event goes out, nothing opens.
-    const int children = host->node().ChildCount() + host->bg->ChildCount();
-    world->Click(Find("BtnContribution"));
-    EXPECT_EQ(raised["contribution"], 1);
-    EXPECT_EQ(host->node().ChildCount() + host->bg->ChildCount(), children);
 }
 
 TEST_F(MainSceneTest, APopUpWhoseTemplateIsMissingIsOneErrorLineAndNothingOpens) {
