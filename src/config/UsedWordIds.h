@@ -26,7 +26,6 @@ inline constexpr int kUnlockTitleWord = 383;      // "Unlock {0}?" (buying a ski
 inline constexpr int kJoinTitleWord = 384;        // "Join {0}?"
 inline constexpr int kVoteTitleWord = 385;        // "Vote for {0}"
 inline constexpr int kReviveTitleWord = 386;      // "Keep racing?" (recover box)
-inline constexpr int kNotRankedWord = 207;        // a country not in the ranking ("Not\nranked")
 
 inline constexpr std::array kUsedWordIds = {
     6,   // gold, after a count

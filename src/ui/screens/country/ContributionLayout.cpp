@@ -45,7 +45,6 @@ void BuildContributionPanel(engine::Node& root) {
     score->node().AddComponent<ContributonScorePanel>()->score = score;
     panel->votesText = Tile(card, "VotesCast", uikit::kWordVotesCast, 0);
     panel->highestRankText = Tile(card, "BestPlace", uikit::kWordBestPlace, 290);
-    panel->highestRankText->lineSpacing = 0.85f;
 
     uikit::TextBox(card, {.name = "Hint",
                           .size = {780, 110},
@@ -58,6 +57,11 @@ void BuildContributionPanel(engine::Node& root) {
     support->node().SetLocalScale({0.74f, 0.74f, 1.0f});
     panel->supportList = &support->node();
     panel->board = BuildCountryGroup(support->node());
+    // The player's own ball on the board: a sunshine disc behind it.
+    engine::Image* ring =
+        uikit::Picture(&support->node(), {.name = "Mine", .sprite = "UI/Main/mine", .size = {200, 200}});
+    panel->mine = &ring->node();
+    ring->node().SetActive(false);
 
     uikit::Bind(uikit::MakeButton(card, {.style = uikit::ButtonStyle::Reward,
                                          .word = uikit::kWordVote,

@@ -1,17 +1,19 @@
 #include "ui/screens/country/ContributionPanel.h"
 
-#include "config/UsedWordIds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
+#include "ui/common/FlagBall.h"
 #include "ui/screens/country/CountryGroup.h"
 
 namespace {
 // A place of a country that is not in the ranking.
 constexpr int kUnranked = 999;
+constexpr const char* kNoPlace = "\u2014";
 } // namespace
 
 int ContributionPanel::BestPlace(int countryId) {
@@ -60,6 +62,31 @@ void ContributionPanel::OnDisable() {
 
 void ContributionPanel::Update() {
     Refresh();
+    MarkMine();
+}
+
+void ContributionPanel::MarkMine() {
+    engine::Node* ring = mine.Get();
+    const CountryGroup* group = board.Get();
+    if (ring == nullptr || group == nullptr || UserManager::Ins == nullptr) {
+        return;
+    }
+    const int country = UserManager::Ins->myCountryID();
+    for (const auto& handle : group->ballItemList) {
+        const FlagBall* ball = handle.Get();
+        // A ball hidden on this page fades out but keeps its last country.
+        const engine::Image* picture = ball != nullptr ? ball->ball.Get() : nullptr;
+        if (picture != nullptr && ball->coutryIdx == country && picture->color.a > 0.5f &&
+            ball->node().activeInHierarchy()) {
+            if (ring->parent() != &ball->node()) {
+                ring->SetParent(const_cast<engine::Node*>(&ball->node()), false);
+                ring->SetAsFirstSibling();
+            }
+            ring->SetActive(true);
+            return;
+        }
+    }
+    ring->SetActive(false);
 }
 
 void ContributionPanel::Refresh() {
@@ -81,7 +108,8 @@ void ContributionPanel::Refresh() {
     const int best = BestPlace(country);
     if (engine::Text* text = highestRankText.Get(); text != nullptr && best != shownBest_) {
         shownBest_ = best;
-        text->SetText(best > 0 ? CommonFunc::Ordinal(best) : CommonFunc::UIWord(kNotRankedWord));
+        // No place yet: a dash, the same in every language.
+        text->SetText(best > 0 ? CommonFunc::Ordinal(best) : kNoPlace);
     }
 }
 

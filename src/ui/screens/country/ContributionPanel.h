@@ -28,6 +28,8 @@ public:
     engine::Handle<engine::Node> supportList;
     engine::Handle<engine::Text> votesText;
     engine::Handle<CountryGroup> board;
+    // The ring round the player's own flag ball on the board's page (hidden on a page without it).
+    engine::Handle<engine::Node> mine;
 
     void Start() override;
     void OnEnable() override;
@@ -46,6 +48,7 @@ public:
     static void NotePlace(int countryId, int place);
 
 private:
+    void MarkMine();
     engine::Connection rank_;
     int shownVotes_ = -1;
     int shownBest_ = -1;

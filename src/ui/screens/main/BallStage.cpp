@@ -56,6 +56,9 @@ void BallStage::LateUpdate() {
     if (engine::Node* b = ball.Get()) {
         b->SetLocalEulerAngles({0.0f, angle_, 0.0f});
     }
+    if (engine::Node* r = rays.Get()) {
+        r->SetLocalEulerAngles({0.0f, 0.0f, angle_ * 0.25f});
+    }
     Place();
 }
 
@@ -132,6 +135,17 @@ BallStage* BuildBallStage(engine::Scene& scene, engine::RectTransform* spot) {
                                 {0.9f, 0.9f, 1.0f}, engine::Color{0.0f, 0.0f, 0.0f, 0.45f});
     shadow->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow->GetComponent<engine::MeshRenderer>()->blobShadow = true;
+
+    // Soft rays behind the ball, turning slowly the other way.
+    engine::Node* rays = Part(*stand, "Rays", engine::Mesh::Quad, {0.0f, 0.05f, 1.2f}, {2.3f, 2.3f, 1.0f},
+                              engine::Color{1.0f, 1.0f, 1.0f, 0.8f});
+    if (auto* r = rays->GetComponent<engine::MeshRenderer>()) {
+        r->transparent = true;
+        r->unlit = true;
+        r->castShadows = false;
+        r->material.SetTexture("_MainTex", "UI/Main/rays");
+    }
+    stage->rays = rays;
 
     // The ball leans towards the camera a little, so its turn shows the skin's pattern going round.
     engine::Node* lean = engine::Node::Create("Lean", stand);

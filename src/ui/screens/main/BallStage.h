@@ -28,6 +28,8 @@ public:
     // The ball's turning node and its skin.
     engine::Handle<engine::Node> ball;
     engine::Handle<engine::MeshRenderer> skin;
+    // The light behind the ball.
+    engine::Handle<engine::Node> rays;
     // Ball and podium together, placed over the spot.
     engine::Handle<engine::Node> stand;
 

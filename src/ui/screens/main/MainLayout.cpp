@@ -52,7 +52,7 @@ struct SideDef {
 };
 engine::Button* SideButton(engine::Node* canvas, MainScene* screen, const SideDef& def,
                            engine::Text** badge) {
-    engine::RectTransform* rt = uikit::Element(canvas, def.name, {170, 240}, def.pos);
+    engine::RectTransform* rt = uikit::Element(canvas, def.name, {200, 240}, def.pos);
     // The whole column (face and word) takes the press; the face pulses.
     auto* hit = rt->node().AddComponent<engine::Image>();
     hit->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
@@ -62,7 +62,7 @@ engine::Button* SideButton(engine::Node* canvas, MainScene* screen, const SideDe
     uikit::TextStyle caption =
         uikit::Shrinking(uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
     uikit::TextBox(&rt->node(),
-                   {.name = "Word", .size = {212, 60}, .pos = {0, -86}, .style = caption, .word = def.word});
+                   {.name = "Word", .size = {250, 60}, .pos = {0, -86}, .style = caption, .word = def.word});
     if (badge != nullptr) {
         *badge = uikit::Badge(&rt->node(), 1, {58, 100});
         rt->node().Find("Badge")->SetActive(false);
@@ -153,16 +153,16 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
 
     // ---- Side buttons, three each side of the ball ----
     const SideDef sides[] = {
-        {"BtnSetting", "UI/Main/icon_settings", uikit::kWordSettings, {-392, 170}, &MainScene::OnSettingBtn},
-        {"BtnShare", "UI/Main/icon_share", uikit::kWordShare, {-392, -80}, &MainScene::OnShareBtn},
+        {"BtnSetting", "UI/Main/icon_settings", uikit::kWordSettings, {-385, 170}, &MainScene::OnSettingBtn},
+        {"BtnShare", "UI/Main/icon_share", uikit::kWordShare, {-385, -80}, &MainScene::OnShareBtn},
         {"BtnContribution",
          "UI/Main/icon_trophy",
          uikit::kWordContribution,
-         {-392, -330},
+         {-385, -330},
          &MainScene::OnShowContributionBtn},
-        {"BtnMall", "UI/Main/icon_shop", uikit::kWordShop, {392, 170}, &MainScene::OnMallBtn},
-        {"BtnGift", "UI/Main/icon_gift", uikit::kWordGifts, {392, -80}, &MainScene::OnGiftBtn},
-        {"BtnWheel", "UI/Main/icon_wheel", uikit::kWordLuckyWheel, {392, -330}, &MainScene::OnWheelBtn},
+        {"BtnMall", "UI/Main/icon_shop", uikit::kWordShop, {385, 170}, &MainScene::OnMallBtn},
+        {"BtnGift", "UI/Main/icon_gift", uikit::kWordGifts, {385, -80}, &MainScene::OnGiftBtn},
+        {"BtnWheel", "UI/Main/icon_wheel", uikit::kWordLuckyWheel, {385, -330}, &MainScene::OnWheelBtn},
     };
     for (const SideDef& side : sides) {
         engine::Text* badge = nullptr;

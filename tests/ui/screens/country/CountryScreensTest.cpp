@@ -407,7 +407,7 @@ TEST_F(CountryScreensTest, TheContributionPanelShowsWhatThePlayerDidForTheirCoun
     EXPECT_EQ(screen->voteText->text(), "40") << "the main screen under it counted the vote too";
 }
 
-// A country not in any ranking yet says so in the best place's tile.
+// A country not in any ranking yet has a dash for its best place.
 TEST_F(CountryScreensTest, AnUnrankedCountryHasNoBestPlaceYet) {
     OpenMain();
     world->hub->rankDataList.clear();
@@ -415,7 +415,7 @@ TEST_F(CountryScreensTest, AnUnrankedCountryHasNoBestPlaceYet) {
     world->Run(0.5);
     auto* panel = engine::FindObjectOfType<ContributionPanel>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(TextOf(panel->highestRankText), CommonFunc::UIWord(207));
+    EXPECT_EQ(TextOf(panel->highestRankText), "\u2014");
     EXPECT_FALSE(panel->board->rankNameBox->activeSelf());
 }
 
