@@ -92,14 +92,14 @@ void BallStage::Place() {
 BallStage* BuildBallStage(engine::Scene& scene, engine::RectTransform* spot) {
     using uikit::colour::Hex;
     // The menus' sky: brand blue overhead, light at the horizon, a few clouds. The race's bend and
-    // fog belong to the race.
+    // fog belong to the race (which sets its own sky and fog when it lays its road); the ambient
+    // light is left as it is, shared with the race.
     engine::RenderSettings& world = engine::RenderSettings::Global();
     world.skybox = engine::Material(engine::Color::White());
     world.skybox.SetColor("_Tint", Hex(0x2f7cf6));
     world.skybox.SetColor("_Horizon", Hex(0xbfe6ff));
     world.skybox.SetColor("_Clouds", engine::Color{1.0f, 1.0f, 1.0f, 0.45f});
     world.fog = false;
-    world.ambientLight = engine::Color{0.62f, 0.64f, 0.7f, 1.0f};
     engine::WorldBend::Instance().SetBend(0.0f, 0.0f);
 
     engine::Node* root = scene.CreateRoot("BallStage");
@@ -117,7 +117,7 @@ BallStage* BuildBallStage(engine::Scene& scene, engine::RectTransform* spot) {
     // The light from over the player's left shoulder.
     engine::Node* light = engine::Node::Create("Light", camNode);
     light->SetLocalEulerAngles({42.0f, 28.0f, 0.0f});
-    light->AddComponent<engine::Light>()->intensity = 0.85f;
+    light->AddComponent<engine::Light>()->intensity = 1.05f;
 
     // Ball and podium in units of the ball's diameter (the stand's scale), the ball's centre at
     // the stand's origin; the podium leans back so its top shows.

@@ -17,12 +17,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "framework/Utils.h"
+#include "race/PlayerBall.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/screens/main/BallStage.h"
@@ -166,6 +168,20 @@ TEST_F(MainSceneTest, TheCountersAndBadgesFollowTheProfileAtOnce) {
     world->Click(Find("BtnGift"));
     world->Frame();
     EXPECT_FALSE(badge(screen->giftBadge.Get()));
+}
+
+// The ball on the podium wears the skin in use, and a new one from the next frame on; it turns.
+TEST_F(MainSceneTest, TheBallOnThePodiumWearsTheSkinInUse) {
+    Open();
+    auto* stage = engine::FindObjectOfType<BallStage>();
+    ASSERT_NE(stage, nullptr);
+    world->Frame();
+    EXPECT_EQ(stage->skin->material.mainTexture(), PlayerBall::SkinTexturePath(world->hub->usingBallSkinID));
+    world->hub->usingBallSkinID = 107;
+    const glm::quat before = stage->ball->localRotation();
+    world->Frame();
+    EXPECT_EQ(stage->skin->material.mainTexture(), PlayerBall::SkinTexturePath(107));
+    EXPECT_NE(stage->ball->localRotation(), before);
 }
 
 TEST_F(MainSceneTest, VoteCountFollowsTheScore) {
