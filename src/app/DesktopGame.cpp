@@ -39,6 +39,13 @@ int RunGame(const GameAppOptions& options) {
         engine::Audio::SetGlobal(engine::SdlMixerAudio::Create(engine::Resources::Global()));
     } else {
         renderer = std::make_unique<engine::NullRenderer>();
+        // The screen is the window the settings ask for, so a headless script lays the screens out
+        // as that window would (a landscape one included).
+        const engine::WindowOptions shape = engine::WindowOptions::FromSettings(engine::Settings::Global());
+        if (shape.width > 0 && shape.height > 0) {
+            engine.screen().width = shape.width;
+            engine.screen().height = shape.height;
+        }
         // Nothing waits for a display: keep the loop at the phone's pace instead of spinning.
         if (engine.targetFrameRate <= 0) {
             engine.targetFrameRate = 60;

@@ -12,6 +12,7 @@
 #include "support/GameProcess.h"
 #include "support/GameServerFake.h"
 #include "support/HeadlessDisplay.h"
+#include "support/LocalHttpServer.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 
@@ -125,6 +126,41 @@ TEST(Journey, AFirstInstallPlaysEveryScreenAndKeepsItAllAcrossStartsOfflinePurch
     EXPECT_EQ(Profile::Read(reinstalled), bought);
 }
 
+// The main screen's numbers in a landscape window, against a web account server that ranks the
+// player's country third and refuses every vote.
+TEST(Journey, TheMainScreenShowsEveryChangeOfTheProfileAtOnceInALandscapeWindow) {
+    testsupport::ServerProcess server({"server.dataFile="});
+    ASSERT_TRUE(server.running()) << server.startLog();
+    testsupport::LocalHttpServer web;
+    const auto reply = [](const std::string& value, const std::string& extra, bool error) {
+        return std::string(R"({"HasError":)") + (error ? "true" : "false") + R"(,"ErrorCode":)" +
+               (error ? "3" : "0") + R"(,"Value":)" + value + extra + "}";
+    };
+    web.On("/init", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(reply(R"("{\"ServerTime\":1766000000}")", "", false), "application/json");
+    });
+    web.On("/getRank", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(reply("\"\"",
+                              R"(,"Ranks":[{"CountryType":303,"Integral":900},{"CountryType":205,)"
+                              R"("Integral":800},{"CountryType":101,"Integral":700}])",
+                              false),
+                        "application/json");
+    });
+    web.On("/rank", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 403;
+        res.set_content(reply("\"\"", "", true), "application/json");
+    });
+    testsupport::TempDir phone;
+    auto args = JourneyArgs(Script("main_numbers.play"), phone.File("data"), server.gamePort(), web.Port());
+    args.insert(args.end(),
+                {"--scene", "MainScene", "--set", "window.width=1280", "--set", "window.height=720"});
+    const GameRun run = RunGame(args);
+    ASSERT_EQ(run.status, 0) << run.log;
+    const Profile after = Profile::Read(phone.File("data"));
+    EXPECT_EQ(after.votes, 0) << after;
+    EXPECT_EQ(after.gold, 4790) << after;
+}
+
 TEST(Journey, TheBackKeyPausesTheRaceClosesPopUpsAndAsksBeforeQuitting) {
     testsupport::ServerProcess server({"server.dataFile="});
     ASSERT_TRUE(server.running()) << server.startLog();
@@ -155,7 +191,7 @@ TEST(Journey, AStepThatCannotBeDoneStopsTheGameWithTheStepAndWhatWasOnScreen) {
               std::string::npos)
         << run.log;
     EXPECT_NE(run.log.find("[E] script 3: on screen: "), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("\"Shop\", \"Share\""), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("\"Contribution\", \"Lucky wheel\""), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("script 4: quit"), std::string::npos) << run.log;
 }
 

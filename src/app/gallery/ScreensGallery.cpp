@@ -128,8 +128,45 @@ void RegisterShopScreens() {
                            0.5});
 }
 
+// A player some races in: gold, points and votes, and a ranking with their country fifth. Put
+// back after the picture, so the other screens keep the gallery's fresh profile.
+void ShowAPlayerSomeRacesIn(UserManager& hub) {
+    hub.ChangeGold(1250 - hub.goldCnt);
+    hub.ChangeHaveVoteCnt(160 - hub.haveVoteCnt);
+    SetScore(hub, 85);
+    RankList list = UserManager::DefaultRankList(12);
+    for (size_t i = 0; i < list.Ranks.size(); ++i) {
+        list.Ranks[i].Integral = static_cast<int>(5000 - 370 * i);
+        if (list.Ranks[i].CountryType == hub.myCountryID()) {
+            list.Ranks[i].Integral = 5000 - 370 * 4 - 10;
+        }
+    }
+    hub.SetRankList(list);
+    hub.RefreshRankInfo();
+}
+void ForgetThePlayerSomeRacesIn() {
+    Hub([](UserManager& h) {
+        h.ChangeGold(-h.goldCnt);
+        h.ChangeHaveVoteCnt(-h.haveVoteCnt);
+        SetScore(h, 0);
+        h.rankDataList.clear();
+    });
+}
+
 void RegisterMainScreens() {
-    RegisterGalleryScreen({"Main", "MainScene", nullptr, 0.5});
+    GalleryScreen main{"Main", "MainScene", [] { Hub(ShowAPlayerSomeRacesIn); }, 0.5};
+    main.close = ForgetThePlayerSomeRacesIn;
+    RegisterGalleryScreen(std::move(main));
+    GalleryScreen contribution{"Contribution", "MainScene",
+                               [] {
+                                   Hub([](UserManager& h) {
+                                       ShowAPlayerSomeRacesIn(h);
+                                       h.ShowContributionPanel();
+                                   });
+                               },
+                               0.8};
+    contribution.close = ForgetThePlayerSomeRacesIn;
+    RegisterGalleryScreen(std::move(contribution));
     // The tip of a store that cannot be written, and a vote the server refused.
     // The tips live on the first scene's canvas, kept across scenes: shown for the picture only.
     GalleryScreen saveTip{"SaveTip", "MainScene",

@@ -56,5 +56,7 @@ inline constexpr int kWordSpecialOffer = 310;
 inline constexpr int kWordGhost = 350;
 inline constexpr int kWordReducedMotion = 351;
 inline constexpr int kWordColourVision = 352;
+inline constexpr int kWordBestPlace = 387;
+inline constexpr int kWordContributionHint = 388;
 
 } // namespace uikit

@@ -4,7 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 #include "race/HubWorld.h"
-#include "ui/spare/ContributonScorePanel.h"
+#include "ui/screens/country/ContributonScorePanel.h"
 
 namespace {
 

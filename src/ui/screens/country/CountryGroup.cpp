@@ -80,6 +80,15 @@ void CountryGroup::ShowPage(int firstNumber) {
 }
 
 void CountryGroup::InitRankInfo(const RankItemData& rankData, int rank) {
+    ShowPlace(rankData);
+    node().SetLocalScale({1.0f, 1.0f, 0.0f});
+    RefreshRankItemInfo(kBallsPerPage + 1 - rank);
+    if (engine::Image* image = lightImg.Get()) {
+        image->node().SetActive(true);
+    }
+}
+
+void CountryGroup::ShowPlace(const RankItemData& rankData) {
     if (engine::Node* box = rankNameBox.Get()) {
         box->SetActive(true);
     }
@@ -92,11 +101,6 @@ void CountryGroup::InitRankInfo(const RankItemData& rankData, int rank) {
     }
     if (engine::Text* text = nameText.Get()) {
         text->SetText(countrylook::Name(rankData.countryID));
-    }
-    node().SetLocalScale({1.0f, 1.0f, 0.0f});
-    RefreshRankItemInfo(kBallsPerPage + 1 - rank);
-    if (engine::Image* image = lightImg.Get()) {
-        image->node().SetActive(true);
     }
 }
 

@@ -48,6 +48,8 @@ public:
     void InitInfo(int continentIdx);
     void RefreshBallsInfo();
     void InitRankInfo(const RankItemData& rankData, int rank);
+    // The rank box alone: the country's place, its votes and its name.
+    void ShowPlace(const RankItemData& rankData);
     void RefreshRankItemInfo(int itemCnt);
     void FadeIn();
 

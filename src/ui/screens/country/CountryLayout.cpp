@@ -28,6 +28,7 @@
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
+#include "ui/screens/country/ContributionLayout.h"
 #include "ui/screens/country/CountryGroup.h"
 #include "ui/screens/country/CountryItem.h"
 #include "ui/screens/country/JoinCountryBoxPanel.h"
@@ -391,4 +392,5 @@ void RegisterCountryTemplates() {
     engine::Templates::Register("UI/Panel/JoinCountryBoxPanel", BuildJoinCountryBox);
     engine::Templates::Register("UI/Panel/VoteBoxPanel", BuildVoteBox);
     engine::Templates::Register("UI/Panel/RankPanel", BuildRankPanel);
+    RegisterContributionTemplate();
 }

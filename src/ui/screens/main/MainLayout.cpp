@@ -15,72 +15,102 @@
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
+#include "ui/screens/main/BallStage.h"
 #include "ui/screens/main/MainScene.h"
 
 using namespace uiparts;
 
 namespace {
 
-// Every text under node at this alignment / size.
-void AlignAll(engine::Node& node, engine::TextAnchor alignment) {
-    for (engine::Text* t : node.GetComponentsInChildren<engine::Text>(true)) {
-        t->alignment = alignment;
-    }
-}
+using Style = uikit::ButtonStyle;
+
 void FontSize(engine::Node& node, int size) {
     for (engine::Text* t : node.GetComponentsInChildren<engine::Text>(true)) {
         t->fontSize = size;
     }
 }
 
+// A translucent navy pill across the top bar (the kit's counter look).
+engine::RectTransform* Pill(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pos,
+                            glm::vec2 size) {
+    engine::RectTransform* rt = Rect(parent, name, anchor, pos, size, anchor);
+    auto* back = rt->node().AddComponent<engine::Image>("UI/Common/slider_track");
+    back->type = engine::Image::Type::Sliced;
+    back->color = uikit::colour::Hex(uikit::colour::kNavy, 0.55f);
+    back->raycastTarget = false;
+    return rt;
+}
+
+// A side button: the round white face with a coloured icon, its word under it in white on the sky,
+// and a notice badge on its shoulder (hidden until the screen has news for it).
+struct SideDef {
+    const char* name;
+    const char* icon;
+    int word;
+    glm::vec2 pos;
+    void (MainScene::*handler)();
+};
+engine::Button* SideButton(engine::Node* canvas, MainScene* screen, const SideDef& def,
+                           engine::Text** badge) {
+    engine::RectTransform* rt = uikit::Element(canvas, def.name, {200, 240}, def.pos);
+    // The whole column (face and word) takes the press; the face pulses.
+    auto* hit = rt->node().AddComponent<engine::Image>();
+    hit->color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f};
+    uikit::Picture(&rt->node(),
+                   {.name = "Face", .sprite = "UI/Common/btn_icon", .size = {164, 168}, .pos = {0, 30}});
+    uikit::Picture(&rt->node(), {.name = "Icon", .sprite = def.icon, .size = {104, 104}, .pos = {0, 38}});
+    uikit::TextStyle caption =
+        uikit::Shrinking(uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy));
+    uikit::TextBox(&rt->node(),
+                   {.name = "Word", .size = {250, 60}, .pos = {0, -86}, .style = caption, .word = def.word});
+    if (badge != nullptr) {
+        *badge = uikit::Badge(&rt->node(), 1, {58, 100});
+        rt->node().Find("Badge")->SetActive(false);
+    }
+    auto* button = rt->node().AddComponent<engine::Button>();
+    uikit::Bind(button, screen, def.handler);
+    return button;
+}
+
 } // namespace
 
 MainScene* BuildMainScreenLayout(engine::Scene& scene) {
     using uikit::colour::Hex;
-    using Style = uikit::ButtonStyle;
     engine::Node* canvas = CanvasRoot(scene, "MainCanvas");
     auto* screen = canvas->AddComponent<MainScene>();
-    engine::RectTransform* sky = Fill(*canvas, "Sky");
-    sky->node().AddComponent<engine::Image>("UI/Common/bg_sky");
-    uikit::SpillPastColumn(sky);
 
-    // Top bar: the level label on the left, the vote count on the right.
-    engine::RectTransform* level =
-        Rect(*canvas, "HighestLevel", {0.0f, 1.0f}, {48, -48}, {600, 90}, {0.0f, 1.0f});
+    // ---- Top bar: the level on the left, the gold on the right ----
+    engine::RectTransform* level = Pill(*canvas, "HighestLevel", {0.0f, 1.0f}, {40, -44}, {470, 84});
+    uikit::Picture(&level->node(),
+                   {.name = "Star", .sprite = "UI/Country/star", .size = {76, 76}, .pos = {-195, 2}});
+    engine::RectTransform* levelText = uikit::Element(&level->node(), "Text", {370, 84}, {40, 0});
     screen->highestLevelText =
-        uikit::Label(&level->node(), 0, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
-    engine::RectTransform* votes = Rect(*canvas, "Votes", {1.0f, 1.0f}, {-48, -40}, {420, 140}, {1.0f, 1.0f});
-    engine::RectTransform* votesWord =
-        Rect(votes->node(), "Word", {0.5f, 1.0f}, {0, 0}, {420, 60}, {0.5f, 1.0f});
-    uikit::TextStyle votesStyle = uikit::style::Caption(engine::Color::White());
-    votesStyle.shadow = true;
-    uikit::Label(&votesWord->node(), uikit::kWordVotesCast, votesStyle);
-    AlignAll(votesWord->node(), engine::TextAnchor::MiddleRight);
-    engine::RectTransform* votesCount =
-        Rect(votes->node(), "Count", {0.5f, 0.0f}, {0, 0}, {420, 80}, {0.5f, 0.0f});
-    screen->voteText =
-        uikit::Label(&votesCount->node(), 0, uikit::style::Number(56, uikit::colour::kNavy), "0");
-    screen->voteText->alignment = engine::TextAnchor::MiddleRight;
+        uikit::Label(&levelText->node(), 0,
+                     uikit::Shrinking(uikit::style::Number(uikit::type::kCaption + 4, uikit::colour::kNavy)));
+    engine::RectTransform* gold = uikit::CurrencyCounter(
+        canvas, uikit::Currency::Coin, UserManager::Ins != nullptr ? UserManager::Ins->goldCnt : 0);
+    gold->node().SetName("Gold");
+    uikit::Pin(gold, {1.0f, 1.0f}, {-44, -48});
+    screen->goldText = gold->node().GetComponentInChildren<engine::Text>();
 
-    // The country card: its place as gold digits, and the ranking and vote buttons.
-    engine::Image* card = uikit::Panel(canvas, {800, 560}, uikit::kWordRank);
+    // ---- The country card: flag ball, its place in gold digits, the votes cast, ranking and vote ----
+    engine::Image* card = uikit::Panel(canvas, {900, 420}, uikit::kWordRank);
     card->node().SetName("RankCard");
-    card->rectTransform().SetAnchoredPosition({0, 440});
+    card->rectTransform().SetAnchoredPosition({0, 500});
     for (int d = 0; d <= 9; ++d) {
         screen->rankNumberSprList.push_back(fmt::format("UI/Common/Digits/{}", d));
     }
     const char* slotNames[3] = {"Hundreds", "Tens", "Ones"};
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* slot =
-            uikit::Element(&card->node(), slotNames[i], {96, 126}, {80.0f * static_cast<float>(i - 1), 60});
-        // Until the hub's first ranking refresh the slots show 999, the place of a country that
-        // is not in the ranking.
+        engine::RectTransform* slot = uikit::Element(&card->node(), slotNames[i], {96, 126},
+                                                     {-40.0f + 80.0f * static_cast<float>(i - 1), 50});
+        // Until a ranking is there the slots show 999, the place of a country that is not in it.
         auto* image = slot->node().AddComponent<engine::Image>(screen->rankNumberSprList[9]);
         image->raycastTarget = false;
         screen->rankNumberObjList[static_cast<size_t>(i)] = image;
     }
     // The player's country's flag ball, left of its place; a press opens the country choice.
-    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {160, 160}, {-262, 60});
+    engine::RectTransform* flag = uikit::Element(&card->node(), "BtnCountry", {170, 170}, {-310, 50});
     flag->node().AddComponent<engine::Image>(
         countrylook::FlagBallPicture(UserManager::Ins != nullptr ? UserManager::Ins->myCountryID() : 101));
     flag->node().AddComponent<BtnClickAudio>();
@@ -89,53 +119,68 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
             UserManager::Ins->ShowSelectedCountryBox();
         }
     });
+    // The votes the player has cast, right of the place.
+    engine::RectTransform* votes = uikit::Element(&card->node(), "Votes", {240, 150}, {290, 50});
+    uikit::TextBox(&votes->node(),
+                   {.name = "Word",
+                    .size = {240, 50},
+                    .pos = {0, 42},
+                    .style = uikit::Shrinking(uikit::style::Caption(Hex(uikit::colour::kMuted))),
+                    .word = uikit::kWordVotesCast});
+    screen->voteText =
+        uikit::TextBox(&votes->node(), {.name = "Count",
+                                        .size = {240, 90},
+                                        .pos = {0, -20},
+                                        .style = uikit::style::Number(60, uikit::colour::kNavy),
+                                        .text = "0"});
     engine::Button* rankBtn = uikit::MakeButton(&card->node(), {.style = Style::Secondary,
                                                                 .word = uikit::kWordCountryRanking,
-                                                                .size = {460, 136},
-                                                                .pos = {-140, -150},
+                                                                .size = {460, 124},
+                                                                .pos = {-150, -122},
                                                                 .name = "BtnRank"});
     FontSize(rankBtn->node(), uikit::type::kCaption + 6);
     uikit::Bind(rankBtn, screen, &MainScene::OnRankBtn);
     uikit::Bind(uikit::MakeButton(&card->node(), {.style = Style::Reward,
                                                   .word = uikit::kWordVote,
-                                                  .size = {260, 136},
-                                                  .pos = {240, -150},
+                                                  .size = {280, 124},
+                                                  .pos = {250, -122},
                                                   .name = "BtnVote"}),
                 screen, &MainScene::OnVoteBtn);
 
-    // Side buttons.
-    struct Side {
-        const char* name;
-        glm::vec2 pos;
-        Style style;
-        int word;
-        void (MainScene::*handler)();
-    };
-    const Side sides[] = {
-        {"BtnSetting", {-270, -20}, Style::Secondary, uikit::kWordSettings, &MainScene::OnSettingBtn},
-        {"BtnShare", {-270, -180}, Style::Secondary, uikit::kWordShare, &MainScene::OnShareBtn},
+    // ---- The ball on its podium, drawn by the 3D stage behind the canvas ----
+    engine::RectTransform* spot = uikit::Element(canvas, "BallSpot", {400, 400}, {0, -20});
+    BuildBallStage(scene, spot);
+
+    // ---- Side buttons, three each side of the ball ----
+    const SideDef sides[] = {
+        {"BtnSetting", "UI/Main/icon_settings", uikit::kWordSettings, {-385, 170}, &MainScene::OnSettingBtn},
+        {"BtnShare", "UI/Main/icon_share", uikit::kWordShare, {-385, -80}, &MainScene::OnShareBtn},
         {"BtnContribution",
-         {-270, -340},
-         Style::Secondary,
+         "UI/Main/icon_trophy",
          uikit::kWordContribution,
+         {-385, -330},
          &MainScene::OnShowContributionBtn},
-        {"BtnMall", {270, -20}, Style::Reward, uikit::kWordShop, &MainScene::OnMallBtn},
-        {"BtnGift", {270, -180}, Style::Reward, uikit::kWordGifts, &MainScene::OnGiftBtn},
-        {"BtnWheel", {270, -340}, Style::Reward, uikit::kWordLuckyWheel, &MainScene::OnWheelBtn},
+        {"BtnMall", "UI/Main/icon_shop", uikit::kWordShop, {385, 170}, &MainScene::OnMallBtn},
+        {"BtnGift", "UI/Main/icon_gift", uikit::kWordGifts, {385, -80}, &MainScene::OnGiftBtn},
+        {"BtnWheel", "UI/Main/icon_wheel", uikit::kWordLuckyWheel, {385, -330}, &MainScene::OnWheelBtn},
     };
-    for (const Side& side : sides) {
-        engine::Button* b = uikit::MakeButton(
-            canvas,
-            {.style = side.style, .word = side.word, .size = {440, 136}, .pos = side.pos, .name = side.name});
-        FontSize(b->node(), uikit::type::kCaption + 6);
-        uikit::Bind(b, screen, side.handler);
+    for (const SideDef& side : sides) {
+        engine::Text* badge = nullptr;
+        const bool news = side.handler == &MainScene::OnGiftBtn || side.handler == &MainScene::OnWheelBtn;
+        SideButton(canvas, screen, side, news ? &badge : nullptr);
+        if (side.handler == &MainScene::OnGiftBtn) {
+            screen->giftBadge = badge;
+        } else if (side.handler == &MainScene::OnWheelBtn) {
+            screen->wheelBadge = badge;
+        }
     }
 
-    uikit::Bind(uikit::MakeButton(canvas, {.style = Style::Primary,
-                                           .word = uikit::kWordStart,
-                                           .size = {640, 190},
-                                           .pos = {0, -640},
-                                           .name = "BtnStart"}),
-                screen, &MainScene::OnStartGameBtn);
+    engine::Button* start = uikit::MakeButton(canvas, {.style = Style::Primary,
+                                                       .word = uikit::kWordStart,
+                                                       .size = {620, 200},
+                                                       .pos = {0, -610},
+                                                       .name = "BtnStart"});
+    FontSize(start->node(), uikit::type::kTitle + 8);
+    uikit::Bind(start, screen, &MainScene::OnStartGameBtn);
     return screen;
 }

@@ -1,6 +1,9 @@
 #include "ui/screens/main/MainScene.h"
 
+#include <algorithm>
+
 #include "bridge/AllSdkManager.h"
+#include "config/CfgMgr.h"
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -11,6 +14,9 @@
 #include "profile/UserManager.h"
 #include "storage/DataSaveManager.h"
 #include "ui/common/ScreenAnalytics.h"
+#include "ui/kit/UiKit.h"
+
+int MainScene::seenGiftPacks = 0;
 
 void MainScene::TakeSlotPositions() {
     if (slotsTaken_) {
@@ -56,7 +62,74 @@ void MainScene::Start() {
     if (engine::Text* text = voteText.Get(); text != nullptr && UserManager::Ins != nullptr) {
         text->SetText(std::to_string(UserManager::Ins->haveVoteCnt));
     }
+    // The place from the ranking the loading screen fetched, when it is there already.
+    if (UserManager::Ins != nullptr && !UserManager::Ins->rankDataList.empty()) {
+        RefreshRankInfo();
+    }
+    RefreshCounters();
     StartRoutine(InterstitialTimer());
+}
+
+void MainScene::Update() {
+    // Every change of the profile shows in the frame it happens: a prize, a purchase, a refund
+    // from whichever pop-up or callback made it.
+    RefreshCounters();
+}
+
+void MainScene::RefreshCounters() {
+    const UserManager* hub = UserManager::Ins;
+    if (hub == nullptr) {
+        return;
+    }
+    if (engine::Text* text = goldText.Get(); text != nullptr && hub->goldCnt != shownGold_) {
+        shownGold_ = hub->goldCnt;
+        text->SetText(uikit::GroupThousands(hub->goldCnt));
+    }
+    if (engine::Text* text = voteText.Get()) {
+        const std::string votes = std::to_string(hub->haveVoteCnt);
+        if (text->text() != votes) {
+            text->SetText(votes);
+        }
+    }
+    const int packs = UnseenGiftPacks();
+    ShowBadge(giftBadge.Get(), packs > 0, packs > 99 ? "99+" : std::to_string(packs));
+    ShowBadge(wheelBadge.Get(), hub->goldCnt >= kSpinPrice, "!");
+}
+
+void MainScene::ShowBadge(engine::Text* badge, bool show, const std::string& text) {
+    if (badge == nullptr) {
+        return;
+    }
+    engine::Node* plate = badge->node().parent();
+    if (plate == nullptr) {
+        return;
+    }
+    if (plate->activeSelf() != show) {
+        plate->SetActive(show);
+    }
+    if (show && badge->text() != text) {
+        badge->SetText(text);
+        // The kit's badge widens by a digit's step for each further character.
+        if (auto* rt = plate->GetComponent<engine::RectTransform>()) {
+            rt->SetSizeDelta({60.0f + 22.0f * static_cast<float>(text.size() - 1), 60.0f});
+        }
+    }
+}
+
+int MainScene::GiftPackCount() {
+    const CfgMgr* cfg = CfgMgr::Instance.Get();
+    if (cfg == nullptr) {
+        return 0;
+    }
+    int n = 0;
+    for (const auto& entry : cfg->giftItemCfgDic) {
+        n += entry.first > 2000 ? 1 : 0;
+    }
+    return n;
+}
+
+int MainScene::UnseenGiftPacks() {
+    return std::max(0, GiftPackCount() - seenGiftPacks);
 }
 
 engine::Routine MainScene::InterstitialTimer() {
@@ -167,6 +240,7 @@ void MainScene::OnSettingBtn() {
 }
 
 void MainScene::OnGiftBtn() {
+    seenGiftPacks = GiftPackCount();
     ToHub(&UserManager::ShowGiftBoxPanel);
 }
 

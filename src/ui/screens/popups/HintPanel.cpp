@@ -46,6 +46,7 @@ void HintPanel::OnEnable() {
             [this](const GiftItemCfg& pack) { OpenWith<IPanelInitGiftItem>(getItemPanel, bg.Get(), pack); }),
         hub->OnShowRankEvent.Connect(onBg(&rankPanel)),
         hub->OnShowWheelEvent.Connect(onBg(&wheelPanel)),
+        hub->OnShowContributionPanelEvent.Connect(onBg(&contributionPanel)),
         hub->OnGetItemEvent.Connect([this](int kind, int count) {
             OpenWith<IPanelInitItemCount>(getItemPanel, bg.Get(), kind, count);
         }),

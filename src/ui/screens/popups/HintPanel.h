@@ -52,6 +52,7 @@ public:
     std::string giftBoxPanel = "UI/Panel/GiftBoxPanel";
     std::string rankPanel = "UI/Panel/RankPanel";
     std::string wheelPanel = "UI/Panel/WheelPanel";
+    std::string contributionPanel = "UI/Panel/ContributionPanel";
     // The box the back key opens on the bare main screen.
     std::string quitBox = "UI/Panel/QuitBox";
     // Held for the race screen, which opens it; the host never does.

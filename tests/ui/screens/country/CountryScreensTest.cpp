@@ -16,6 +16,7 @@
 #include "ui/common/FlagBall.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/common/WordTips.h"
+#include "ui/screens/country/ContributionPanel.h"
 #include "ui/screens/country/CountryGroup.h"
 #include "ui/screens/country/CountryItem.h"
 #include "ui/screens/country/JoinCountryBoxPanel.h"
@@ -25,6 +26,7 @@
 #include "ui/screens/country/SelectedCountryPanel.h"
 #include "ui/screens/country/VoteBoxPanel.h"
 #include "ui/screens/main/MainScene.h"
+#include "ui/screens/popups/HintPanel.h"
 
 namespace {
 
@@ -339,6 +341,82 @@ TEST_F(CountryScreensTest, TheRaceScreenOpensTheSameVoteBox) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->countryID, 101);
     EXPECT_EQ(box->curVote, 30);
+}
+
+} // namespace
+
+namespace {
+
+// The contribution button opens the filled panel: the points, the votes cast, the country's best
+// place, its continent's board with its place; a vote from it shows at once; a worse place later
+// keeps the best; its close button and Back close it.
+TEST_F(CountryScreensTest, TheContributionPanelShowsWhatThePlayerDidForTheirCountry) {
+    OpenMain();
+    UserManager& hub = *world->hub;
+    hub.SetMyCountryID(204);
+    hub.ChangeContributionScore(100);
+    hub.rankDataList = {RankItemData(303, 900, 1), RankItemData(204, 500, 2)};
+    auto* screen = engine::FindObjectOfType<MainScene>();
+    auto* host = engine::FindObjectOfType<HintPanel>();
+    ASSERT_NE(screen, nullptr);
+    world->Frame();
+    world->Click(*screen->node().Find("BtnContribution"));
+    world->Run(0.5);
+    auto* panel = engine::FindObjectOfType<ContributionPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(&panel->node(), host->TopmostPopup());
+    EXPECT_EQ(TextOf(panel->contributionScoreText), "100");
+    EXPECT_EQ(TextOf(panel->votesText), "0");
+    EXPECT_EQ(TextOf(panel->highestRankText), CommonFunc::Ordinal(2));
+    CountryGroup* board = panel->board.Get();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->continentId, 2);
+    EXPECT_EQ(Sprite(*board->ballItemList[3]), "UI/FlagBall/flagball-204");
+    EXPECT_TRUE(board->rankNameBox->activeSelf());
+    EXPECT_EQ(TextOf(board->rankText), CommonFunc::Ordinal(2));
+
+    // Its vote button: the vote box over it; the vote shows on the panel in the next frame.
+    world->Click(*panel->node().Find("Card/BtnVote"));
+    world->Run(0.5);
+    auto* box = engine::FindObjectOfType<VoteBoxPanel>();
+    ASSERT_NE(box, nullptr);
+    box->OnSureBtn();
+    world->Frame();
+    EXPECT_EQ(TextOf(panel->contributionScoreText), "60");
+    EXPECT_EQ(TextOf(panel->votesText), "40");
+    box->OnExitBtn();
+    world->Run(0.5);
+
+    // A worse place later: the best stays, across the panel's next opening too.
+    hub.rankDataList = {RankItemData(303, 900, 1), RankItemData(101, 800, 2), RankItemData(204, 540, 3)};
+    hub.RefreshRankInfo();
+    EXPECT_EQ(TextOf(panel->highestRankText), CommonFunc::Ordinal(2));
+    EXPECT_EQ(ContributionPanel::BestPlace(204), 2);
+    EXPECT_EQ(ContributionPanel::BestPlace(101), 0) << "only the player's country is recorded";
+
+    // Close, then open again and leave by Back.
+    world->Click(*panel->node().Find("Card/BtnClose"));
+    world->Run(0.5);
+    EXPECT_EQ(engine::FindObjectOfType<ContributionPanel>(), nullptr);
+    world->Click(*screen->node().Find("BtnContribution"));
+    world->Run(0.5);
+    ASSERT_NE(engine::FindObjectOfType<ContributionPanel>(), nullptr);
+    EXPECT_TRUE(host->CloseTopmost());
+    world->Run(0.5);
+    EXPECT_EQ(engine::FindObjectOfType<ContributionPanel>(), nullptr);
+    EXPECT_EQ(screen->voteText->text(), "40") << "the main screen under it counted the vote too";
+}
+
+// A country not in any ranking yet has a dash for its best place.
+TEST_F(CountryScreensTest, AnUnrankedCountryHasNoBestPlaceYet) {
+    OpenMain();
+    world->hub->rankDataList.clear();
+    world->hub->ShowContributionPanel();
+    world->Run(0.5);
+    auto* panel = engine::FindObjectOfType<ContributionPanel>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TextOf(panel->highestRankText), "\u2014");
+    EXPECT_FALSE(panel->board->rankNameBox->activeSelf());
 }
 
 } // namespace

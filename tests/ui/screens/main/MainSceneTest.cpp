@@ -13,17 +13,21 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/core/Camera.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/CommonFunc.h"
 #include "framework/EventClass.h"
 #include "framework/Utils.h"
+#include "race/PlayerBall.h"
 #include "ui/ScreenWorld.h"
 #include "ui/common/UIWordItem.h"
+#include "ui/screens/main/BallStage.h"
 #include "ui/screens/main/MainScene.h"
 #include "ui/screens/popups/HintPanel.h"
 #include "ui/screens/settings/SettingPanel.h"
@@ -114,6 +118,72 @@ TEST_F(MainSceneTest, TheDigitsWaitForTheHubsRefresh) {
     EXPECT_EQ(screen->rankNumberObjList[2]->sprite(), screen->rankNumberSprList[3]);
 }
 
+TEST_F(MainSceneTest, TheRankingTheLoadingScreenFetchedShowsAtOnce) {
+    Seed();
+    Start();
+    world->hub->rankDataList = {RankItemData(303, 9, 1), RankItemData(world->hub->myCountryID(), 5, 12)};
+    world->Load("MainScene");
+    screen = engine::FindObjectOfType<MainScene>();
+    ASSERT_NE(screen, nullptr);
+    world->Frame();
+    EXPECT_FALSE(screen->rankNumberObjList[0]->node().activeSelf());
+    EXPECT_EQ(screen->rankNumberObjList[1]->sprite(), screen->rankNumberSprList[1]);
+    EXPECT_EQ(screen->rankNumberObjList[2]->sprite(), screen->rankNumberSprList[2]);
+}
+
+// The top bar's gold, the card's vote count and the side buttons' badges show each change of the
+// profile in the frame after it, whoever made it (a wheel prize, a refunded vote, a bought pack).
+TEST_F(MainSceneTest, TheCountersAndBadgesFollowTheProfileAtOnce) {
+    MainScene::seenGiftPacks = 0; // a game just started
+    Open();
+    world->Frame();
+    UserManager& hub = *world->hub;
+    auto badge = [](engine::Text* number) { return number->node().parent()->activeInHierarchy(); };
+    EXPECT_EQ(screen->goldText->text(), "0");
+    EXPECT_FALSE(badge(screen->wheelBadge.Get())) << "no gold, no spin";
+    ASSERT_GT(MainScene::GiftPackCount(), 0);
+    EXPECT_TRUE(badge(screen->giftBadge.Get()));
+    EXPECT_EQ(screen->giftBadge->text(), std::to_string(MainScene::UnseenGiftPacks()));
+
+    hub.ChangeGold(1250);
+    world->Frame();
+    EXPECT_EQ(screen->goldText->text(), "1,250");
+    EXPECT_TRUE(badge(screen->wheelBadge.Get()));
+    hub.ChangeGold(-1241);
+    world->Frame();
+    EXPECT_EQ(screen->goldText->text(), "9");
+    EXPECT_FALSE(badge(screen->wheelBadge.Get())) << "9 gold pays for no spin";
+
+    // A vote spent and given back (its request failed for good).
+    hub.contributionScore = 50;
+    hub.VoteCountry(101, 40);
+    world->Frame();
+    EXPECT_EQ(screen->voteText->text(), "40");
+    hub.ChangeContributionScore(40);
+    hub.ChangeHaveVoteCnt(-40);
+    world->Frame();
+    EXPECT_EQ(screen->voteText->text(), "0");
+
+    // The gift box opened: its packs are seen, for as long as the game runs.
+    world->Click(Find("BtnGift"));
+    world->Frame();
+    EXPECT_FALSE(badge(screen->giftBadge.Get()));
+}
+
+// The ball on the podium wears the skin in use, and a new one from the next frame on; it turns.
+TEST_F(MainSceneTest, TheBallOnThePodiumWearsTheSkinInUse) {
+    Open();
+    auto* stage = engine::FindObjectOfType<BallStage>();
+    ASSERT_NE(stage, nullptr);
+    world->Frame();
+    EXPECT_EQ(stage->skin->material.mainTexture(), PlayerBall::SkinTexturePath(world->hub->usingBallSkinID));
+    world->hub->usingBallSkinID = 107;
+    const glm::quat before = stage->ball->localRotation();
+    world->Frame();
+    EXPECT_EQ(stage->skin->material.mainTexture(), PlayerBall::SkinTexturePath(107));
+    EXPECT_NE(stage->ball->localRotation(), before);
+}
+
 TEST_F(MainSceneTest, VoteCountFollowsTheScore) {
     Open();
     world->hub->contributionScore = 20;
@@ -143,9 +213,13 @@ TEST_F(MainSceneTest, EveryButtonGoesThroughTheHubToThePopUpHost) {
         bool underBg;
     };
     const Row rows[] = {
-        {"BtnSetting", "setting", host->settingPanel, true}, {"BtnMall", "mall", host->mallBox, true},
-        {"BtnGift", "gift", host->giftBoxPanel, true},       {"BtnWheel", "wheel", host->wheelPanel, true},
-        {"BtnRank", "rank", host->rankPanel, true},          {"BtnVote", "vote", host->voteBox, false},
+        {"BtnSetting", "setting", host->settingPanel, true},
+        {"BtnMall", "mall", host->mallBox, true},
+        {"BtnGift", "gift", host->giftBoxPanel, true},
+        {"BtnWheel", "wheel", host->wheelPanel, true},
+        {"BtnRank", "rank", host->rankPanel, true},
+        {"BtnVote", "vote", host->voteBox, false},
+        {"BtnContribution", "contribution", host->contributionPanel, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.button);
@@ -178,12 +252,6 @@ TEST_F(MainSceneTest, EveryButtonGoesThroughTheHubToThePopUpHost) {
     world->Frame();
     EXPECT_EQ(host->bg->ChildCount(), 0);
     EXPECT_FALSE(host->bg->activeSelf());
-
-    // The contribution panel has no row in the host: the event goes out, nothing opens.
-    const int children = host->node().ChildCount() + host->bg->ChildCount();
-    world->Click(Find("BtnContribution"));
-    EXPECT_EQ(raised["contribution"], 1);
-    EXPECT_EQ(host->node().ChildCount() + host->bg->ChildCount(), children);
 }
 
 TEST_F(MainSceneTest, APopUpWhoseTemplateIsMissingIsOneErrorLineAndNothingOpens) {
@@ -431,6 +499,8 @@ namespace {
 // the column), the sky fills the width, and a pop-up's dim covers, and takes presses on, the sides.
 TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
     Open();
+    BallStage* stage = engine::FindObjectOfType<BallStage>();
+    ASSERT_NE(stage, nullptr);
     const struct {
         int w, h;
     } shapes[] = {{540, 960}, {1080, 1920}, {720, 1600}, {1280, 720}, {1920, 1080}, {800, 600}, {3440, 1440}};
@@ -447,10 +517,16 @@ TEST_F(MainSceneTest, EveryWindowShapeShowsStartAndTheWholeRankCard) {
             EXPECT_GE(r.y, -0.5f) << name;
             EXPECT_LE(r.yMax(), shape.h + 0.5f) << name;
         }
-        const engine::Rect sky =
-            screen->node().Find("Sky")->GetComponent<engine::RectTransform>()->ScreenRect();
-        EXPECT_LE(sky.x, 0.0f);
-        EXPECT_GE(sky.xMax(), static_cast<float>(shape.w));
+        // The sky is the stage camera's, over the whole window; the ball stands in the column.
+        const engine::Camera* camera = stage->camera.Get();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->pixelRect(), glm::vec4(0.0f, 0.0f, shape.w, shape.h));
+        const engine::Rect ball = Find("BallSpot").GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_GE(ball.x, left - 0.5f);
+        EXPECT_LE(ball.xMax(), left + column + 0.5f);
+        const glm::vec3 at = stage->stand->localPosition() / stage->WorldPerPixel();
+        EXPECT_NEAR(at.x, ball.x + ball.width / 2 - shape.w / 2.0f, 1.0f);
+        EXPECT_NEAR(at.y, ball.y + ball.height / 2 - shape.h / 2.0f, 1.0f);
     }
     // A pop-up's dim reaches the far sides of a landscape window and takes a press there.
     engine::Screen::SetSize(1920, 1080);

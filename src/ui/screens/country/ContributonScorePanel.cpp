@@ -1,4 +1,4 @@
-#include "ui/spare/ContributonScorePanel.h"
+#include "ui/screens/country/ContributonScorePanel.h"
 
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
