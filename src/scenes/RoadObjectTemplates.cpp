@@ -247,6 +247,45 @@ void BuildSpanLetter(engine::Node& root, ObjType kind, const Look& look) {
     }
 }
 
+// The figure's head and what marks it as someone of the place, within its collider (to 1.4 over
+// the pivot, 0.2 before and behind it): an athlete's bib, a road worker's hard hat and bright
+// band, a lifeguard's sun hat, a marshal's helmet and visor, a robot's square head and eyes.
+void FigureOfThePlace(engine::Node& pivot, const Look& look) {
+    const engine::Color& c = look.colours.figure;
+    const engine::Color& mark = look.colours.block;
+    const engine::Color dark{0.12f, 0.14f, 0.2f, 1.0f};
+    switch (look.theme) {
+    case 2:
+        parts::Add(pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.2f, 0.0f}, glm::vec3(0.32f), c);
+        parts::Add(pivot, "HatBrim", engine::Mesh::Cylinder, {0.0f, 1.29f, 0.0f}, {0.4f, 0.03f, 0.4f}, mark);
+        parts::Add(pivot, "Hat", engine::Mesh::Sphere, {0.0f, 1.31f, 0.0f}, {0.32f, 0.18f, 0.32f}, mark);
+        parts::Box(pivot, "Band", {0.0f, 0.8f, -0.13f}, {0.46f, 0.08f, 0.02f},
+                   ThemePalette::Lifted(engine::Color{1.0f, 1.0f, 0.6f, 1.0f}));
+        break;
+    case 3:
+        parts::Add(pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.2f, 0.0f}, glm::vec3(0.32f), c);
+        parts::Add(pivot, "HatBrim", engine::Mesh::Cylinder, {0.0f, 1.3f, 0.0f}, {0.4f, 0.03f, 0.4f},
+                   look.colours.letter);
+        parts::Add(pivot, "Hat", engine::Mesh::Cylinder, {0.0f, 1.35f, 0.0f}, {0.22f, 0.09f, 0.22f},
+                   look.colours.letter);
+        break;
+    case 4:
+        parts::Add(pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.22f, 0.0f}, glm::vec3(0.36f), mark);
+        parts::Box(pivot, "Visor", {0.0f, 1.23f, -0.15f}, {0.24f, 0.09f, 0.06f}, dark);
+        break;
+    case 5:
+        parts::Box(pivot, "Head", {0.0f, 1.2f, 0.0f}, {0.3f, 0.28f, 0.28f}, c);
+        parts::Box(pivot, "Eyes", {0.0f, 1.22f, -0.145f}, {0.2f, 0.06f, 0.02f}, mark);
+        parts::Add(pivot, "Antenna", engine::Mesh::Cylinder, {0.0f, 1.37f, 0.0f}, {0.04f, 0.06f, 0.04f},
+                   mark);
+        break;
+    default:
+        parts::Add(pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.22f, 0.0f}, glm::vec3(0.34f), c);
+        parts::Box(pivot, "Bib", {0.0f, 0.78f, -0.13f}, {0.26f, 0.22f, 0.02f}, mark);
+        break;
+    }
+}
+
 // A figure on a round base; its body turns on the pivot at the top of the base, and lying down it
 // reaches 1.4 sideways: across the next lane, short of the one after.
 void BuildFigure(engine::Node& root, const Look& look) {
@@ -268,7 +307,7 @@ void BuildFigure(engine::Node& root, const Look& look) {
     parts::Box(*pivot, "Body", {0.0f, 0.75f, 0.0f}, {0.45f, 0.5f, 0.25f}, c);
     parts::Box(*pivot, "Arm", {-0.3f, 0.78f, 0.0f}, {0.12f, 0.45f, 0.15f}, c);
     parts::Box(*pivot, "Arm", {0.3f, 0.78f, 0.0f}, {0.12f, 0.45f, 0.15f}, c);
-    parts::Add(*pivot, "Head", engine::Mesh::Sphere, {0.0f, 1.22f, 0.0f}, glm::vec3(0.34f), c);
+    FigureOfThePlace(*pivot, look);
     parts::ObstacleCell(*pivot, {0.0f, 0.6f, 0.0f}, {0.6f, 1.6f, 0.4f});
 }
 
