@@ -101,10 +101,20 @@ PlayerBall* BuildPlayerBall(engine::Node* parent, engine::Node* effectsParent) {
     ball->ballModelPosTrans = modelPos;
     // Shadow and ring go where the model goes: into the target at the finish, away in a crash.
     BlobShadow(*modelPos, -kBallRadius);
-    // The player's ball stands out from the field: a bright ring on the road round it.
-    engine::Node* ring = parts::Add(*modelPos, "PlayerRing", engine::Mesh::Quad,
-                                    {0.0f, 0.03f - kBallRadius, 0.0f}, glm::vec3(3.6f * kBallRadius),
-                                    engine::Color{1.0f, 0.85f, 0.25f, 0.75f}, {90.0f, 0.0f, 0.0f});
+    // The player's ball stands out from the field: a bright ring on the road round it, edged in
+    // navy so it reads on the pale roads too. Under a colour-vision setting the ring is white: its
+    // shape and its dark edge mark the player, whatever colours an eye tells apart.
+    engine::Node* edge = parts::Add(*modelPos, "PlayerRingEdge", engine::Mesh::Quad,
+                                    {0.0f, 0.025f - kBallRadius, 0.0f}, glm::vec3(4.3f * kBallRadius),
+                                    engine::Color{0.11f, 0.21f, 0.34f, 0.6f}, {90.0f, 0.0f, 0.0f});
+    edge->GetComponent<engine::MeshRenderer>()->groundRing = true;
+    const bool plain =
+        UserManager::Ins != nullptr && UserManager::Ins->colourVision != ColourVision::Standard;
+    engine::Node* ring =
+        parts::Add(*modelPos, "PlayerRing", engine::Mesh::Quad, {0.0f, 0.03f - kBallRadius, 0.0f},
+                   glm::vec3(3.6f * kBallRadius),
+                   plain ? engine::Color{1.0f, 1.0f, 1.0f, 0.85f} : engine::Color{1.0f, 0.85f, 0.25f, 0.75f},
+                   {90.0f, 0.0f, 0.0f});
     ring->GetComponent<engine::MeshRenderer>()->groundRing = true;
     engine::Node* model = engine::Node::Create("Model", modelPos);
     model->AddComponent<engine::MeshRenderer>(engine::Mesh::Sphere, kSkinTint);

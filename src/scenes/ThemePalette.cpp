@@ -18,8 +18,8 @@ const ThemePalette kPalettes[RoadSkinCount] = {
     // F1: the circuit's tarmac, red and white kerbs.
     {C{0.65f, 0.80f, 0.95f}, C{0.90f, 0.15f, 0.15f}, C{0.95f, 0.95f, 0.95f}, C{0.20f, 0.40f, 0.90f},
      C{0.95f, 0.80f, 0.10f}, C{0.10f, 0.90f, 0.30f}, C{1.00f, 1.00f, 1.00f}, C{1.00f, 0.80f, 0.10f}},
-    // Science: a night road with neon lines.
-    {C{0.05f, 0.05f, 0.15f}, C{0.45f, 0.25f, 0.95f}, C{0.95f, 0.30f, 0.70f}, C{0.80f, 0.80f, 0.90f},
+    // Science: a night road with neon lines; neon pink crystals and fields glow on the navy plates.
+    {C{0.05f, 0.05f, 0.15f}, C{1.00f, 0.30f, 0.72f}, C{0.60f, 0.85f, 1.00f}, C{0.80f, 0.80f, 0.90f},
      C{0.20f, 0.80f, 0.90f}, C{0.30f, 1.00f, 0.40f}, C{1.00f, 1.00f, 1.00f}, C{1.00f, 0.85f, 0.20f}},
 };
 

@@ -23,4 +23,13 @@ struct ThemePalette {
     // every theme's road, amber blocks, blue pads and pale coins for red-green, red blocks, cyan pads
     // and pale coins for blue-yellow (docs/access.md has the figures).
     static ThemePalette Of(RoadSkin skin, ColourVision vision);
+
+    // The race has no sun: its ambient fill lights a face turned up at 0.46 of its colour and an
+    // upright face at 0.32 (the mesh shader's 0.4 × (0.8 + 0.35 n.y)). The road objects are given
+    // their colours raised by kObjectLift, so that their tops show the colour itself and their
+    // sides 70 % of it: lit from above, and as bright on the road as the colour they stand for.
+    static constexpr float kObjectLift = 2.2f;
+    static engine::Color Lifted(const engine::Color& c) {
+        return {c.r * kObjectLift, c.g * kObjectLift, c.b * kObjectLift, c.a};
+    }
 };

@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/core/Placeholder.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -416,6 +417,42 @@ TEST_F(TrackTemplatesTest, EveryThemeIsAPlaceWithGroundToTheHorizonAndSceneryCle
                             << part.name() << ": " << texture;
                     }
                 });
+        }
+    }
+}
+
+// A block is drawn as its theme's things (crates, cones, drums, tyres, crystals, huts, walls), but
+// never outside the colliders that stop a racer: what a player sees to dodge is what is there.
+TEST_F(TrackTemplatesTest, EveryThemesBlocksAreDrawnWithinTheirColliders) {
+    for (int skin = 1; skin <= RoadSkinCount; ++skin) {
+        for (const Footprint& f : Footprints()) {
+            const std::string_view name = ObjTypeName(f.kind);
+            if (name.substr(0, 4) != "Cube") {
+                continue;
+            }
+            SCOPED_TRACE(fmt::format("theme {} {}", skin, name));
+            engine::Node* object = Spawn(skin, f.kind, f.lane);
+            std::vector<std::pair<glm::vec3, glm::vec3>> cells;
+            for (const CubeCell* cell : object->GetComponentsInChildren<CubeCell>(true)) {
+                const auto* box = cell->node().GetComponent<engine::BoxCollider>();
+                ASSERT_NE(box, nullptr);
+                cells.emplace_back(cell->node().TransformPoint(box->center() - box->size() / 2.0f),
+                                   cell->node().TransformPoint(box->center() + box->size() / 2.0f));
+            }
+            int drawn = 0;
+            EachPart(*object, [&](const engine::Node& part, const engine::MeshRenderer& r, glm::vec3 lo,
+                                  glm::vec3 hi) {
+                if (r.boxShadow || r.blobShadow) {
+                    return;
+                }
+                ++drawn;
+                const bool within = std::any_of(cells.begin(), cells.end(), [&](const auto& cell) {
+                    return glm::all(glm::greaterThanEqual(lo, cell.first - 0.01f)) &&
+                           glm::all(glm::lessThanEqual(hi, cell.second + 0.01f));
+                });
+                EXPECT_TRUE(within) << part.name();
+            });
+            EXPECT_GT(drawn, 0);
         }
     }
 }

@@ -76,7 +76,13 @@ TEST(Artgen, DrawsSourcesAtTheirSizeWithSliceBordersAndTheFamilies) {
         EXPECT_EQ(engine::PictureSize(built, dir + "kerb"), glm::ivec2(64, 256)) << theme;
         EXPECT_EQ(engine::PictureSize(built, dir + "ground_left"), glm::ivec2(512, 128)) << theme;
         EXPECT_EQ(engine::PictureSize(built, dir + "ground_right"), glm::ivec2(512, 128)) << theme;
+        const std::string obstacle = "Game/Obstacle/" + std::to_string(theme) + "/";
+        EXPECT_EQ(engine::PictureSize(built, obstacle + "block"), glm::ivec2(128, 128)) << theme;
+        EXPECT_EQ(engine::PictureSize(built, obstacle + "prop"), glm::ivec2(128, 128)) << theme;
     }
+    EXPECT_EQ(engine::PictureSize(built, "Game/Obstacle/rail"), glm::ivec2(64, 64));
+    EXPECT_EQ(engine::PictureSize(built, "Game/Obstacle/stripes"), glm::ivec2(64, 64));
+    EXPECT_EQ(engine::PictureSize(built, "Game/Obstacle/pad"), glm::ivec2(64, 128));
     for (const char* name : {"crowd", "windows", "tyres", "banner", "tower", "trunk"}) {
         EXPECT_TRUE(engine::PictureSize(built, std::string("Game/Scenery/") + name).has_value()) << name;
     }

@@ -11,6 +11,15 @@
 //   Game/Scenery/banner           a banner of chevrons and checks
 //   Game/Scenery/tower            glass with glowing bands (white: tinted per tower)
 //   Game/Scenery/trunk            a palm trunk's rings
+//   Game/Obstacle/{1..5}/block    a stacked obstacle's faces (128 × 128 a cube face): crate,
+//                                 striped barrier, beach hut, circuit wall, force field
+//   Game/Obstacle/{1..5}/prop     a lone obstacle's side (128 × 128 round it): crate, traffic
+//                                 cone, oil drum, tyre, crystal
+//   Game/Obstacle/rail            a letter's stroke: an outlined rail
+//   Game/Obstacle/stripes         hazard stripes on the feet and bases of letters and figures
+//   Game/Obstacle/pad             a speed pad's top: a rim and chevrons pointing down the road
+// The obstacles' and the pad's textures are white and greys: the part's colour tints them, so the
+// colour-vision setting still picks the colour while the pattern and rim tell the kind.
 // Every texture repeats seamlessly along both axes, so pieces laid end to end show no seams.
 
 #include <cairo.h>
@@ -368,6 +377,151 @@ Rgb TrunkTexel(float u, float v) {
                  1.0f - 0.4f * Band(ring, -1.0f, 0.12f, 0.06f));
 }
 
+// --- obstacles ---------------------------------------------------------------------------------
+
+Rgb Grey(float k) {
+    return {k, k, k};
+}
+
+// Distance of (u, v) to the nearest edge of the face.
+float Edge(float u, float v) {
+    return std::min(std::min(u, 1.0f - u), std::min(v, 1.0f - v));
+}
+
+// A rim round the face: `outer` at the edge for `width`, then a thin line of `line` inside it.
+Rgb Rim(Rgb body, float u, float v, float width, float outer, float line) {
+    const float e = Edge(u, v);
+    if (e < width) {
+        return Grey(outer);
+    }
+    if (e < width + 0.03f) {
+        return Grey(line);
+    }
+    return body;
+}
+
+// Diagonal hazard stripes, `count` pairs across the face: 1 and `dark`.
+float Stripes(float u, float v, float count, float dark) {
+    const float t = (u + v) * count;
+    return Band(t - std::floor(t), 0.0f, 0.5f, 0.04f) > 0.5f ? 1.0f : dark;
+}
+
+// Stadium: a wooden crate, planks across in a dark-edged frame with a brace corner to corner.
+Rgb CrateTexel(float u, float v) {
+    const float grain = 0.84f + 0.12f * Fbm(u * 0.25f, v, 16, 31);
+    float k = grain * (1.0f - 0.45f * Band(ToGrid(v, 0.25f), -1.0f, 0.015f, 0.01f));
+    const float brace = std::fabs(u - v);
+    if (brace < 0.09f) {
+        k = brace > 0.07f ? 0.3f : 0.97f;
+    }
+    const float e = Edge(u, v);
+    if (e < 0.16f) {
+        k = e < 0.035f ? 0.16f : (e > 0.135f ? 0.3f : 0.95f);
+    }
+    return Grey(k);
+}
+
+// Street: a road barrier, bold hazard stripes inside a bright rim.
+Rgb BarrierTexel(float u, float v) {
+    return Rim(Grey(Stripes(u, v, 2.0f, 0.2f)), u, v, 0.08f, 1.0f, 0.12f);
+}
+
+// Beach: a hut's painted boards with dark gaps, a porthole, a dark rim against the pale planks.
+Rgb HutTexel(float u, float v) {
+    float k = (0.86f + 0.1f * Fbm(u, v * 0.2f, 16, 33)) *
+              (1.0f - 0.5f * Band(ToGrid(u, 0.2f), -1.0f, 0.015f, 0.01f));
+    const float r = std::hypot(u - 0.5f, v - 0.55f);
+    if (r < 0.19f) {
+        k = r > 0.14f ? 0.25f : 0.55f + 0.35f * Band(u - v, -0.12f, -0.04f, 0.02f);
+    }
+    return Rim(Grey(k), u, v, 0.07f, 0.18f, 1.0f);
+}
+
+// Circuit: a wall block in bold squares of colour and dark, a bright rim.
+Rgb WallTexel(float u, float v) {
+    const bool light = (static_cast<int>(u * 3.0f) + static_cast<int>(v * 3.0f)) % 2 == 0;
+    return Rim(Grey(light ? 1.0f : 0.24f), u, v, 0.08f, 1.0f, 0.1f);
+}
+
+// Science: a force field, a glowing grid over a dimmer body that flickers in scan lines.
+Rgb FieldTexel(float u, float v) {
+    const float grid =
+        std::max(Band(ToGrid(u, 0.25f), -1.0f, 0.02f, 0.015f), Band(ToGrid(v, 0.25f), -1.0f, 0.02f, 0.015f));
+    const float scan = 0.5f + 0.5f * std::sin(v * 80.0f);
+    const float k = std::max(0.45f + 0.12f * scan, grid);
+    return Rim(Grey(k), u, v, 0.07f, 1.0f, 0.3f);
+}
+
+Rgb BlockTexel(int theme, float u, float v) {
+    switch (theme) {
+    case 2:
+        return BarrierTexel(u, v);
+    case 3:
+        return HutTexel(u, v);
+    case 4:
+        return WallTexel(u, v);
+    case 5:
+        return FieldTexel(u, v);
+    default:
+        return CrateTexel(u, v);
+    }
+}
+
+// A lone obstacle's side, u round it and v up.
+Rgb PropTexel(int theme, float u, float v) {
+    switch (theme) {
+    case 2: { // a traffic cone: two bright bands on a darker body, a dark foot
+        const float band = std::max(Band(v, 0.28f, 0.42f, 0.01f), Band(v, 0.58f, 0.7f, 0.01f));
+        return Grey(v < 0.08f ? 0.2f : 0.62f + 0.38f * band);
+    }
+    case 3: { // an oil drum: two ribs, a shine down one side, dark rims
+        const float rib = std::max(Band(v, 0.3f, 0.36f, 0.01f), Band(v, 0.64f, 0.7f, 0.01f));
+        const float shine = 0.15f * Band(u, 0.2f, 0.3f, 0.05f);
+        float k = (0.82f + shine) * (1.0f - 0.55f * rib);
+        if (v < 0.06f || v > 0.94f) {
+            k = 0.2f;
+        }
+        return Grey(k);
+    }
+    case 4: { // a tyre: a tread of dark grooves, dark shoulders
+        const float groove = Band(ToGrid(u, 1.0f / 24.0f), -1.0f, 0.006f, 0.004f);
+        float k = 1.0f - 0.7f * groove;
+        if (v < 0.14f || v > 0.86f) {
+            k = 0.28f;
+        }
+        return Grey(k);
+    }
+    case 5: { // a crystal: facets shaded bright to dim round it, with glowing edges
+        const float f = u * 8.0f - std::floor(u * 8.0f);
+        return Grey(f < 0.06f ? 1.0f : 0.62f + 0.36f * f);
+    }
+    default:
+        return CrateTexel(u, v);
+    }
+}
+
+Rgb RailTexel(float u, float v) {
+    return Rim(Grey(0.95f), u, v, 0.1f, 0.25f, 0.95f);
+}
+
+Rgb StripesTexel(float u, float v) {
+    return Rim(Grey(Stripes(u, v, 2.0f, 0.2f)), u, v, 0.06f, 0.2f, 0.2f);
+}
+
+// The pad's top, v down the road: a dark rim round a bright band, chevrons on the body.
+Rgb PadTexel(float u, float v) {
+    const float e = std::min(std::min(u, 1.0f - u) * 2.0f, std::min(v, 1.0f - v) * 4.0f) / 2.0f;
+    if (e < 0.03f) {
+        return Grey(0.2f);
+    }
+    if (e < 0.07f) {
+        return Grey(1.0f);
+    }
+    const float t = v * 4.0f - std::fabs(u - 0.5f) * 1.6f;
+    const float chevron = Band(t - std::floor(t), 0.45f, 0.75f, 0.03f);
+    return Grey(0.72f + 0.28f * chevron);
+}
+
 } // namespace
 
 int WriteTextures(const fs::path& out, std::string* error) {
@@ -402,6 +556,20 @@ int WriteTextures(const fs::path& out, std::string* error) {
         !write(512, 64, BannerTexel, "Game/Scenery/banner") ||
         !write(128, 256, TowerTexel, "Game/Scenery/tower") ||
         !write(64, 128, TrunkTexel, "Game/Scenery/trunk")) {
+        return -1;
+    }
+    for (int theme = 1; theme <= 5; ++theme) {
+        const std::string dir = "Game/Obstacle/" + std::to_string(theme) + "/";
+        if (!write(
+                128, 128, [theme](float u, float v) { return BlockTexel(theme, u, v); }, dir + "block") ||
+            !write(
+                128, 128, [theme](float u, float v) { return PropTexel(theme, u, v); }, dir + "prop")) {
+            return -1;
+        }
+    }
+    if (!write(64, 64, RailTexel, "Game/Obstacle/rail") ||
+        !write(64, 64, StripesTexel, "Game/Obstacle/stripes") ||
+        !write(64, 128, PadTexel, "Game/Obstacle/pad")) {
         return -1;
     }
     return written;

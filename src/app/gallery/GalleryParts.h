@@ -19,6 +19,7 @@ void RegisterMainScreens();
 void RegisterCountryScreens();
 void RegisterRaceScreens();
 void RegisterRaceMoments();
+void RegisterObstacleGallery();
 void RegisterGhostGallery();
 void RegisterPauseScreens();
 

@@ -27,6 +27,7 @@ void RegisterGalleryScreens() {
     gallery::RegisterCountryScreens();
     gallery::RegisterRaceScreens();
     gallery::RegisterRaceMoments();
+    gallery::RegisterObstacleGallery();
     gallery::RegisterGhostGallery();
     gallery::RegisterPauseScreens();
     // Its blocks keep their own languages: its pictures are the same in the three.

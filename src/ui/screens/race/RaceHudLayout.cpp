@@ -121,6 +121,14 @@ GameSceneUI* BuildRaceHud(engine::Scene& scene) {
         i->raycastTarget = false;
     }
     hud->progressSlider = bar;
+    // Under a colour-vision setting the fill is a deep blue, dark on the pale groove for every eye
+    // (the go green's lightness is close to the groove's for some).
+    if (UserManager::Ins != nullptr && UserManager::Ins->colourVision != ColourVision::Standard &&
+        bar->fill) {
+        if (auto* fill = bar->fill->node().GetComponent<engine::Image>()) {
+            fill->SetSprite(std::string(kGameArt) + "progress_fill_safe");
+        }
+    }
     engine::RectTransform* marker = uikit::Element(&bar->node(), "Marker", {96, 96});
     marker->SetAnchors({0, 0.5f}, {0, 0.5f});
     marker->SetAnchoredPosition({0, -2});

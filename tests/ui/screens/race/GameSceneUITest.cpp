@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "track/RoadSkin.h"
@@ -335,6 +337,35 @@ TEST_F(GameSceneUITest, APressBesideARacePopUpChangesNothing) {
             engine::Node* counter = hud->goldCntText->node().parent()->parent(); // Coins/Amount/Label
             EXPECT_FALSE(Overlap(ScreenRectOf(*title), ScreenRectOf(*counter)));
         }
+    }
+}
+
+} // namespace
+} // namespace racescreen
+
+namespace racescreen {
+namespace {
+
+// Under a colour-vision setting the race's marks leave the colours some eyes confuse: the progress
+// fill turns deep blue and the player's ring white; the standard set keeps the go green and yellow.
+TEST_F(GameSceneUITest, AColourVisionSettingSwapsTheProgressFillAndThePlayersRing) {
+    struct Case {
+        int stored;
+        const char* fill;
+        bool whiteRing;
+    };
+    for (const Case& c :
+         {Case{0, "UI/Common/progress_fill", false}, Case{1, "UI/Game/progress_fill_safe", true},
+          Case{2, "UI/Game/progress_fill_safe", true}}) {
+        SCOPED_TRACE(c.stored);
+        Open(3, [&](engine::Prefs& p) { p.SetInt("colourVision", c.stored); });
+        ASSERT_NE(hud->progressSlider->fill, nullptr);
+        EXPECT_EQ(hud->progressSlider->fill->node().GetComponent<engine::Image>()->sprite(), c.fill);
+        const engine::Node* ring = player->node().Find("BallPos/ModelPos/PlayerRing");
+        ASSERT_NE(ring, nullptr);
+        const engine::Color colour = ring->GetComponent<engine::MeshRenderer>()->material.color();
+        EXPECT_EQ(colour.b > 0.9f, c.whiteRing);
+        EXPECT_NE(player->node().Find("BallPos/ModelPos/PlayerRingEdge"), nullptr);
     }
 }
 

@@ -193,8 +193,9 @@ TEST_F(SettingPanelTest, TheColourVisionListIsStoredAndColoursTheRoad) {
         engine::Node* pad = engine::Instantiate(RoadObj_Logic::TemplatePath(5, kind));
         ASSERT_NE(pad, nullptr) << kind;
         const ThemePalette colours = ThemePalette::Of(RoadSkin::Science, ColourVision::RedGreen);
-        EXPECT_EQ(pad->Find(part)->GetComponent<engine::MeshRenderer>()->material.color(),
-                  std::string_view(kind) == "Gold_Cell" ? colours.gold : colours.speedPad)
+        EXPECT_EQ(
+            pad->Find(part)->GetComponent<engine::MeshRenderer>()->material.color(),
+            ThemePalette::Lifted(std::string_view(kind) == "Gold_Cell" ? colours.gold : colours.speedPad))
             << kind;
     }
 
