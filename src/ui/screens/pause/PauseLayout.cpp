@@ -42,6 +42,16 @@ void BuildPausePanel(engine::Node& root) {
                                          .pos = {0, -300},
                                          .name = "BtnHome"}),
                 panel, &PausePanel::OnHomeBtn, uikit::Click::Silent);
+
+    // Under the card, for a race that was interrupted rather than paused by the player.
+    uikit::TextStyle hintStyle = uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy);
+    engine::Text* hint = uikit::TextBox(&root, {.name = "TapToContinue",
+                                                .size = {900, 120},
+                                                .pos = {0, -540},
+                                                .style = hintStyle,
+                                                .word = RacePause::kTapToContinueWordId});
+    panel->tapHint = hint->node().parent();
+    panel->tapHint.Get()->SetActive(false);
 }
 
 void BuildPauseCountdown(engine::Node& root) {
