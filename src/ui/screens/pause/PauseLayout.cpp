@@ -43,14 +43,16 @@ void BuildPausePanel(engine::Node& root) {
                                          .name = "BtnHome"}),
                 panel, &PausePanel::OnHomeBtn, uikit::Click::Silent);
 
-    // Under the card, for a race that was interrupted rather than paused by the player.
-    uikit::TextStyle hintStyle = uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy);
-    engine::Text* hint = uikit::TextBox(&root, {.name = "TapToContinue",
-                                                .size = {900, 120},
-                                                .pos = {0, -540},
-                                                .style = hintStyle,
-                                                .word = RacePause::kTapToContinueWordId});
-    panel->tapHint = hint->node().parent();
+    // Under the card, for a race that was interrupted: a navy pill, so the words read over whatever
+    // the frozen race shows there; it takes no press (the tap goes to the dim around the card).
+    engine::RectTransform* hint = uikit::Element(&root, "TapToContinue", {760, 128}, {0, -560});
+    engine::Image* pill = uikit::Picture(
+        &hint->node(),
+        {.name = "Pill", .sprite = "UI/Common/slider_track", .size = {760, 128}, .sliced = true});
+    pill->color = uikit::colour::Hex(uikit::colour::kNavy, 0.85f);
+    uikit::CentredLabel(&hint->node(), RacePause::kTapToContinueWordId,
+                        uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
+    panel->tapHint = &hint->node();
     panel->tapHint.Get()->SetActive(false);
 }
 
