@@ -29,7 +29,7 @@
 
 namespace {
 
-// The page's words (the word table's ids), and what a player reads before the table is loaded.
+// The page's notices (the word table's ids).
 constexpr int kOtherTabWord = 411;
 constexpr int kUprightWord = 412;
 
@@ -111,7 +111,7 @@ EM_JS(void, rollway_console, (const char* line, int kind), {
 // clang-format on
 
 // The game's log in the page's console: errors as console errors, warnings as warnings, the rest as
-// plain lines. The game's own tuning lines (its configuration and measurements, in Chinese, and its
+// information. The game's own tuning lines (its configuration and measurements, in Chinese, and its
 // progress markers, one character repeated) are error lines by design: they keep "[E]" but go to the
 // console as information, so a normal session's console shows no error a player's browser would flag.
 class ConsoleLog final : public engine::LogSink {
