@@ -94,6 +94,11 @@ async function phoneVisit(session, pageUrl, out, failures, report) {
         `${buffer.cssWidth} × ${buffer.cssHeight} CSS pixels (not twice)`);
     }
 
+    // Eight seconds of the race as a phone draws it: frames per second at the quality picked.
+    const from = await page.evaluate(status);
+    const to = await statusUntil(page, 'eight seconds of the race', new Function('s', `return s.timeMs >= ${from.timeMs + 8000};`), 60000);
+    report.phoneRace = { fps: (1000 * (to.frame - from.frame)) / (to.timeMs - from.timeMs), quality: to.quality };
+
     // A hidden tab.
     await j.setHidden(true);
     await j.until('the race paused behind the hidden tab', (u) => u.pauses.includes('background'), 5000);
