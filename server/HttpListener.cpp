@@ -451,6 +451,43 @@ struct HttpListener::Gate {
     }
 };
 
+// A page on an allowed origin may call the server from another origin: its requests are answered
+// with that origin in Access-Control-Allow-Origin, and the browser's preflight (OPTIONS) with the
+// methods and headers the game's requests use. Any other origin gets no CORS header, so the browser
+// keeps its page from reading the reply; a request without Origin (same origin, a program) is as before.
+void AnswerCrossOrigin(Router& router, const std::vector<std::string>& allowed) {
+    if (allowed.empty()) {
+        return;
+    }
+    const auto allowedOrigin = [allowed](const httplib::Request& req) -> std::string {
+        const std::string origin = req.get_header_value("Origin");
+        return std::find(allowed.begin(), allowed.end(), origin) != allowed.end() ? origin : "";
+    };
+    router.set_pre_routing_handler([allowedOrigin](const httplib::Request& req, httplib::Response& res) {
+        if (req.method != "OPTIONS") {
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
+        const std::string origin = allowedOrigin(req);
+        if (origin.empty()) {
+            res.status = 403;
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Origin", origin);
+        res.set_header("Access-Control-Allow-Methods", "GET, POST, OPTIONS");
+        res.set_header("Access-Control-Allow-Headers", "Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+        res.set_header("Vary", "Origin");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    router.set_post_routing_handler([allowedOrigin](const httplib::Request& req, httplib::Response& res) {
+        if (const std::string origin = allowedOrigin(req); !origin.empty()) {
+            res.set_header("Access-Control-Allow-Origin", origin);
+            res.set_header("Vary", "Origin");
+        }
+    });
+}
+
 HttpListener::HttpListener() = default;
 
 HttpListener::~HttpListener() {
@@ -470,6 +507,7 @@ bool HttpListener::Start(int port, const std::string& name, const Limits& limits
             res.headers.clear();
             res.set_content("{}", "application/json");
         });
+    AnswerCrossOrigin(server, limits.allowOrigins);
     gate_ = std::make_unique<Gate>(server, name, limits, refusals);
     if (!gate_->Open(port)) {
         engine::Log::Error(name + ": cannot listen on 127.0.0.1:" + std::to_string(port));

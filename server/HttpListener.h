@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/Limits.h"
 
@@ -29,6 +30,9 @@ public:
 // The client's address for the per-address limits: the connection's, or behind a proxy on this
 // machine the one it names in limits.clientAddressHeader.
 std::string ClientAddress(const httplib::Request& req, const Limits& limits);
+
+// Answers cross-origin requests and their preflight for the allowed origins (none: no CORS headers).
+void AnswerCrossOrigin(Router& router, const std::vector<std::string>& allowed);
 
 class HttpListener {
 public:

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Log.h"
+#include "server/RequestJudge.h"
 #include "server/ServerStore.h"
 
 namespace rollway::server {
@@ -233,6 +234,19 @@ bool IsStorableText(const std::string& text) {
         i += length;
     }
     return true;
+}
+
+std::vector<std::string> OriginList(std::string_view text) {
+    std::vector<std::string> origins;
+    while (!text.empty()) {
+        const size_t comma = std::min(text.find(','), text.size());
+        const std::string_view origin = TrimmedText(text.substr(0, comma));
+        if (!origin.empty()) {
+            origins.emplace_back(origin);
+        }
+        text.remove_prefix(std::min(comma + 1, text.size()));
+    }
+    return origins;
 }
 
 } // namespace rollway::server

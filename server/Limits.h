@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ struct Limits {
     // names the client in this header (such as "X-Real-IP"), which is then used for the per-address
     // limits. Empty: the connection's own address. Only honoured from 127.0.0.1.
     std::string clientAddressHeader;
+    // Pages on these origins ("https://play.example.com", exactly as a browser sends Origin) may call
+    // the server from another origin (CORS, preflight included). Empty: same-origin pages only.
+    std::vector<std::string> allowOrigins;
 
     // Votes: only for these countries (empty: any), at most maxVote at once; a ranking answers at
     // most rankRows rows.
@@ -62,6 +66,9 @@ struct Limits {
     int maxVote = 1'600'000;
     int rankRows = 200;
 };
+
+// "https://a.example, https://b.example" as a list of origins; empty entries are left out.
+std::vector<std::string> OriginList(std::string_view text);
 
 // Counts refusals and writes at most one warning line a second per reason, with how many requests it
 // stands for, so that a client sending thousands of bad requests cannot fill the log. Thread-safe.

@@ -42,6 +42,8 @@ std::vector<engine::SettingDefault> ServerSettingDefaults() {
         {"server.newIdsPerMinute", T::Int, "10"},
         {"server.newIdsBurst", T::Int, "20"},
         {"server.clientAddressHeader", T::String, ""},
+        // The origins whose pages may call the servers from another origin (a comma list; empty: none).
+        {"server.allowOrigins", T::String, ""},
         // Votes: the countries (a comma list of ids; empty: the ids of the game's country table),
         // the largest one vote (a day of the lucky wheel's best prize), the rows of a ranking.
         {"server.countries", T::String, ""},

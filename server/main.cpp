@@ -153,6 +153,7 @@ Limits LimitsFrom(const engine::Settings& settings) {
     limits.newIdsPerMinute = settings.GetInt("server.newIdsPerMinute");
     limits.newIdsBurst = settings.GetInt("server.newIdsBurst");
     limits.clientAddressHeader = settings.GetString("server.clientAddressHeader");
+    limits.allowOrigins = rollway::server::OriginList(settings.GetString("server.allowOrigins"));
     limits.maxVote = settings.GetInt("server.maxVote");
     limits.rankRows = settings.GetInt("server.rankRows");
     return limits;

@@ -147,12 +147,12 @@ void AdvertOverlay::Close() {
 
 void AdvertOverlay::ShowBanner(bool shown) {
     if (banner != nullptr) {
-        banner->SetActive(shown);
+        banner->SetActive(shown && showBands);
     }
 }
 
 void AdvertOverlay::ShowNativeSlot(bool shown) {
     if (nativeSlot != nullptr) {
-        nativeSlot->SetActive(shown);
+        nativeSlot->SetActive(shown && showBands);
     }
 }

@@ -43,6 +43,8 @@ public:
     engine::Text* titleText = nullptr;
     engine::Node* banner = nullptr;
     engine::Node* nativeSlot = nullptr;
+    // False: the banner and the native slot are never shown (the page's build).
+    bool showBands = true;
 
 private:
     std::weak_ptr<bridge::DesktopNativeHost> host_;

@@ -131,6 +131,14 @@ constexpr bool kProcessCounters = false;
 constexpr bool kProcessCounters = true;
 #endif
 
+// The banner and native-slot stand-ins show a desktop player where a phone's adverts would sit; a
+// page has no such adverts, so it shows neither.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAdvertBandStandIns = false;
+#else
+constexpr bool kAdvertBandStandIns = true;
+#endif
+
 } // namespace
 
 // Memory pages faulted in and CPU seconds used so far by the process (every thread, the GL
@@ -274,7 +282,9 @@ std::optional<int> GameSession::Start(double now) {
         // The adverts a phone would show, over everything.
         engine::Node* adverts = engine::Node::Create("Adverts");
         engine::DontDestroyOnLoad(adverts);
-        adverts->AddComponent<AdvertOverlay>()->Attach(
+        auto* overlay = adverts->AddComponent<AdvertOverlay>();
+        overlay->showBands = kAdvertBandStandIns;
+        overlay->Attach(
             std::dynamic_pointer_cast<bridge::DesktopNativeHost>(engine::NativeHost::Installed()));
     }
     start_ = now;

@@ -89,4 +89,7 @@ inline constexpr std::array kUsedWordIds = {
     kVoteTitleWord,
     kReviveTitleWord,
     401, // restoring your progress (loading screen)
+    410, // tap to continue (the race's pause panel after an interruption)
+    411, // the game is open in another tab (the page's notice)
+    412, // turn your phone upright (the page's notice)
 };

@@ -124,12 +124,35 @@ engine::Routine ServerDataMgr::Send(std::string path, std::vector<KeyValue> fiel
     auto request = client->Get(url);
     co_await engine::WaitUntil([&request] { return request->isDone(); });
     const engine::HttpResult& result = request->result();
+    NoteAnswer(result);
     if (!result.ok()) {
-        Log::Error(result.error);
         done(HttpState::Error, "");
     } else {
         Log::Info(Log::Excerpt(result.text));
         done(HttpState::Success, result.text);
+    }
+}
+
+void ServerDataMgr::NoteAnswer(const engine::HttpResult& result) {
+    // No answer, or a server failing (5xx), is the server's trouble and one line says so; a refusal
+    // of one request (4xx) is that request's, and each has its line.
+    const bool serverFails = result.isNetworkError || (result.isHttpError && result.status >= 500);
+    if (serverFails) {
+        if (failingAt_ == ipPort) {
+            Log::Info(result.error);
+            return;
+        }
+        failingAt_ = ipPort;
+        Log::Error("The game server does not answer: " + result.error);
+        Log::Info("Until the game server at " + ipPort + " answers, its failures are logged as information");
+        return;
+    }
+    if (!result.ok()) {
+        Log::Error(result.error);
+    }
+    if (!failingAt_.empty()) {
+        failingAt_.clear();
+        Log::Info("The game server answers again");
     }
 }
 
@@ -210,7 +233,7 @@ void ServerDataMgr::GetData(const std::string& keyName, ValueMember member,
                 }
             } else {
                 // The failed request was logged by Send; it fails like a bad reply.
-                Log::Error("getData " + keyName + ": no answer");
+                Log::Info("getData " + keyName + ": no answer");
             }
             callback(fetched, reply);
         }));

@@ -24,6 +24,10 @@
 #include "online/ServerDataTypes.h"
 #include "online/ServerReplies.h"
 
+namespace engine {
+struct HttpResult;
+}
+
 class ServerDataMgr : public engine::Component {
 public:
     // Set in Awake; the last one created wins.
@@ -98,6 +102,10 @@ public:
     static std::string FloatText(float value);
 
 private:
+    // One error line when the game server stops answering (with the first failure's reason); the
+    // failures after it, until it answers again, go to the log as information.
+    void NoteAnswer(const engine::HttpResult& result);
+    std::string failingAt_; // the address that stopped answering; empty while it answers
     struct Outcome;
     engine::Routine Send(std::string path, std::vector<KeyValue> fields,
                          std::function<void(HttpState, const std::string&)> done);

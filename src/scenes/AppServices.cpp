@@ -1,5 +1,8 @@
 #include "scenes/AppServices.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "bridge/AllSdkManager.h"
 #include "bridge/DesktopNativeHost.h"
 #include "config/CfgMgr.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/ServiceGate.h"
 #include "framework/PoolManager.h"
 #include "framework/TimeSystem.h"
 #include "online/ServerDataMgr.h"
@@ -16,8 +20,30 @@
 #include "storage/DataSaveManager.h"
 #include "storage/LocalDataMgr.h"
 
+namespace {
+
+// A page's failed loads each leave a line in the browser's console, and a player's phone pays for
+// each: in the page one transfer tries a service that is not known to answer, and one that has
+// stopped answering rests for a while (engine/net/ServiceGate.h).
+std::unique_ptr<engine::HttpClient> MakeHttpClient() {
+#if defined(__EMSCRIPTEN__)
+    const engine::Settings& settings = engine::Settings::Global();
+    auto gate = std::make_unique<engine::ServiceGate>(engine::MakeHttpTransport(), [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    });
+    auto client = std::make_unique<engine::HttpClient>(std::move(gate),
+                                                       settings.GetFloat("http.timeoutSeconds", 30.0f));
+    client->maxReplyBytes = static_cast<size_t>(std::max(settings.GetInt("http.maxReplyBytes", 1 << 20), 0));
+    return client;
+#else
+    return std::make_unique<engine::HttpClient>();
+#endif
+}
+
+} // namespace
+
 AppServices::AppServices(engine::Engine& engine) : engine_(engine) {
-    http_ = std::make_unique<engine::HttpClient>();
+    http_ = MakeHttpClient();
     http_->MakeCurrent();
     engine_.AddNetworkPoll(*http_);
     host_ = std::make_shared<bridge::DesktopNativeHost>(

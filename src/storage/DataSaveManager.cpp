@@ -416,8 +416,8 @@ void DataSaveManager::AskFirstRun(const std::string& keyName, T base, Callback c
                 return;
             }
             if (fetched == ServerDataMgr::Fetched::NoAnswer) {
-                engine::Log::Warning("DataSaveManager: no answer for " + keyName +
-                                     " on the first run; asking again");
+                engine::Log::Info("DataSaveManager: no answer for " + keyName +
+                                  " on the first run; asking again");
                 store->Retry(attempt, [self, keyName, base, callback, generation, attempt] {
                     if (DataSaveManager* s = self.Get()) {
                         s->AskFirstRun(keyName, base, callback, generation, attempt + 1);

@@ -76,6 +76,23 @@ TEST_F(AdvertOverlayTest, BannerAndNativeSlotFollowTheCallsAndAnInterstitialHasN
     EXPECT_TRUE(host.Sent().empty());
 }
 
+TEST_F(AdvertOverlayTest, WithoutItsBandsTheBannerAndNativeSlotNeverShowButTheFullScreenAdvertDoes) {
+    auto hostPtr = std::make_shared<bridge::DesktopNativeHost>(
+        Config(bridge::DesktopNativeHost::RewardedAd::Grant), receiver);
+    bridge::DesktopNativeHost& host = *hostPtr;
+    auto* overlay = engine::Node::Create("Adverts")->AddComponent<AdvertOverlay>();
+    overlay->showBands = false; // the page's build
+    overlay->Attach(hostPtr);
+    host.CallStatic(Cls(bridge::native::kBannerAD), bridge::native::kShowAD, {});
+    host.CallStatic(Cls(bridge::native::kNativeAD), bridge::native::kShowAD, {});
+    EXPECT_FALSE(overlay->banner->activeSelf());
+    EXPECT_FALSE(overlay->nativeSlot->activeSelf());
+    host.CallStatic(Cls(bridge::native::kInterstitialAD), bridge::native::kShowAD, {});
+    EXPECT_TRUE(overlay->IsShowing());
+    overlay->Close();
+    engine::DestroyImmediate(&overlay->node());
+}
+
 TEST_F(AdvertOverlayTest, WithoutAViewTheHostAnswersAsBefore) {
     bridge::DesktopNativeHost host(Config(bridge::DesktopNativeHost::RewardedAd::Grant), receiver);
     host.CallStatic(Cls(bridge::native::kRewardAD), bridge::native::kShowAD, {});

@@ -325,3 +325,44 @@ TEST_F(PauseFlowTest, InARaceTheBackKeyClosesThePopUpsBeforeItPauses) {
 }
 
 } // namespace
+
+TEST_F(PauseFlowTest, AnInterruptedRaceSaysTapToContinueAndATapBesideTheCardGoesOn) {
+    engine::Node* hud = engine::Node::Create("RaceCanvas");
+    hud->AddComponent<engine::RectTransform>();
+    auto* race = hud->AddComponent<RacePause>();
+    Frames(0.1);
+    const auto hint = [&] {
+        engine::Node* panel = race->node().Find("PausePanel");
+        return panel != nullptr && panel->GetComponent<PausePanel>()->showsTapToContinue();
+    };
+    const auto backdrop = [&] {
+        engine::Node* dim = race->node().Find("PausePanel/Backdrop");
+        return dim != nullptr ? dim->GetComponent<engine::Button>() : nullptr;
+    };
+
+    // The player's own pause: no hint, and the dim around the card takes a press without acting.
+    Do(Act::Back);
+    ASSERT_TRUE(race->panelOpen());
+    EXPECT_FALSE(hint());
+    EXPECT_EQ(backdrop(), nullptr);
+    // The tab hidden over it: now it says how to go on.
+    Do(Act::FocusLost);
+    Do(Act::FocusBack);
+    EXPECT_TRUE(hint());
+    Resume(race);
+    EXPECT_FALSE(engine.pauses().paused());
+
+    // Interrupted while racing: the hint, and a tap on the dim counts down and goes on.
+    Do(Act::FocusLost);
+    Do(Act::FocusBack);
+    ASSERT_TRUE(race->panelOpen());
+    EXPECT_TRUE(hint());
+    ASSERT_NE(backdrop(), nullptr);
+    backdrop()->onClick.Invoke();
+    Frames(0.1);
+    EXPECT_FALSE(race->panelOpen());
+    EXPECT_TRUE(race->countingDown());
+    Frames(3.2);
+    EXPECT_FALSE(engine.pauses().paused());
+    engine::DestroyImmediate(hud);
+}

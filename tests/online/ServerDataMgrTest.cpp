@@ -207,8 +207,12 @@ TEST_F(ServerDataMgrTest, GetDataDeliversTheReplyMembersOrTheDefault) {
     for (const std::string prefix : {"/noresult", "/bad", "/down"}) {
         log.Clear();
         EXPECT_EQ(getAll(prefix), std::make_tuple(-1, -2.0f, std::string("dflt"))) << prefix;
-        if (prefix != "/noresult") {
+        if (prefix == "/bad") {
             EXPECT_GE(log.Count(LogLevel::Error), 3u) << prefix;
+        }
+        if (prefix == "/down") {
+            // A server that does not answer has one error line, not one per request.
+            EXPECT_EQ(log.Count(LogLevel::Error), 1u) << prefix;
         }
     }
 }

@@ -408,3 +408,58 @@ TEST_F(GameServerLimits, BehindAProxyTheAddressItNamesIsTheOneLimited) {
     EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 200);
     EXPECT_EQ(get("10.0.0.1, 198.51.100.1"), 429);
 }
+
+TEST_F(GameServerLimits, OnlyTheAllowedOriginsMayCallFromAnotherOriginPreflightIncluded) {
+    rollway::server::Limits limits;
+    limits.allowOrigins = rollway::server::OriginList(" https://play.example , ,https://b.example");
+    ASSERT_EQ(limits.allowOrigins, (std::vector<std::string>{"https://play.example", "https://b.example"}));
+    Start(limits);
+    httplib::Client raw("127.0.0.1", server->port());
+    const std::string query = testsupport::SignedQuery(
+        "/getData", kPrefix, {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}});
+    const httplib::Headers preflight = {{"Access-Control-Request-Method", "POST"},
+                                        {"Access-Control-Request-Headers", "content-type"}};
+    struct Case {
+        std::string origin;
+        bool allowed;
+    };
+    for (const Case& c : {Case{"https://play.example", true}, Case{"https://b.example", true},
+                          Case{"https://evil.example", false}, Case{"https://play.example.evil", false}}) {
+        SCOPED_TRACE(c.origin);
+        httplib::Headers asked = preflight;
+        asked.emplace("Origin", c.origin);
+        const auto options = raw.Options("/getData", asked);
+        ASSERT_TRUE(options);
+        EXPECT_EQ(options->status, c.allowed ? 204 : 403);
+        EXPECT_EQ(options->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "");
+        if (c.allowed) {
+            EXPECT_NE(options->get_header_value("Access-Control-Allow-Methods").find("POST"),
+                      std::string::npos);
+            EXPECT_NE(options->get_header_value("Access-Control-Allow-Headers").find("Content-Type"),
+                      std::string::npos);
+        }
+        const auto get = raw.Get(query, {{"Origin", c.origin}});
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->status, 200);
+        EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.origin : "");
+    }
+    // Without an Origin (same origin, a program) nothing changes.
+    const auto plain = raw.Get(query);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->status, 200);
+    EXPECT_FALSE(plain->has_header("Access-Control-Allow-Origin"));
+}
+
+TEST_F(GameServerLimits, WithNoAllowedOriginsThereAreNoCorsHeaders) {
+    Start(rollway::server::Limits{});
+    httplib::Client raw("127.0.0.1", server->port());
+    const auto options = raw.Options("/getData", {{"Origin", "https://play.example"}});
+    ASSERT_TRUE(options);
+    EXPECT_FALSE(options->has_header("Access-Control-Allow-Origin"));
+    const auto get =
+        raw.Get(testsupport::SignedQuery("/getData", kPrefix,
+                                         {{"gameid", "1"}, {"strKey", "goldCnt"}, {"uid", "u1"}}),
+                {{"Origin", "https://play.example"}});
+    ASSERT_TRUE(get);
+    EXPECT_FALSE(get->has_header("Access-Control-Allow-Origin"));
+}

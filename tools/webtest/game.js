@@ -279,6 +279,7 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
   }
   failures.push(...session.problems);
   failures.push(...session.logErrors.filter((line) => !isTuningLine(line)));
+  failures.push(...(await require('./life').runLife(root, out, serverBinary)));
   if (process.env.WEBTEST_DESKTOP && report.race) {
     report.desktop = desktopFps(process.env.WEBTEST_DESKTOP, report.race.seconds);
     console.log(`webtest game: the desktop build on the same race: ${JSON.stringify(report.desktop)}`);

@@ -56,14 +56,19 @@ void RaceRunning() {
     }
 }
 
-void PauseRaceSoon(bool resume) {
+// resume: the countdown after Resume; interrupted: as the tab hidden or the context lost pauses it.
+void PauseRaceSoon(bool resume, bool interrupted = false) {
     if (UserManager* hub = UserManager::Ins) {
-        hub->Invoke("GalleryPause", 1.5f, [resume] {
+        hub->Invoke("GalleryPause", 1.5f, [resume, interrupted] {
             if (GameMgr::Ins && GameMgr::Ins->player &&
                 GameMgr::Ins->player->node().GetComponent<Autopilot>() == nullptr) {
                 GameMgr::Ins->player->node().AddComponent<Autopilot>()->player = GameMgr::Ins->player;
             }
             if (auto* pause = engine::FindObjectOfType<RacePause>()) {
+                if (interrupted) {
+                    pause->OnApplicationPause(true);
+                    return;
+                }
                 pause->Pause();
                 if (resume) {
                     pause->Resume();
@@ -215,6 +220,12 @@ void RegisterPauseScreens() {
                            [] {
                                RaceRunning();
                                PauseRaceSoon(false);
+                           },
+                           3.0});
+    RegisterGalleryScreen({"PauseInterrupted", "Game",
+                           [] {
+                               RaceRunning();
+                               PauseRaceSoon(false, true);
                            },
                            3.0});
     RegisterGalleryScreen({"PauseCountdown", "Game",

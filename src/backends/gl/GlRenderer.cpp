@@ -479,6 +479,20 @@ bool GlRenderer::IsReady() const {
     return impl_->ready;
 }
 
+void GlRenderer::ContextLost() {
+    impl_->ready = false;
+}
+
+bool GlRenderer::ContextRestored() {
+    DisplaySurface& window = impl_->window;
+    impl_ = std::make_unique<Impl>(window);
+    impl_->ready = window.IsOpen() && impl_->Build();
+    if (!impl_->ready) {
+        Log::Error("The renderer could not be made again on the restored context");
+    }
+    return impl_->ready;
+}
+
 int GlRenderer::lastDrawCount() const {
     return impl_->lastDraws;
 }

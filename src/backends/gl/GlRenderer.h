@@ -35,6 +35,14 @@ public:
 
     bool IsReady() const;
 
+    // The surface lost its context (a browser taking the GPU away): every GL object went with it,
+    // and nothing is drawn until ContextRestored.
+    void ContextLost();
+    // The context is back, empty: every GL object (shaders, meshes' buffers, textures, atlases,
+    // targets) is made again from what the renderer keeps on the CPU or loads again. The old names
+    // are dropped, not deleted: the surface has made them invalid already. False when it cannot build.
+    bool ContextRestored();
+
     using Renderer::Render;
     void Render(const Engine& engine, const Camera& camera) override;
     // Black under the UI.

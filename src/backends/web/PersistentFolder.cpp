@@ -9,7 +9,11 @@
 namespace engine::web {
 namespace {
 
+enum class Owner { Held, Waiting, NotHeld };
+
 struct State {
+    Owner owner = Owner::Held;
+    bool copyWaits = false; // asked for while the ownership is not known yet
     bool copying = false;
     bool copyAgain = false;
     bool failedBefore = false;
@@ -49,6 +53,10 @@ namespace engine::web {
 
 void SavePersistentFolder() {
     auto& state = Persist();
+    if (state.owner != Owner::Held) {
+        state.copyWaits = state.owner == Owner::Waiting;
+        return;
+    }
     if (state.copying) {
         state.copyAgain = true;
         return;
@@ -57,9 +65,25 @@ void SavePersistentFolder() {
     rollway_idb_copy();
 }
 
+void WaitForStoreOwnership() {
+    Persist().owner = Owner::Waiting;
+}
+
+void SetStoreOwnership(bool held) {
+    auto& state = Persist();
+    state.owner = held ? Owner::Held : Owner::NotHeld;
+    if (!held) {
+        Log::Info("Storage: the game is open in another tab; this tab saves nothing");
+    }
+    if (held && state.copyWaits) {
+        state.copyWaits = false;
+        SavePersistentFolder();
+    }
+}
+
 bool PersistentFolderSaved() {
     const auto& state = Persist();
-    return !state.copying && !state.copyAgain;
+    return state.owner == Owner::Held && !state.copying && !state.copyAgain;
 }
 
 } // namespace engine::web

@@ -19,6 +19,13 @@ namespace engine::web {
 // Starts a copy of the mounted folders to IndexedDB, or queues one behind the copy that runs.
 void SavePersistentFolder();
 
+// Only one tab of the game may write the store (two would each copy their own game over the
+// other's). Once WaitForStoreOwnership is called, copies wait until SetStoreOwnership says whether
+// this tab holds the game: holding it, the copies asked for meanwhile run; not holding it, none ever
+// runs (the tab's changes stay in its memory). Without the call every copy runs, as before.
+void WaitForStoreOwnership();
+void SetStoreOwnership(bool held);
+
 // True when no copy runs or waits: everything written so far is in IndexedDB (or failed, logged).
 bool PersistentFolderSaved();
 

@@ -1,8 +1,10 @@
 #include "backends/web/WebCanvas.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -13,6 +15,48 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
+
+// clang-format off
+// The notice over the page (a phone held sideways, the game open in another tab): a layer of the
+// page above the canvas, made here so the page's own markup stays the boot's. It takes every touch.
+EM_JS(void, rollway_make_notice, (), {
+    if (document.getElementById("rollway-notice")) return;
+    const notice = document.createElement("div");
+    notice.id = "rollway-notice";
+    notice.style.cssText = "position:fixed;inset:0;display:none;align-items:center;justify-content:center;" +
+        "padding:24px;box-sizing:border-box;background:rgba(11,21,38,0.92);color:#fff;" +
+        "font:600 22px sans-serif;text-align:center;z-index:10;touch-action:none;";
+    for (const type of ["touchstart", "touchmove", "touchend", "mousedown", "mouseup", "click"]) {
+        notice.addEventListener(type, (e) => e.stopPropagation());
+    }
+    document.body.appendChild(notice);
+});
+
+EM_JS(void, rollway_show_notice, (const char* text), {
+    const notice = document.getElementById("rollway-notice");
+    if (!notice) return;
+    notice.textContent = UTF8ToString(text);
+    notice.style.display = notice.textContent ? "flex" : "none";
+});
+
+EM_JS(int, rollway_sideways_phone, (), {
+    return matchMedia("(pointer: coarse)").matches && innerWidth > innerHeight ? 1 : 0;
+});
+
+// A restored context is a new one: the names of the lost context's objects are forgotten, so
+// deleting them deletes nothing (a WebGL object of the lost context may not be handed to the new
+// one), and the extensions are enabled again.
+EM_JS(void, rollway_forget_gl_objects, (), {
+    for (const table of [GL.buffers, GL.programs, GL.framebuffers, GL.renderbuffers, GL.textures, GL.shaders,
+                         GL.vaos, GL.queries, GL.samplers, GL.transformFeedbacks, GL.syncs]) {
+        if (table) table.fill(null);
+    }
+    if (GL.currentContext) {
+        GL.currentContext.initExtensionsDone = false;
+        GL.initExtensions(GL.currentContext);
+    }
+});
+// clang-format on
 
 namespace engine {
 
@@ -111,11 +155,10 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void* 
 }
 
 // The game stands still while nothing can be drawn, instead of racing on unseen; the page asks the
-// context back and reloads itself when it comes (index.html), as the renderer cannot make its
-// textures and buffers again.
+// context back (the lost event cancelled), and the renderer makes its objects again when it comes.
 EM_BOOL OnWebGlLost(int, const void*, void* user) {
     Of(user).OnContextLost(true);
-    return EM_FALSE;
+    return EM_TRUE;
 }
 
 EM_BOOL OnWebGlRestored(int, const void*, void* user) {
@@ -154,6 +197,9 @@ WebCanvas::WebCanvas(Engine& engine, std::string selector) : engine_(engine), se
     }
     emscripten_webgl_make_context_current(context);
     context_ = static_cast<int>(context);
+    // The notice over the page (a phone held sideways, the game open in another tab): a layer of
+    // the page above the canvas, made here so the page's own markup stays the boot's.
+    rollway_make_notice();
     Listen(true);
     UpdateSize();
 }
@@ -195,11 +241,17 @@ void WebCanvas::UpdateSize() {
     double cssW = 0;
     double cssH = 0;
     emscripten_get_element_css_size(selector_.c_str(), &cssW, &cssH);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    // At most two drawing pixels per CSS pixel: a phone's third is hardly seen at arm's length and
+    // costs more than twice the pixels (and the battery), so the quality the game picks by its frame
+    // rate is picked on the capped buffer.
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     cssWidth_ = cssW;
     cssHeight_ = cssH;
+    // Sideways on a phone the portrait stage is a narrow strip: the game waits for the phone upright.
+    const bool landscape = rollway_sideways_phone() != 0;
+    landscape_ = landscape;
     if (w != width_ || h != height_) {
         width_ = w;
         height_ = h;
@@ -295,17 +347,39 @@ void WebCanvas::OnContextLost(bool lost) {
     }
     contextLost_ = lost;
     if (lost) {
-        Log::Warning("The page lost its WebGL context: the game stands still");
+        Log::Info("The page lost its WebGL context: the game stands still until it is back");
         engine_.pauses().Push(PauseReason::ContextLost);
+        if (onContextLost) {
+            onContextLost(true);
+        }
     } else {
+        Log::Info("The WebGL context is back: the renderer makes its objects again");
+        emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+        rollway_forget_gl_objects();
+        if (onContextLost) {
+            onContextLost(false);
+        }
         engine_.pauses().Pop(PauseReason::ContextLost);
     }
     UpdateAway();
 }
 
+void WebCanvas::SetHeldBack(bool held) {
+    heldBack_ = held;
+    UpdateAway();
+}
+
+void WebCanvas::ShowNotice(const std::string& text) {
+    if (text == notice_) {
+        return;
+    }
+    notice_ = text;
+    rollway_show_notice(text.c_str());
+}
+
 void WebCanvas::UpdateAway() {
     // A race opens its pause screen while away, so it never runs on unseen.
-    const bool away = hidden_ || contextLost_;
+    const bool away = hidden_ || contextLost_ || heldBack_;
     if (away != paused_) {
         paused_ = away;
         engine_.SetApplicationPaused(away);

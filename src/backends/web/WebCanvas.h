@@ -9,6 +9,7 @@
 // names are passed on (the page keeps the rest). A hidden tab pauses the application; showing it again
 // resumes it. No Emscripten header is included here.
 
+#include <functional>
 #include <string>
 
 #include "engine/render/DisplaySurface.h"
@@ -24,6 +25,9 @@ public:
     ~WebCanvas() override;
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
+
+    // The drawing buffer's pixels per CSS pixel at most (devicePixelRatio beyond it is not used).
+    static constexpr double kMaxPixelRatio = 2.0;
 
     bool IsOpen() const override { return context_ > 0; }
     void PumpEvents() override;
@@ -49,6 +53,20 @@ public:
     // The page took the WebGL context away (lost true) or gave it back.
     void OnContextLost(bool lost);
     void MarkResized() { resized_ = true; }
+    // Called as the context goes (true) and as it comes back (false), the context current: the
+    // renderer stops drawing, then makes its GL objects again in place.
+    std::function<void(bool lost)> onContextLost;
+    bool contextLost() const { return contextLost_; }
+
+    // A phone held sideways (a coarse pointer, the window wider than tall): the game is away until
+    // it is upright again.
+    bool landscape() const { return landscape_; }
+    // The game held back by the page (a phone held sideways, the game open in another tab): it is
+    // away, as with a hidden tab, until released.
+    void SetHeldBack(bool held);
+    // A notice over the whole page (the game under it stands still and takes no input); empty
+    // hides it. The texts come from the game's word table.
+    void ShowNotice(const std::string& text);
 
 private:
     void Listen(bool on);
@@ -68,6 +86,9 @@ private:
     bool paused_ = false; // the away notice last given to the engine
     bool hidden_ = false;
     bool contextLost_ = false;
+    bool landscape_ = false;
+    bool heldBack_ = false;
+    std::string notice_;
     int buttonsDown_ = 0; // bit per engine button
     bool fingerDown_ = false;
     double lastTouchMs_ = -1;

@@ -210,9 +210,9 @@ void Loading::TryLeave() {
         return;
     }
     if (!done) {
-        engine::Log::Warning(restoring
-                                 ? "Loading: the profile is still being restored; the game goes on"
-                                 : "Loading: no ranking from the web account server yet; the game goes on");
+        engine::Log::Info(restoring
+                              ? "Loading: the profile is still being restored; the game goes on"
+                              : "Loading: no ranking from the web account server yet; the game goes on");
     }
     left_ = true;
     EnterMainScene();

@@ -42,6 +42,18 @@ void BuildPausePanel(engine::Node& root) {
                                          .pos = {0, -300},
                                          .name = "BtnHome"}),
                 panel, &PausePanel::OnHomeBtn, uikit::Click::Silent);
+
+    // Under the card, for a race that was interrupted: a navy pill, so the words read over whatever
+    // the frozen race shows there; it takes no press (the tap goes to the dim around the card).
+    engine::RectTransform* hint = uikit::Element(&root, "TapToContinue", {760, 128}, {0, -560});
+    engine::Image* pill = uikit::Picture(
+        &hint->node(),
+        {.name = "Pill", .sprite = "UI/Common/slider_track", .size = {760, 128}, .sliced = true});
+    pill->color = uikit::colour::Hex(uikit::colour::kNavy, 0.85f);
+    uikit::CentredLabel(&hint->node(), RacePause::kTapToContinueWordId,
+                        uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy));
+    panel->tapHint = &hint->node();
+    panel->tapHint.Get()->SetActive(false);
 }
 
 void BuildPauseCountdown(engine::Node& root) {

@@ -55,6 +55,30 @@ void PausePanel::OnResumeBtn() {
     }
 }
 
+void PausePanel::ShowTapToContinue() {
+    engine::Node* hint = tapHint.Get();
+    if (hint == nullptr || hint->activeSelf()) {
+        return;
+    }
+    hint->SetActive(true);
+    for (const char* path : {"Backdrop", "Card"}) {
+        engine::Node* layer = node().Find(path);
+        if (layer == nullptr) {
+            continue;
+        }
+        auto* button = layer->GetComponent<engine::Button>();
+        if (button == nullptr) {
+            button = layer->AddComponent<engine::Button>();
+        }
+        connections_.push_back(button->onClick.Connect([this] { OnResumeBtn(); }));
+    }
+}
+
+bool PausePanel::showsTapToContinue() const {
+    const engine::Node* hint = tapHint.Get();
+    return hint != nullptr && hint->activeSelf();
+}
+
 void PausePanel::OnHomeBtn() {
     if (RacePause* p = owner.Get()) {
         p->GoHome();

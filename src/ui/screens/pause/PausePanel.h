@@ -14,11 +14,18 @@ public:
     engine::Handle<RacePause> owner;
     engine::Handle<SwitchItem> musicSwitch;
     engine::Handle<SwitchItem> effectSwitch;
+    // "Tap to continue" under the card, shown when the race was interrupted (the tab hidden, the
+    // context lost, the phone turned).
+    engine::Handle<engine::Node> tapHint;
 
     void Start() override;
     void OnDestroy() override;
     void OnResumeBtn();
     void OnHomeBtn();
+    // The race was interrupted: the hint shows, and a tap anywhere but on the card's own controls
+    // (the dim around it, the card's face) goes on as Resume does.
+    void ShowTapToContinue();
+    bool showsTapToContinue() const;
     // Music on or off: off keeps the volume the player had, on brings it back.
     static void SetMusicOn(bool on);
     static bool MusicOn();

@@ -143,8 +143,15 @@ void RacePause::Update() {
 }
 
 void RacePause::OnApplicationPause(bool paused) {
-    if (paused) {
-        Pause();
+    if (!paused) {
+        return;
+    }
+    // Interrupted (the tab hidden, the context lost, the phone turned): the panel says how to go on.
+    Pause();
+    if (engine::Node* p = panel_.Get()) {
+        if (auto* view = p->GetComponent<PausePanel>()) {
+            view->ShowTapToContinue();
+        }
     }
 }
 

@@ -25,6 +25,7 @@ public:
     static constexpr int kPausedWordId = 330;
     static constexpr int kResumeWordId = 331;
     static constexpr int kHomeWordId = 332;
+    static constexpr int kTapToContinueWordId = 410;
 
     std::string pausePanelTemplate = kPausePanelPath;
     std::string countdownTemplate = kCountdownPath;

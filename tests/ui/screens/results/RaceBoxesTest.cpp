@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -306,6 +311,95 @@ TEST(ClockWheelDraw, FollowsTheThresholds) {
     for (const auto& [r, zone] : cases) {
         EXPECT_EQ(ClockWheel::ZoneOfDraw(r), zone) << r;
     }
+}
+
+} // namespace
+} // namespace racescreen
+
+namespace racescreen {
+namespace {
+
+// Every button of every result box takes the player's first tap: each box is reached by a race of
+// its own for each of its buttons, the button pressed once where it rests, and its click counted.
+class ResultBoxFirstTapTest : public RaceScreenTest {
+protected:
+    // The buttons a player can press on the open box (the card and the dim around it are not).
+    static std::vector<std::string> ButtonsOf(engine::Node& box) {
+        std::vector<std::string> names;
+        for (engine::Button* b : box.GetComponentsInChildren<engine::Button>(false)) {
+            const std::string& name = b->node().name();
+            if (b->IsInteractable() && name != "Card" && name != "Backdrop" &&
+                std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    template <class Box> void EveryButtonTakesTheFirstTap(const std::function<bool()>& reach) {
+        ASSERT_TRUE(reach());
+        world->Run(0.5);
+        const std::vector<std::string> names = ButtonsOf(this->Box<Box>()->node());
+        ASSERT_FALSE(names.empty());
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            if (i > 0) {
+                prefsName = "phone" + std::to_string(i) + ".db"; // a phone of its own for each button
+                ASSERT_TRUE(reach());
+                world->Run(0.5);
+            }
+            engine::Node* button = FindByName(this->Box<Box>()->node(), names[i]);
+            ASSERT_NE(button, nullptr);
+            int clicks = 0;
+            auto counted = button->GetComponent<engine::Button>()->onClick.Connect([&] { ++clicks; });
+            Press(names[i]);
+            EXPECT_EQ(clicks, 1) << "the first tap on " << names[i] << " was not taken";
+            counted.Disconnect();
+        }
+    }
+};
+
+TEST_F(ResultBoxFirstTapTest, TheFirstSuccessBox) {
+    EveryButtonTakesTheFirstTap<FirstSuccessBoxPanel>([this] {
+        Open(1);
+        Autopilot();
+        return RunUntilOpen<FirstSuccessBoxPanel>(120.0);
+    });
+}
+
+TEST_F(ResultBoxFirstTapTest, TheSuccessBox) {
+    EveryButtonTakesTheFirstTap<SuccessBoxPanel>([this] {
+        Open(5);
+        Autopilot();
+        return RunUntilOpen<SuccessBoxPanel>(150.0);
+    });
+}
+
+TEST_F(ResultBoxFirstTapTest, TheRecoverBox) {
+    EveryButtonTakesTheFirstTap<RecoverBox>([this] {
+        Open(2);
+        Go();
+        Crash();
+        return RunUntilOpen<RecoverBox>(0.5);
+    });
+}
+
+TEST_F(ResultBoxFirstTapTest, TheFailBox) {
+    EveryButtonTakesTheFirstTap<FailBoxPanel>([this] {
+        Open(2);
+        Go();
+        for (int crash = 1; crash <= 3; ++crash) {
+            Crash();
+            if (!RunUntilOpen<RecoverBox>(0.5)) {
+                return false;
+            }
+            world->Frame();
+            Box<RecoverBox>()->Recover();
+            world->Run(5.0);
+        }
+        Crash();
+        return RunUntilOpen<FailBoxPanel>(0.2);
+    });
 }
 
 } // namespace
