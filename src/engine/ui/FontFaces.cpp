@@ -1,5 +1,6 @@
 #include "engine/ui/FontFaces.h"
 
+#include "engine/LaterAssets.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -71,6 +72,13 @@ std::optional<std::string> FindFaceFile(const TtfFace& face) {
         std::error_code ec;
         return std::filesystem::is_regular_file(p, ec);
     });
+    if (found == candidates.end() && later::Coming()) {
+        // In a package still on its way (the page's other languages' faces): the chains go without
+        // it for this visit, as the next one starts with it.
+        Log::Info("Font " + (candidates.empty() ? std::string("(none)") : candidates.front()) +
+                  " is still on its way; its chains go without it for now");
+        return std::nullopt;
+    }
     if (found == candidates.end()) {
         Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
         return std::nullopt;
