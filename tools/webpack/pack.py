@@ -178,7 +178,7 @@ def icon_svg(logo, size):
     <stop offset="0" stop-color="#2f7cf6"/><stop offset="0.6" stop-color="#5fa8ff"/><stop offset="1" stop-color="#a8dcff"/>
   </linearGradient>
   <radialGradient id="iconBall" cx="0.38" cy="0.34" r="0.7">
-    <stop offset="0" stop-color="#ffffff"/><stop offset="0.55" stop-color="#f2f2f2"/><stop offset="1" stop-color="#b9c3d3"/>
+    <stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="#eef1f5"/><stop offset="1" stop-color="#98a6bc"/>
   </radialGradient>
   <clipPath id="iconBallClip"><circle cx="256" cy="200" r="112"/></clipPath></defs>
   <rect width="512" height="512" fill="url(#iconSky)"/>
@@ -186,6 +186,7 @@ def icon_svg(logo, size):
   <g clip-path="url(#iconBallClip)" fill="#ef4b55" opacity="0.92">
     <rect x="196" y="80" width="40" height="240"/><rect x="276" y="80" width="40" height="240"/>
   </g>
+  <ellipse cx="214" cy="150" rx="28" ry="17" fill="#ffffff" opacity="0.85" transform="rotate(-30 214 150)"/>
   <circle cx="256" cy="200" r="112" fill="none" stroke="#1d3557" stroke-width="8"/>
   <svg x="16" y="330" width="480" height="96" viewBox="0 0 1000 200">{inner}</svg>
 </svg>
@@ -282,6 +283,10 @@ def main():
     sizes = {key: (site / name).stat().st_size for key, name in files.items()}
     build = {"files": files, "sizes": sizes, "packages": packages, "music": music, "loadingWord": loading_words(args)}
     logo = re.sub(r"<!--.*?-->", "", Path(args.logo).read_text(), flags=re.S).strip()
+    # Scaled to its place on the page: its own size becomes its view box.
+    size = re.search(r'<svg[^>]*\bwidth="(\d+)"[^>]*\bheight="(\d+)"', logo)
+    if size and "viewBox" not in logo.split(">", 1)[0]:
+        logo = logo.replace("<svg", f'<svg viewBox="0 0 {size[1]} {size[2]}"', 1)
     page = (page_dir / "index.html").read_text()
     page = page.replace("/*ROLLWAY_BUILD*/null", json.dumps(build, separators=(",", ":")))
     page = page.replace("<!--ROLLWAY_LOGO-->", logo)
