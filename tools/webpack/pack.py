@@ -12,8 +12,8 @@ The packages:
 - "first": what the loading screen and the level-1 race show (the tables and texts, the sound
   effects, the Latin faces, the common and race pictures, the first theme's road). The page waits
   for these before the game starts.
-- "cjk": the Chinese and Japanese faces. First for a player whose browser speaks Chinese or
-  Japanese; for everybody else they come last, in the background.
+- "zh", "ja": the Chinese and the Japanese faces. First for a player whose browser speaks that
+  language; for everybody else they come last, in the background.
 - "later": everything else (flags, shop pictures, the other themes), fetched in the background
   once the game draws. A picture the game asks for while packages are still coming is left out of
   the screen until it arrives (engine/LaterAssets.h).
@@ -56,7 +56,8 @@ FIRST = [
     "Game/MotorSkin/*",
     "Game/RoadSkin/1/*",
 ]
-CJK = ["Fonts/NotoSansCJK-*"]
+# The Chinese and the Japanese faces, first for a player of that language.
+LANGUAGE_FACES = {"zh": ["Fonts/NotoSansCJKsc-*"], "ja": ["Fonts/NotoSansCJKjp-*"]}
 # Compressing these again gains nothing worth a file.
 NO_COMPRESS = {".png", ".ogg"}
 
@@ -89,8 +90,9 @@ def group_of(fs_path, sliced):
     if fs_path.startswith("/assets/"):
         return "first"
     rel = fs_path[len("/generated/"):]
-    if any(fnmatch.fnmatchcase(rel, p) for p in CJK):
-        return "cjk"
+    for language, patterns in LANGUAGE_FACES.items():
+        if any(fnmatch.fnmatchcase(rel, p) for p in patterns):
+            return language
     if any(fnmatch.fnmatchcase(rel, p) for p in FIRST) or rel.rsplit(".", 1)[0] in sliced:
         return "first"
     return "later"
@@ -138,7 +140,7 @@ def optimise_pngs(files, cache):
 
 def write_packages(files, site):
     sliced = {p[len("/generated/"):-len(".slice.json")] for p, _ in files if p.endswith(".slice.json")}
-    groups = {"first": [], "cjk": [], "later": []}
+    groups = {"first": [], "zh": [], "ja": [], "later": []}
     for fs_path, disk in files:
         groups[group_of(fs_path, sliced)].append((fs_path, disk.read_bytes()))
     packages = {}
@@ -307,9 +309,9 @@ def main():
     shutil.rmtree(out, ignore_errors=True)
     site.rename(out)
     first = sum(p["bytes"] for p in packages["first"])
-    later = sum(p["bytes"] for g in ("cjk", "later") for p in packages[g])
+    later = sum(p["bytes"] for g in ("zh", "ja", "later") for p in packages[g])
     print(f"pack: {out}: version {version}, first package {first / 1e6:.2f} MB in {len(packages['first'])} files, "
-          f"the rest {later / 1e6:.2f} MB in {len(packages['cjk']) + len(packages['later'])} files")
+          f"the rest {later / 1e6:.2f} MB in {sum(len(packages[g]) for g in ('zh', 'ja', 'later'))} files")
     return 0
 
 

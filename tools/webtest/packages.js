@@ -24,6 +24,14 @@ const kLinks = {
   'Fast 3G': { latency: 150, downloadThroughput: (1.6 * 1000 * 1000) / 8, uploadThroughput: (750 * 1000) / 8 },
 };
 
+// The cold visits: a link, and the browser's language where it is not English (its faces come first).
+const kVisits = [
+  { name: 'loopback', link: 'loopback' },
+  { name: '4G', link: '4G' },
+  { name: 'Fast 3G', link: 'Fast 3G' },
+  { name: '4G, a Chinese browser', link: '4G', language: 'zh-CN' },
+];
+
 function pageUrl(site) {
   const query = new URLSearchParams([
     ['seed', '7'],
@@ -59,8 +67,13 @@ function expectedError(text, offline) {
   return offline && /request failed \(network error\)|: no answer$/.test(line);
 }
 
-async function visit(context, url, link, label, { problems, reload = false, page: given, offline = false } = {}) {
+async function visit(context, url, link, label, { problems, reload = false, page: given, offline = false, language } = {}) {
   const page = given || (await context.newPage());
+  if (language) {
+    await page.evaluateOnNewDocument((l) => {
+      Object.defineProperty(navigator, 'language', { get: () => l });
+    }, language);
+  }
   page.removeAllListeners('pageerror');
   page.removeAllListeners('console');
   page.on('pageerror', (err) => problems.push(`${label}: page error: ${err.message}`));
@@ -100,16 +113,16 @@ async function serviceWorkerReady(page) {
 
 // The visits of one build served from root; `full` adds the second visit and the offline reload (the
 // site of this tree: main's build has no service worker).
-async function measureBuild(root, servers, { full, links = Object.keys(kLinks), label = 'site' }) {
+async function measureBuild(root, servers, { full, visits = kVisits, label = 'site' }) {
   const problems = [];
   const site = await serve(root, { proxies: { '/game/': servers.game, '/account/': servers.web } });
   const session = await launch({ width: 540, height: 960 });
   const figures = {};
   try {
     const url = pageUrl(site);
-    for (const name of links) {
+    for (const { name, link, language } of visits) {
       const context = await session.browser.createBrowserContext();
-      const { page, result } = await visit(context, url, kLinks[name], `${label} ${name}`, { problems });
+      const { page, result } = await visit(context, url, kLinks[link], `${label} ${name}`, { problems, language });
       figures[name] = result;
       console.log(`webtest packages: ${label} ${name}: ${describe(result)}`);
       if (full && name === 'loopback') {
@@ -178,7 +191,11 @@ if (require.main === module) {
       const ours = await measureBuild(path.resolve(siteDir), servers, { full: true });
       const out = { site: ours.figures, problems: ours.problems };
       if (mainDir) {
-        const main = await measureBuild(path.resolve(mainDir), servers, { full: false, label: 'main' });
+        const main = await measureBuild(path.resolve(mainDir), servers, {
+          full: false,
+          label: 'main',
+          visits: kVisits.filter((v) => !v.language),
+        });
         out.main = main.figures;
         out.problems.push(...main.problems);
       }
