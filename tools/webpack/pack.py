@@ -30,6 +30,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -141,8 +142,16 @@ def optimise_pngs(files, cache):
 def write_packages(files, site):
     sliced = {p[len("/generated/"):-len(".slice.json")] for p, _ in files if p.endswith(".slice.json")}
     groups = {"first": [], "zh": [], "ja": [], "later": []}
+    sizes = {}
     for fs_path, disk in files:
-        groups[group_of(fs_path, sliced)].append((fs_path, disk.read_bytes()))
+        group = group_of(fs_path, sliced)
+        data = disk.read_bytes()
+        groups[group].append((fs_path, data))
+        if group == "later" and fs_path.endswith(".png") and data[12:16] == b"IHDR":
+            sizes[fs_path[len("/generated/"):-len(".png")]] = list(struct.unpack(">II", data[16:24]))
+    # The later pictures' sizes, so a screen lays them out before they come (engine/ui/PictureSize.h).
+    index = json.dumps(sizes, sort_keys=True, separators=(",", ":")).encode()
+    groups["first"].append(("/generated/PictureSizes.json", index))
     packages = {}
     for group, entries in groups.items():
         packages[group] = []

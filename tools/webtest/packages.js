@@ -1,8 +1,8 @@
 'use strict';
 // The page as a phone player meets it: how soon it draws and reaches the first race, on 127.0.0.1 and
 // over emulated phone links (Chrome DevTools network emulation), how many bytes come before its
-// first frame, and the service worker's second visit with the page's server gone and a reload with
-// the browser offline. Every visit but the second and third is a new player in a new browser context
+// first frame, the service worker's second visit with the page's server gone, a reload with the
+// browser offline, and a new build on the server installing for the visit after next. Every visit but the second and third is a new player in a new browser context
 // (nothing cached, no service worker).
 //
 //   node packages.js SITE [MAIN_DIR]   the figures for a person (with main's build beside, when its
@@ -111,6 +111,38 @@ async function serviceWorkerReady(page) {
   );
 }
 
+// A new build on the server (another page and service worker): the visit after finds it and installs
+// it beside the running build, and the visit after that runs it with the old build's cache gone.
+async function updateOnTheNextVisit(context, root, site, url, problems, label) {
+  const fs = require('fs');
+  const worker = fs.readFileSync(path.join(root, 'sw.js'), 'utf8');
+  const oldVersion = /"version": ?"([0-9a-f]+)"/.exec(worker)[1];
+  site.override('/sw.js', worker.replace(oldVersion, 'feedfacefe'));
+  site.override('/index.html', fs.readFileSync(path.join(root, 'index.html'), 'utf8')
+    .replace('<title>Rollway</title>', '<title>Rollway</title><meta name="build" content="new">'));
+  const result = {};
+  try {
+    const during = await visit(context, url, null, `${label} the visit that finds an update`, { problems });
+    result.findingVisitRanNewBuild = await during.page.evaluate(() => !!document.querySelector('meta[name=build]'));
+    await waitFor(during.page, 'the new build installed beside the old', async () => {
+      const reg = await navigator.serviceWorker.getRegistration();
+      return { ok: !!(reg && reg.waiting && reg.waiting.state === 'installed') };
+    }, { timeoutMs: 120000, everyMs: 200 });
+    await during.page.close();
+    const after = await visit(context, url, null, `${label} the visit after the update`, { problems });
+    result.nextVisitRunsNewBuild = await after.page.evaluate(() => !!document.querySelector('meta[name=build]'));
+    result.caches = await after.page.evaluate(async () => {
+      for (let i = 0; i < 100 && (await caches.keys()).length > 1; ++i) await new Promise((r) => setTimeout(r, 100));
+      return caches.keys();
+    });
+    await after.page.close();
+    console.log(`webtest packages: ${label} update: ${JSON.stringify(result)}`);
+  } catch (err) {
+    problems.push(`${label} update: ${err.message}`);
+  }
+  return result;
+}
+
 // The visits of one build served from root; `full` adds the second visit and the offline reload (the
 // site of this tree: main's build has no service worker).
 async function measureBuild(root, servers, { full, visits = kVisits, label = 'site' }) {
@@ -141,7 +173,10 @@ async function measureBuild(root, servers, { full, visits = kVisits, label = 'si
           { problems, reload: true, page: second.page, offline: true });
         figures.offlineReload = offline.result;
         console.log(`webtest packages: ${label} reload offline: ${describe(offline.result)}`);
+        await second.page.setOfflineMode(false);
+        await second.page.close();
         site.setFilesReachable(true);
+        figures.update = await updateOnTheNextVisit(context, root, site, url, problems, label);
       }
       await context.close();
     }
@@ -173,6 +208,11 @@ async function runPackages(root, servers, failures) {
     failures.push(`the second visit asked the page's server for ${figures.secondVisit.fileRequests.join(', ')}`);
   }
   if (!figures.offlineReload) failures.push('the reload offline did not reach the race');
+  const u = figures.update || {};
+  if (u.findingVisitRanNewBuild !== false || u.nextVisitRunsNewBuild !== true ||
+      JSON.stringify(u.caches) !== '["rollway-feedfacefe"]') {
+    failures.push(`an update did not install for the next visit: ${JSON.stringify(u)}`);
+  }
   return figures;
 }
 

@@ -145,13 +145,14 @@ function sendFile(req, res, file) {
 }
 
 // Serves root on 127.0.0.1 at a free port (or `port`); resolves to { url, requests, setFilesReachable,
-// close() }, requests being the paths asked for so far. proxies maps a path prefix ("/game/") to a
+// override, close() }, requests being the paths asked for so far. proxies maps a path prefix ("/game/") to a
 // server the page reaches through it, on its own origin. setFilesReachable(false) makes every file
 // request fail as a dropped connection (the proxies and test routes still answer): a host that is gone.
 function serve(root, { proxies = {}, port = 0 } = {}) {
   const hanging = new Set();
   const requests = [];
   let filesReachable = true;
+  const overrides = new Map();
   const server = http.createServer((req, res) => {
     const chunks = [];
     req.on('data', (c) => chunks.push(c));
@@ -172,6 +173,15 @@ function serve(root, { proxies = {}, port = 0 } = {}) {
       }
       if (!filesReachable) {
         req.socket.destroy();
+        return;
+      }
+      const replaced = overrides.get(url.pathname === '/' ? '/index.html' : url.pathname);
+      if (replaced !== undefined) {
+        res.writeHead(200, {
+          'Content-Type': kTypes[path.extname(url.pathname)] || 'text/html; charset=utf-8',
+          'Cache-Control': 'no-cache',
+        });
+        res.end(replaced);
         return;
       }
       if (url.pathname === '/favicon.ico') {
@@ -208,6 +218,8 @@ function serve(root, { proxies = {}, port = 0 } = {}) {
         setFilesReachable: (reachable) => {
           filesReachable = reachable;
         },
+        // Serves text in place of the file at pathname ("/sw.js"): a new build's file, for a test.
+        override: (pathname, text) => overrides.set(pathname, text),
         close: () =>
           new Promise((done) => {
             for (const res of hanging) res.destroy();
