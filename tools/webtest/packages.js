@@ -165,7 +165,8 @@ async function measureBuild(root, servers, { full, visits = kVisits, label = 'si
         const before = site.requests.length;
         const second = await visit(context, url, null, `${label} second visit`, { problems });
         figures.secondVisit = second.result;
-        figures.secondVisit.fileRequests = site.requests.slice(before).filter((p) => !/^\/(game|account)\//.test(p));
+        // Every file but the service worker's own look for a new build (which fails, harmlessly).
+        figures.secondVisit.fileRequests = site.requests.slice(before).filter((p) => !/^\/(game|account)\/|^\/sw\.js$/.test(p));
         console.log(`webtest packages: ${label} second visit, the server's files unreachable: ${describe(second.result)}`);
         // A reload with the browser offline (the game's servers gone too).
         await second.page.setOfflineMode(true);
