@@ -191,13 +191,16 @@ def icon_svg(logo, size):
   <radialGradient id="iconBall" cx="0.38" cy="0.34" r="0.7">
     <stop offset="0" stop-color="#ffffff"/><stop offset="0.5" stop-color="#eef1f5"/><stop offset="1" stop-color="#98a6bc"/>
   </radialGradient>
+  <radialGradient id="iconGloss"><stop offset="0" stop-color="#ffffff" stop-opacity="0.95"/>
+    <stop offset="0.5" stop-color="#ffffff" stop-opacity="0.5"/><stop offset="1" stop-color="#ffffff" stop-opacity="0"/>
+  </radialGradient>
   <clipPath id="iconBallClip"><circle cx="256" cy="200" r="112"/></clipPath></defs>
   <rect width="512" height="512" fill="url(#iconSky)"/>
   <circle cx="256" cy="200" r="112" fill="url(#iconBall)"/>
   <g clip-path="url(#iconBallClip)" fill="#ef4b55" opacity="0.92">
     <rect x="196" y="80" width="40" height="240"/><rect x="276" y="80" width="40" height="240"/>
   </g>
-  <ellipse cx="214" cy="150" rx="28" ry="17" fill="#ffffff" opacity="0.85" transform="rotate(-30 214 150)"/>
+  <ellipse cx="218" cy="148" rx="42" ry="26" fill="url(#iconGloss)" transform="rotate(-30 218 148)"/>
   <circle cx="256" cy="200" r="112" fill="none" stroke="#1d3557" stroke-width="8"/>
   <svg x="16" y="330" width="480" height="96" viewBox="0 0 1000 200">{inner}</svg>
 </svg>
