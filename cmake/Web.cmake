@@ -1,6 +1,6 @@
 # The browser build (the web preset; Emscripten from Debian). Only the game is built: its libraries,
-# the engine with the browser's backends (src/backends/web, fetch, flatfile), the GL renderer, and the page in build/web/ —
-# index.html, rollway.js, rollway.wasm and the packed assets rollway.data. Nothing is downloaded:
+# the engine with the browser's backends (src/backends/web, fetch, flatfile), the GL renderer, and
+# the site in build/web/site (tools/webpack/pack.py: the game, its packed assets, the page). Nothing is downloaded:
 # Emscripten's ports are not used, the headers come from Debian's packages and the assets from the
 # host build (scripts/web makes it first).
 #
@@ -46,7 +46,7 @@ function(rollway_web_targets)
     ${CMAKE_SOURCE_DIR}/src/app/KeyboardSteering.cpp ${CMAKE_SOURCE_DIR}/src/app/ButtonFocus.cpp
     ${CMAKE_SOURCE_DIR}/src/app/AdvertOverlay.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp
     ${CMAKE_SOURCE_DIR}/src/app/PlayScript.cpp ${CMAKE_SOURCE_DIR}/src/app/ScriptPlayer.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/BackKey.cpp)
+    ${CMAKE_SOURCE_DIR}/src/app/BackKey.cpp ${CMAKE_SOURCE_DIR}/src/app/WebAssets.cpp)
   target_link_libraries(rollway PRIVATE rollway_scenes rollway_backend_gl rollway_backend_web)
   rollway_link_platform(rollway)
   set_target_properties(rollway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
@@ -67,35 +67,27 @@ function(rollway_web_targets)
     COMMAND ${CMAKE_COMMAND} -E touch ${font_stamp}
     DEPENDS "${CMAKE_SOURCE_DIR}/tools/webfonts/subset.py" ${tables}
     COMMENT "Cutting the fonts down to the game's characters")
-  set(packer "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
-  if(NOT EXISTS "${packer}")
-    set(packer "/usr/share/emscripten/tools/file_packager.py")
-  endif()
-  add_custom_command(
-    OUTPUT "${CMAKE_BINARY_DIR}/rollway.data" "${CMAKE_BINARY_DIR}/rollway.data.js"
-    COMMAND /usr/bin/python3 "${packer}" "${CMAKE_BINARY_DIR}/rollway.data"
-            --preload "${CMAKE_SOURCE_DIR}/assets/Cfg@/assets/Cfg" "${ROLLWAY_HOST_ASSETS}@/generated"
-            "${fonts}@/generated" --js-output=${CMAKE_BINARY_DIR}/rollway.data.js --no-node
-            --exclude "*/.*" "*/Audio/Music"
-    DEPENDS ${tables} ${font_stamp} "${ROLLWAY_HOST_ASSETS}/.art-stamp" "${ROLLWAY_HOST_ASSETS}/.flag-stamp"
-            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.ogg"
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    COMMENT "Packing the assets for the page")
-  # The music stays out of the package, the page's first download: the page fetches a track from
-  # beside itself the first time it plays (OpenAlAudio, docs/sound.md).
+  # The site (build/web/site): the game and its assets in packages under hashed names, the page,
+  # its service worker, manifest and icons, each with brotli and gzip copies (tools/webpack/pack.py).
+  # The music stays out of the packages: the page fetches a track from Audio/Music/ beside itself
+  # the first time it plays (OpenAlAudio, docs/sound.md).
   file(GLOB songs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/Sound/Music/*.json")
   set(music "")
   foreach(song ${songs})
     get_filename_component(track "${song}" NAME_WE)
-    set(from "${ROLLWAY_HOST_ASSETS}/Audio/Music/${track}.ogg")
-    set(to "${CMAKE_BINARY_DIR}/Audio/Music/${track}.ogg")
-    add_custom_command(OUTPUT "${to}" COMMAND ${CMAKE_COMMAND} -E copy "${from}" "${to}" DEPENDS "${from}")
-    list(APPEND music "${to}")
+    list(APPEND music "${ROLLWAY_HOST_ASSETS}/Audio/Music/${track}.ogg")
   endforeach()
+  set(site "${CMAKE_BINARY_DIR}/site")
+  set(logo "${CMAKE_SOURCE_DIR}/assets/Art/UI/Common/logo.svg")
   add_custom_command(
-    OUTPUT "${CMAKE_BINARY_DIR}/index.html"
-    COMMAND ${CMAKE_COMMAND} -E copy "${web}/index.html" "${CMAKE_BINARY_DIR}/index.html"
-    DEPENDS "${web}/index.html")
-  add_custom_target(rollway_web_page ALL
-    DEPENDS "${CMAKE_BINARY_DIR}/rollway.data" "${CMAKE_BINARY_DIR}/index.html" ${music})
+    OUTPUT "${site}/index.html" "${site}/sw.js"
+    COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/webpack/pack.py" --cfg "${CMAKE_SOURCE_DIR}/assets/Cfg"
+            --generated "${ROLLWAY_HOST_ASSETS}" --fonts "${fonts}" --game "${CMAKE_BINARY_DIR}" --page "${web}"
+            --logo "${logo}" --out "${site}"
+    DEPENDS rollway "${CMAKE_SOURCE_DIR}/tools/webpack/pack.py" "${web}/index.html" "${web}/sw.js" "${logo}"
+            ${tables} ${font_stamp} "${ROLLWAY_HOST_ASSETS}/.art-stamp" "${ROLLWAY_HOST_ASSETS}/.flag-stamp"
+            "${ROLLWAY_HOST_ASSETS}/Audio/Coin.ogg" ${music}
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "Packing the site: packages, page, service worker, icons, compressed copies")
+  add_custom_target(rollway_web_page ALL DEPENDS "${site}/index.html")
 endfunction()

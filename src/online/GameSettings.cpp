@@ -93,6 +93,8 @@ std::vector<engine::SettingDefault> GameSettingDefaults() {
         // up to the second time instead.
         {"loading.maxWaitSeconds", T::Float, "10"},
         {"loading.firstRunWaitSeconds", T::Float, "15"},
+        // The loading bar's fill time (the page, its assets in memory already, sets it shorter).
+        {"loading.barSeconds", T::Float, "5"},
         // Hub values.
         {"profile.maxLevelID", T::Int, "14"},
         {"profile.watchOneRewardGold", T::Int, "25"},

@@ -7,8 +7,9 @@ usage: subset.py SOURCE_ROOT OUT_DIR
 
 Kept: printable ASCII, Latin-1 and Latin Extended-A, general punctuation, CJK symbols and
 punctuation, the kana, the full-width forms, and every character in the game's tables and
-texts (assets/Cfg) and in its source (texts written in code). The Noto Sans CJK collections
-keep their SC and JP faces, still found by family name."""
+texts (assets/Cfg) and in its source (texts written in code). The Noto Sans CJK collections'
+SC and JP faces are written a file each (NotoSansCJKsc-Regular.otf, ...), still found by family
+name."""
 
 import multiprocessing
 import os
@@ -23,10 +24,12 @@ FACES = [
     ("NotoSans-Regular.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", None),
     ("NotoSans-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", None),
     ("Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", None),
-    ("NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-     ("Noto Sans CJK SC", "Noto Sans CJK JP")),
-    ("NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-     ("Noto Sans CJK SC", "Noto Sans CJK JP")),
+    # The collections' SC and JP faces each in a file of its own, so a Chinese or Japanese player's
+    # page fetches its own script's faces only.
+    ("NotoSansCJKsc-Regular.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", ("Noto Sans CJK SC",)),
+    ("NotoSansCJKjp-Regular.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", ("Noto Sans CJK JP",)),
+    ("NotoSansCJKsc-Bold.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", ("Noto Sans CJK SC",)),
+    ("NotoSansCJKjp-Bold.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", ("Noto Sans CJK JP",)),
     ("DroidSansFallbackFull.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", None),
 ]
 
@@ -78,9 +81,12 @@ def make(job):
             raise SystemExit(f"{source}: the faces {families} are not all there")
         for font in kept:
             cut(font, chars)
-        result = TTCollection()
-        result.fonts = kept
-        result.save(str(target))
+        if len(kept) == 1:
+            kept[0].save(str(target))
+        else:
+            result = TTCollection()
+            result.fonts = kept
+            result.save(str(target))
     return name, target.stat().st_size
 
 
@@ -89,6 +95,9 @@ def main():
         raise SystemExit(__doc__)
     root, out = Path(sys.argv[1]), Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
+    # Faces an earlier version wrote and this one does not: the page would pack them.
+    for stale in set(p.name for p in out.iterdir()) - {name for name, _, _ in FACES}:
+        (out / stale).unlink()
     chars = characters(root)
     jobs = [(name, source, families, chars, str(out)) for name, source, families in FACES]
     with multiprocessing.Pool(min(len(jobs), os.cpu_count() or 1)) as pool:

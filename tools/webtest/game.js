@@ -1,7 +1,9 @@
 'use strict';
 // The game's page in headless Chromium, with the reference servers behind the page's own origin:
+//   first the packages' visits (packages.js: first frame and first race over phone links, the
+//           service worker's second visit and an offline reload), in a browser of their own;
 //   visit 1 (a new player): the loading screen, then the level-1 race, driven by the autopilot to
-//           the finish; its coins change the gold;
+//           the finish, after which the page asks to keep its store; its coins change the gold;
 //   visit 2 (the tab closed, the page opened again): the loading screen leads to the main screen
 //           and the gold is what the race left;
 //   visit 3 (a player's hands, journey.js): Back closes the country choice and the shop; a
@@ -82,19 +84,26 @@ async function poll(page, what, condition, timeoutMs) {
   return result.s;
 }
 
-// The download a player's browser makes: every file of the page, compressed as a server would.
+// The download a player's browser makes: every file of the site, as the server sends it (the
+// precompressed .gz copy where there is one; Chromium takes brotli only over HTTPS).
 function downloadSize(root) {
   let raw = 0;
   let gzip = 0;
   const files = [];
-  for (const name of fs.readdirSync(root)) {
-    if (!/\.(html|js|wasm|data)$/.test(name)) continue;
-    const bytes = fs.readFileSync(path.join(root, name));
-    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    gzip += packed;
-    files.push({ name, bytes: bytes.length, gzip: packed });
-  }
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const file = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(file);
+      else if (!/\.(br|gz)$/.test(entry.name) && entry.name !== 'build.json') {
+        const bytes = fs.statSync(file).size;
+        const packed = fs.existsSync(file + '.gz') ? fs.statSync(file + '.gz').size : bytes;
+        raw += bytes;
+        gzip += packed;
+        files.push({ name: path.relative(root, file), bytes, gzip: packed });
+      }
+    }
+  };
+  walk(root);
   return { raw, gzip, files };
 }
 
@@ -227,6 +236,7 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
       ['set', `webAccount.testUrl=${site.url}/account`],
     ]);
     const pageUrl = `${site.url}/index.html?${query}`;
+    report.packages = await require('./packages').runPackages(root, servers, failures);
 
     // Visit 1: a new player.
     const first = await session.newPage('visit 1');
@@ -244,6 +254,8 @@ async function runGame(root, out, { serverBinary = 'build/debug/server/rollway-s
     const music = () => [...new Set(site.requests.filter((p) => /^\/Audio\/Music\/Track\d\.ogg$/.test(p)))];
     if (music().length === 0) failures.push('the race fetched no music');
     const finish = await poll(first, 'the finish of the race', (s) => s.raceFinished, 400000);
+    // The page asks the browser to keep its store once the first race is over.
+    await waitFor(first, 'the request to keep the store', () => ({ ok: Module.persistAsked === true }), { timeoutMs: 10000 });
     const seconds = (finish.timeMs - race.timeMs) / 1000;
     report.race = { seconds, frames: finish.frame - race.frame, fps: (finish.frame - race.frame) / seconds, quality: finish.quality };
     // Level 1 has no coins: the gold changes as a coin changes it, through the profile.

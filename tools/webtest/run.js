@@ -1,6 +1,6 @@
 'use strict';
 // The browser test: node run.js selfcheck DIR   (the backends' check page built by selfcheck/build.sh)
-//                   node run.js game DIR [OUT]  (the game's page built into DIR; pictures into OUT)
+//                   node run.js game DIR [OUT]  (the game's site built into DIR; pictures into OUT)
 // WEBTEST_DESKTOP=build/release/src/rollway adds the desktop game's frames per second on the same
 // race (under Xvfb) to the game's report; WEBTEST_VERBOSE=1 lists every check that passed.
 const path = require('path');

@@ -24,6 +24,13 @@ PictureAtlas::PictureAtlas(TextureCache& fallback) : fallback_(fallback) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, size, size, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     const glm::vec2 middle = (glm::vec2(x, y) + size * 0.5f) / static_cast<float>(kPageSize);
     white_ = Region{page->texture, middle, middle};
+    // The clear block: what a picture still on its way draws.
+    Place(size, size, page, x, y);
+    const std::vector<std::uint8_t> clear(static_cast<size_t>(size * size * 4), 0);
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, size, size, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    const glm::vec2 clearMiddle = (glm::vec2(x, y) + size * 0.5f) / static_cast<float>(kPageSize);
+    waiting_ = Region{page->texture, clearMiddle, clearMiddle};
 }
 
 PictureAtlas::~PictureAtlas() {
@@ -75,6 +82,9 @@ PictureAtlas::Region PictureAtlas::Get(const std::string& path) {
     }
     if (const auto it = regions_.find(path); it != regions_.end()) {
         return it->second;
+    }
+    if (fallback_.StillComing(path)) {
+        return waiting_;
     }
     std::vector<std::uint8_t> rgba;
     int w = 0;

@@ -4,7 +4,8 @@
 // 4-pixel gutter filled with its own edge pixels, and the pages keep two mipmap levels below the
 // full size, so filtering never reaches a neighbour down to a quarter of the size. Pictures
 // larger than 1024 on a side, and ones that cannot be read, come from the texture cache
-// (a region of the whole texture). Page 0 holds a white block for plain-colour images.
+// (a region of the whole texture). Page 0 holds a white block for plain-colour images and a clear
+// one for pictures still on their way (engine/LaterAssets.h), looked for again after each arrival.
 // Pixels are premultiplied, like every UI texture. Needs a current GL context.
 
 #include <glm/glm.hpp>
@@ -54,6 +55,7 @@ private:
     std::vector<Page> pages_;
     std::unordered_map<std::string, Region> regions_;
     Region white_;
+    Region waiting_;
 };
 
 } // namespace engine

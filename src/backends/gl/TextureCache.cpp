@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/gl/GlApi.h"
+#include "engine/LaterAssets.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/ImageFile.h"
@@ -59,6 +60,9 @@ TextureCache::TextureCache(const Resources& resources) : resources_(resources) {
         }
     }
     placeholder_ = Upload(kSize, kSize, pixels.data(), false);
+    const std::uint32_t clear = 0;
+    waiting_ = Upload(1, 1, &clear, false);
+    clear_.insert(waiting_); // drawn in the pass that lets clear texels show what is behind
 }
 
 TextureCache::~TextureCache() {
@@ -68,11 +72,29 @@ TextureCache::~TextureCache() {
         }
     }
     glDeleteTextures(1, &placeholder_);
+    glDeleteTextures(1, &waiting_);
+}
+
+bool TextureCache::StillComing(const std::string& path) {
+    if (const auto it = coming_.find(path); it != coming_.end()) {
+        if (it->second == later::Arrivals()) {
+            return true;
+        }
+        coming_.erase(it);
+    }
+    if (!later::Coming() || resources_.ResolveFile(path, {".png", ""})) {
+        return false;
+    }
+    coming_.emplace(path, later::Arrivals());
+    return true;
 }
 
 unsigned int TextureCache::Get(const std::string& path) {
     if (const auto it = textures_.find(path); it != textures_.end()) {
         return it->second;
+    }
+    if (StillComing(path)) {
+        return waiting_;
     }
     const unsigned int id = Load(path);
     textures_.emplace(path, id);

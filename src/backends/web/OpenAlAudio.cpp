@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/LaterAssets.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/audio/NullAudio.h"
@@ -95,6 +96,9 @@ struct OpenAlAudio::Impl {
             return 0;
         }
         const auto file = Find(clip);
+        if (!file && later::Coming()) {
+            return 0; // in a package still on its way: silent this once, played once it is in
+        }
         if (!file) {
             failed.insert(key);
             Log::Error("Sound not found: " + key);

@@ -1,5 +1,6 @@
 #include "engine/ui/FontFaces.h"
 
+#include "engine/LaterAssets.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -17,10 +18,16 @@ FontFaceList DefaultFontFaces(const Resources& resources) {
         out.insert(out.end(), system.begin(), system.end());
         return out;
     };
-    const auto cjkRegular =
-        file("Fonts/NotoSansCJK-Regular", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"});
-    const auto cjkBold =
-        file("Fonts/NotoSansCJK-Bold", {"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"});
+    // A CJK face from a file of its own among the assets (the page's, one script each), else from
+    // the collection.
+    auto cjk = [&](const char* own, const char* collection, const char* system) {
+        auto out = file(own, {});
+        const auto rest = file(collection, {system});
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    };
+    constexpr const char* kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    constexpr const char* kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
     enum Face { Latin, LatinBold, Rounded, Sc, Jp, ScBold, JpBold, Fallback };
     FontFaceList list;
     list.faces = {
@@ -31,10 +38,10 @@ FontFaceList DefaultFontFaces(const Resources& resources) {
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}),
          ""},
         {file("Fonts/Comfortaa-Bold", {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}), ""},
-        {cjkRegular, "Noto Sans CJK SC"},
-        {cjkRegular, "Noto Sans CJK JP"},
-        {cjkBold, "Noto Sans CJK SC"},
-        {cjkBold, "Noto Sans CJK JP"},
+        {cjk("Fonts/NotoSansCJKsc-Regular", "Fonts/NotoSansCJK-Regular", kCjkRegular), "Noto Sans CJK SC"},
+        {cjk("Fonts/NotoSansCJKjp-Regular", "Fonts/NotoSansCJK-Regular", kCjkRegular), "Noto Sans CJK JP"},
+        {cjk("Fonts/NotoSansCJKsc-Bold", "Fonts/NotoSansCJK-Bold", kCjkBold), "Noto Sans CJK SC"},
+        {cjk("Fonts/NotoSansCJKjp-Bold", "Fonts/NotoSansCJK-Bold", kCjkBold), "Noto Sans CJK JP"},
         {file("Fonts/DroidSansFallbackFull", {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"}),
          ""},
     };
@@ -71,6 +78,15 @@ std::optional<std::string> FindFaceFile(const TtfFace& face) {
         std::error_code ec;
         return std::filesystem::is_regular_file(p, ec);
     });
+    if (found == candidates.end() && later::Coming()) {
+        // In a package still on its way (the page's other languages' faces): the chains go without
+        // it for this visit, as the next one starts with it.
+        const std::string name = !face.family.empty() ? face.family
+                                 : candidates.empty() ? std::string("(none)")
+                                                      : candidates.front();
+        Log::Info("Font " + name + " is still on its way; its chains go without it for now");
+        return std::nullopt;
+    }
     if (found == candidates.end()) {
         Log::Error("Font not found: " + (candidates.empty() ? std::string("(none)") : candidates.front()));
         return std::nullopt;

@@ -1,17 +1,49 @@
 #include "engine/ui/PictureSize.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/Json.h"
+#include "engine/LaterAssets.h"
 #include "engine/Resources.h"
 
 namespace engine {
 
+namespace {
+
+// The sizes of the pictures still on their way, from the index; nothing without one.
+std::optional<glm::ivec2> ComingSize(const Resources& resources, std::string_view path) {
+    // Read once per set of asset folders (a test adds one).
+    static std::optional<Json> index;
+    static std::filesystem::path readFrom;
+    static size_t roots = 0;
+    if (!index || readFrom != resources.Root() || roots != resources.SearchRoots().size()) {
+        readFrom = resources.Root();
+        roots = resources.SearchRoots().size();
+        index = Json::object();
+        if (resources.Exists("PictureSizes")) {
+            if (auto text = resources.LoadText("PictureSizes")) {
+                if (auto json = ParseJson(*text, nullptr); json && json->is_object()) {
+                    index = std::move(*json);
+                }
+            }
+        }
+    }
+    const auto it = index->find(std::string(path));
+    if (it == index->end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_integer() ||
+        !(*it)[1].is_number_integer()) {
+        return std::nullopt;
+    }
+    return glm::ivec2((*it)[0].get<int>(), (*it)[1].get<int>());
+}
+
+} // namespace
+
 std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_view path) {
     const auto file = resources.ResolveFile(path, {".png"});
     if (!file) {
-        return std::nullopt;
+        return later::Coming() ? ComingSize(resources, path) : std::nullopt;
     }
     std::ifstream in(*file, std::ios::binary);
     std::array<unsigned char, 24> head{};

@@ -10,7 +10,9 @@ namespace engine {
 
 class Resources;
 
-// Nothing when the file is missing or is not a PNG.
+// Nothing when the file is missing or is not a PNG. A picture still on its way (engine/LaterAssets.h)
+// has its size from the index the page's first package carries ("PictureSizes": {"UI/Flag/12":
+// [w, h], ...}), so a screen lays it out at its size before it comes.
 std::optional<glm::ivec2> PictureSize(const Resources& resources, std::string_view path);
 
 // A nine-slice picture's borders in picture pixels (left, bottom, right, top), from the

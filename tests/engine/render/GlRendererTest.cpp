@@ -7,13 +7,16 @@
 #include <glm/gtc/constants.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "backends/gl/GlRenderer.h"
 #include "backends/sdl/Window.h"
+#include "engine/LaterAssets.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -240,6 +243,46 @@ TEST_F(GlRendererTest, MissingTextureLogsOnceAndDrawsTheMagentaChecker) {
         errors += line.text == "Texture not found: Game/NoSuchTexture" ? 1 : 0;
     }
     EXPECT_EQ(errors, 1);
+}
+
+// While the page's later packages are coming, a texture that is not there yet is left out without an
+// error (what is behind shows), and drawn once a package arrives with it.
+TEST_F(GlRendererTest, ATextureStillOnItsWayIsLeftOutQuietlyAndAppearsWhenItArrives) {
+    static bool coming = true;
+    static unsigned arrivals = 0;
+    later::Install([] { return coming; }, [] { return arrivals; });
+    testsupport::TempDir later;
+    Resources::Global().AddSearchRoot(later.Path());
+    AddCamera({0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 0.0f});
+    MeshRenderer* quad = AddMesh(Mesh::Quad, Color::White(), {0, 0, 0}, {3, 3, 1});
+    quad->material.SetTexture("_MainTex", "Game/LaterTexture");
+    RenderSettings::Global().ambientLight = Color::White();
+    quad->visible = false;
+    const Picture behind = Frame();
+    quad->visible = true;
+    LogCapture log;
+    auto same = [&](const Picture& p) {
+        int n = 0;
+        for (int x = 40; x < 120; ++x) {
+            n += Distance(p.At(x, 60), behind.At(x, 60)) < 12 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(same(Frame()), 80);
+
+    // The package comes with the picture (the first theme's road, grey and opaque).
+    const auto road = Resources::Global().ResolveFile("Game/RoadSkin/1/road", {".png"});
+    ASSERT_TRUE(road);
+    std::filesystem::create_directories(later.Path() / "Game");
+    std::filesystem::copy_file(*road, later.Path() / "Game/LaterTexture.png");
+    EXPECT_EQ(same(Frame()), 80); // looked for again only after an arrival
+    ++arrivals;
+    coming = false;
+    EXPECT_LT(same(Frame()), 10);
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    later::Install(nullptr, nullptr);
 }
 
 // A picture's clear parts are cut out of the opaque pass: a rank digit (white with a dark outline

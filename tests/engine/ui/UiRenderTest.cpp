@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "backends/gl/GlRenderer.h"
 #include "backends/sdl/TtfFontSource.h"
 #include "backends/sdl/Window.h"
+#include "engine/LaterAssets.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/core/Core.h"
 #include "engine/render/HeadlessDisplay.h"
@@ -118,6 +121,36 @@ protected:
     int width_ = 0;
     int height_ = 0;
 };
+
+// A UI picture still on its way (the page's later packages) leaves its place clear, without an
+// error, and shows once a package has brought it.
+TEST_F(UiRenderTest, APictureStillOnItsWayLeavesItsPlaceClearAndShowsWhenItArrives) {
+    static bool coming = true;
+    static unsigned arrivals = 0;
+    later::Install([] { return coming; }, [] { return arrivals; });
+    testsupport::TempDir later;
+    Resources::Global().AddSearchRoot(later.Path());
+    Node* canvas = Node::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    Place("Later", canvas, 20, 20, 60, 60)->node().AddComponent<Image>("UI/LaterPicture");
+    LogCapture log;
+    Frame();
+    EXPECT_TRUE(IsSky(At(50, 50)));
+
+    // The loading screen's sky (opaque) arrives in its place.
+    const auto sky = Resources::Global().ResolveFile("UI/Common/bg_sky", {".png"});
+    ASSERT_TRUE(sky);
+    std::filesystem::create_directories(later.Path() / "UI");
+    std::filesystem::copy_file(*sky, later.Path() / "UI/LaterPicture.png");
+    ++arrivals;
+    coming = false;
+    Frame();
+    EXPECT_FALSE(IsSky(At(50, 50)));
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
+    later::Install(nullptr, nullptr);
+}
 
 TEST_F(UiRenderTest, CanvasDrawsImagesTextAndAButtonOverTheScene) {
     Node* canvas = Node::Create("Canvas");

@@ -1,5 +1,6 @@
 #include "ui/screens/loading/Loading.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "bridge/AllSdkManager.h"
@@ -55,6 +56,7 @@ void Loading::Start() {
     const engine::Settings& settings = engine::Settings::Global();
     maxWaitSeconds = settings.GetFloat("loading.maxWaitSeconds", maxWaitSeconds);
     firstRunWaitSeconds = settings.GetFloat("loading.firstRunWaitSeconds", firstRunWaitSeconds);
+    loadingTime = std::max(0.0f, settings.GetFloat("loading.barSeconds", loadingTime));
     countDown = 0.0f;
     elapsed = 0.0f;
     if (engine::Text* label = loadingText.Get()) {

@@ -32,6 +32,8 @@ struct HttpCallBackArgs;
 class Loading : public engine::Component {
 public:
     engine::Handle<engine::Text> loadingText;
+    // The bar's fill time; the setting "loading.barSeconds" replaces it (the page, whose assets are
+    // all in memory by the time this screen starts, fills it in a fraction of a second).
     float loadingTime = 5.0f;
     float changeTextTime = 0.3f;
     engine::Handle<engine::Slider> progressBar;

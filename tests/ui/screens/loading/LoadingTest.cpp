@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Settings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -191,6 +192,36 @@ TEST_F(LoadingTest, ALoginOnlyRunsTheCheckAgain) {
     RunUntilLeft();
     EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "进入主界面"));
+}
+
+// The page's setting for a bar that has nothing to wait for: the screen leaves once the bar is full
+// and the ranking is in, whichever is later; a server that does not answer is still waited for up to
+// the time limit.
+class ShortBarTest : public LoadingTest {
+protected:
+    void SetUp() override {
+        engine::Settings::Global().Set("loading.barSeconds", "0.6");
+        LoadingTest::SetUp();
+    }
+    void TearDown() override {
+        LoadingTest::TearDown();
+        engine::Settings::Global().Set("loading.barSeconds", "5");
+    }
+};
+
+TEST_F(ShortBarTest, LeavesOnceTheShortBarIsFullAndTheRankingIsIn) {
+    Boot();
+    const double shown = world->Now();
+    ASSERT_TRUE(world->RunUntil([&] { return loading->IsRequstData; }, 0.0005, 4000));
+    EXPECT_NEAR(RunUntilLeft() - shown, 0.6, 0.05);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MainScene");
+}
+
+TEST_F(ShortBarTest, StillWaitsForASilentServerUpToTheTimeLimit) {
+    holdRank = true;
+    Boot();
+    const double shown = world->Now();
+    EXPECT_NEAR(RunUntilLeft() - shown, 10.0, 0.05);
 }
 
 // A web account server that never answers the ranking: the screen leaves with the bar full at its
