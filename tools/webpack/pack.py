@@ -54,8 +54,15 @@ FIRST = [
     "UI/Flag/101.png",
     "Game/Fx/*",
     "Game/Scenery/*",
-    "Game/MotorSkin/*",
+    # The rivals race in skins 101 to 109; a fresh player in 101. Other skins come later.
+    "Game/MotorSkin/motor_10[1-9].png",
     "Game/RoadSkin/1/*",
+    # The first theme's obstacles and the finish ("*" in these patterns also matches "/").
+    "Game/Obstacle/1/*",
+    "Game/Obstacle/pad.png",
+    "Game/Obstacle/rail.png",
+    "Game/Obstacle/stripes.png",
+    "Game/Track/*",
 ]
 # The Chinese and the Japanese faces, first for a player of that language.
 LANGUAGE_FACES = {"zh": ["Fonts/NotoSansCJKsc-*"], "ja": ["Fonts/NotoSansCJKjp-*"]}
