@@ -442,16 +442,23 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
         DrawScene(engine, *camera, w, h, quality);
 
+        // A multisampled scene the window's size resolves straight onto the back buffer where the
+        // GL allows it (desktop GL; GLES needs the same formats on both sides, which a page's
+        // canvas does not promise): no second window-sized copy.
+        const bool resolveOntoWindow =
+            target.msaaFbo != 0 && !window.isGles() && !quality.smoothEdges && w == windowW && h == windowH;
         if (target.msaaFbo != 0) {
             stats.Pass("resolve");
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveOntoWindow ? 0 : target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         // The scene's picture goes straight onto the window's back buffer, smoothed on the way where
         // the level asks for it (stretched where the render scale is below 1); the UI is then drawn
         // over it at the window's resolution. No window-sized picture in between, no second copy.
-        if (quality.smoothEdges) {
+        if (resolveOntoWindow) {
+            // Already there.
+        } else if (quality.smoothEdges) {
             stats.Pass("edges");
             edgePass.Draw(target, 0, windowW, windowH, w, h, skyPass.fullScreenVao());
         } else {
