@@ -75,7 +75,7 @@ void GameQualityMgr::FrameCalculate() {
 float GameQualityMgr::LevelCost(int level) {
     // CPU time of a race frame at 540 x 960 on two cores under a software GL, level by level,
     // over level 4's.
-    constexpr std::array<float, 7> kCost = {0.45f, 0.52f, 0.60f, 0.75f, 1.0f, 1.7f, 1.8f};
+    constexpr std::array<float, 7> kCost = {0.42f, 0.46f, 0.58f, 0.66f, 1.0f, 1.8f, 1.85f};
     return kCost[static_cast<size_t>(std::clamp(level, 0, 6))];
 }
 

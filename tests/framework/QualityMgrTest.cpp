@@ -50,11 +50,11 @@ struct QualityFixture : testing::Test {
 
 TEST_F(QualityFixture, SteadyRaceFrameRatesPickAndStoreTheRichestLevelThatHolds) {
     // Measured at the default level 4: 60 a second holds it (a display's pace hides more), 75 is
-    // not enough for 5, 130 is for 6, 45 only for 2, 30 for nothing above 1.
+    // not enough for 5, 130 is for 6, 40 only for 2, 30 for nothing above 1.
     const struct {
         double fps;
         int level;
-    } cases[] = {{60, 4}, {30, 1}, {75, 4}, {130, 6}, {45, 2}};
+    } cases[] = {{60, 4}, {30, 1}, {75, 4}, {130, 6}, {40, 2}};
     for (const auto& c : cases) {
         prefs.DeleteAll();
         engine::Quality::Reset();
