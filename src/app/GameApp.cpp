@@ -344,7 +344,7 @@ bool GameSession::Frame(double now) {
         }
         // Caught-up frames are run and only the last is drawn; when nothing of the race is due (a
         // display faster than 60 Hz) or the race ended early, the last picture is drawn again,
-        // which keeps the display's pacing.
+        // which keeps the display's pacing (a window's renderer rests instead where nothing moves).
         bool drawn = background_;
         for (int i = 0; i < frames && RaceRecorder::Racing(); ++i) {
             drawn = i + 1 == frames;

@@ -237,8 +237,9 @@ struct GlRenderer::Impl {
         const glm::vec4 r = camera.pixelRect();
         const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
         const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, engine.screen().height));
-        glViewport(static_cast<GLint>(r.x * sx), static_cast<GLint>(r.y * sy), static_cast<GLsizei>(r.z * sx),
-                   static_cast<GLsizei>(r.w * sy));
+        const glm::ivec4 viewport(static_cast<GLint>(r.x * sx), static_cast<GLint>(r.y * sy),
+                                  static_cast<GLsizei>(r.z * sx), static_cast<GLsizei>(r.w * sy));
+        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
 
         const RenderSettings& settings = RenderSettings::Global();
         const Color zenith = settings.skyColor();
@@ -287,7 +288,7 @@ struct GlRenderer::Impl {
         DrawBatches(Pass::Opaque);
         // The sky after the meshes: only the pixels they left are shaded.
         stats.Pass("sky");
-        skyPass.Draw(view, projection, zenith, horizon, horizonLift);
+        skyPass.Draw(view, projection, zenith, horizon, horizonLift, viewport);
         // The blob shadows and ground rings over the opaque scene: blended, tested against the
         // depth but not writing it, pulled a little towards the eye so the road under them never
         // shows through. Rings come after shadows (over them).

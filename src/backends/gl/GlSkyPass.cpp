@@ -138,7 +138,7 @@ int GlSkyPass::AboveHorizon(const glm::mat4& view, const glm::mat4& projection, 
 }
 
 void GlSkyPass::Draw(const glm::mat4& view, const glm::mat4& projection, const Color& zenith,
-                     const Color& horizon, float horizonLift) {
+                     const Color& horizon, float horizonLift, const glm::ivec4& viewport) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -170,8 +170,6 @@ void GlSkyPass::Draw(const glm::mat4& view, const glm::mat4& projection, const C
     for (int i = 0; i < count; ++i) {
         lowest = std::min(lowest, corners[i].y);
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
     const auto row = static_cast<GLint>(std::floor((lowest * 0.5f + 0.5f) * static_cast<float>(viewport[3])));
     if (count >= 3 && row < viewport[3]) {
         glEnable(GL_SCISSOR_TEST);

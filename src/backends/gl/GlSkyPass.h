@@ -19,8 +19,9 @@ public:
     // The gradient behind the scene, on the far plane where no mesh was drawn, and only in the
     // rows that reach above the horizon: below it the sky is the horizon's colour, which the
     // scene's clear gives.
+    // viewport: the scene's (x, y, width, height) in pixels, as set.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const Color& zenith, const Color& horizon,
-              float horizonLift);
+              float horizonLift, const glm::ivec4& viewport);
 
     // A vertex array without attributes, for triangles made in the vertex shader.
     GLuint fullScreenVao() const { return vao_; }
