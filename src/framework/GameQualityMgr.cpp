@@ -23,6 +23,9 @@ void GameQualityMgr::Start() {
 
 engine::Routine GameQualityMgr::Measure() {
     co_await engine::Wait(1.0f);
+    // Measured at the pace the game keeps afterwards, so a device's margin above 60 shows where
+    // the display allows it.
+    engine::Application::SetTargetFrameRate(120);
     while (isCountFrame) {
         if (RaceLike()) {
             FrameCalculate();
