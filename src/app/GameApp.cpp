@@ -54,6 +54,8 @@ std::optional<GameAppOptions> GameAppOptions::Parse(const std::vector<std::strin
             options.autopilot = true;
         } else if (arg == "--fps-report") {
             options.fpsReport = true;
+        } else if (arg == "--overdraw-report") {
+            options.overdrawReport = true;
         } else if (arg == "--quality") {
             const std::string* v = value();
             int level = -1;
@@ -115,7 +117,8 @@ const char* GameAppOptions::Usage() {
            "  --gallery-only WORD   only the screens of a group (screens, race) or names starting so\n"
            "  --play-script FILE    play the steps of FILE on the game (README: the scripted player)\n"
            "  --fps-report          print frames per second, update/render time, draws, triangles, page "
-           "faults and CPU time per frame";
+           "faults and CPU time per frame, frame-time percentiles and each pass's CPU and GPU time\n"
+           "  --overdraw-report     print the fragments shaded and samples passed per pass and batch";
 }
 
 double SteadySeconds() {
@@ -152,7 +155,7 @@ GameSession::SteadyFrames::Counters GameSession::SteadyFrames::ReadCounters() {
     return {usage.ru_minflt, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer& renderer) {
+void GameSession::SteadyFrames::Count(double sinceStart, engine::Renderer& renderer) {
     if (sinceStart < kWarmUpSeconds) {
         return;
     }
@@ -160,13 +163,35 @@ void GameSession::SteadyFrames::Count(double sinceStart, const engine::Renderer&
         started = true;
         atStart = ReadCounters();
         startSeconds = sinceStart;
+        lastNow = sinceStart;
+        drawnAtStart = renderer.framesDrawn();
+        renderer.ResetFrameStats();
         return;
     }
     ++frames;
+    frameMs.push_back(static_cast<float>(1000.0 * (sinceStart - lastNow)));
+    lastNow = sinceStart;
+    drawn = renderer.framesDrawn() - drawnAtStart;
     seconds = sinceStart - startSeconds;
     draws += renderer.lastDrawCount();
     uiDraws += renderer.lastUiDrawCount();
     triangles += renderer.lastTriangleCount();
+}
+
+std::string GameSession::SteadyFrames::FrameTimesJson() const {
+    if (frameMs.empty()) {
+        return "null";
+    }
+    std::vector<float> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double share) {
+        const auto i = static_cast<size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(i, sorted.size() - 1)];
+    };
+    const auto over =
+        std::count_if(sorted.begin(), sorted.end(), [](float ms) { return ms > 1000.0f / 60.0f; });
+    return fmt::format("{{\"p50\":{:.2f},\"p95\":{:.2f},\"p99\":{:.2f},\"over16_7\":{:.3f}}}", at(0.5),
+                       at(0.95), at(0.99), static_cast<double>(over) / static_cast<double>(sorted.size()));
 }
 
 // What the scripted player needs of the session: the frame as PNG and the quit of a closed window.
@@ -213,6 +238,9 @@ GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine,
     : options_(options), engine_(engine), surface_(surface), renderer_(std::move(renderer)),
       render_(std::make_unique<TimedRender>(*renderer_, renderSeconds_)), launched_(launched) {
     engine_.SetRenderer(render_.get());
+    // A window draws only frames whose picture changes; a still screen keeps its last one.
+    renderer_->restWhenStill = surface_ != nullptr;
+    renderer_->EnableFrameStats(options_.fpsReport, options_.overdrawReport);
 }
 
 GameSession::~GameSession() {
@@ -326,7 +354,7 @@ bool GameSession::Frame(double now) {
         }
         // Caught-up frames are run and only the last is drawn; when nothing of the race is due (a
         // display faster than 60 Hz) or the race ended early, the last picture is drawn again,
-        // which keeps the display's pacing.
+        // which keeps the display's pacing (a window's renderer rests instead where nothing moves).
         bool drawn = background_;
         for (int i = 0; i < frames && RaceRecorder::Racing(); ++i) {
             drawn = i + 1 == frames;
@@ -354,7 +382,7 @@ bool GameSession::Frame(double now) {
     if (script_) {
         script_->AfterFrame();
     }
-    if (options_.fpsReport) {
+    if (options_.fpsReport || options_.overdrawReport) {
         steady_.Count(now - start_, *renderer_);
     }
 
@@ -413,7 +441,8 @@ int GameSession::Finish(double now) {
             fmt::format(
                 "{{\"quality\":{},\"frames\":{},\"seconds\":{:.3f},\"fps\":{:.1f},"
                 "\"updateMs\":{:.3f},\"renderMs\":{:.3f},\"steadyFps\":{:.1f},\"draws\":{:.1f},"
-                "\"uiDraws\":{:.1f},\"triangles\":{:.0f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{}}}",
+                "\"uiDraws\":{:.1f},\"triangles\":{:.0f},\"pageFaultsPerFrame\":{},\"cpuMsPerFrame\":{},"
+                "\"drawnFps\":{:.1f},\"frameMs\":{},\"passes\":{}}}",
                 engine::Quality::QualityLevel(), frames_, elapsed, frames_ / elapsed,
                 1000.0 * updateSeconds_ / frames_, 1000.0 * renderSeconds_ / frames_,
                 steady_.seconds > 0.0 ? steady_.frames / steady_.seconds : 0.0,
@@ -421,8 +450,14 @@ int GameSession::Finish(double now) {
                 steady_.PerFrame(steady_.triangles),
                 kProcessCounters ? fmt::format("{:.1f}", steady_.PerFrame(faults)) : "null",
                 kProcessCounters ? fmt::format("{:.2f}", 1000.0 * cpuSeconds / std::max(1L, steady_.frames))
-                                 : "null")
+                                 : "null",
+                steady_.seconds > 0.0 ? steady_.drawn / steady_.seconds : 0.0, steady_.FrameTimesJson(),
+                renderer_->FrameTimingJson())
                 .c_str());
+        std::fflush(stdout);
+    }
+    if (options_.overdrawReport && frames_ > 0) {
+        std::printf("{\"overdraw\":%s}\n", renderer_->OverdrawJson().c_str());
         std::fflush(stdout);
     }
     return code_;

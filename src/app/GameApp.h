@@ -17,7 +17,10 @@
 //   --play-script FILE      plays the steps of FILE on the game (app/PlayScript.h); headless, on a
 //                           game clock of 60 frames a second that runs as fast as the frames do
 //   --fps-report            at the end, print frames per second and the CPU time per frame
-//                           split into update and render, as one JSON object on stdout
+//                           split into update and render, the frame times' percentiles and each
+//                           pass's CPU and GPU time, as one JSON object on stdout
+//   --overdraw-report       at the end, print the fragments shaded and the samples that passed
+//                           the depth test per frame, per pass and per batch (one JSON object)
 
 #include <memory>
 #include <optional>
@@ -38,6 +41,7 @@ struct GameAppOptions {
     std::string screenshotPath;
     std::optional<double> after;
     bool fpsReport = false;
+    bool overdrawReport = false;
     std::optional<int> quality;
     bool autopilot = false;
     std::string galleryDir;
@@ -107,6 +111,12 @@ private:
         long draws = 0;
         long uiDraws = 0;
         long triangles = 0;
+        // The time from each steady frame's start to the next one's, and the frames drawn (not
+        // rested) meanwhile.
+        std::vector<float> frameMs;
+        double lastNow = -1.0;
+        long drawnAtStart = 0;
+        long drawn = 0;
         // Page faults and CPU time of every thread (the GL driver's too: the cost where other
         // programs share the cores), read when the steady frames start and once at the end.
         struct Counters {
@@ -119,7 +129,9 @@ private:
         double startSeconds = 0.0;
         double seconds = 0.0;
 
-        void Count(double sinceStart, const engine::Renderer& renderer);
+        void Count(double sinceStart, engine::Renderer& renderer);
+        // {"p50":..,"p95":..,"p99":..,"over16_7":share}
+        std::string FrameTimesJson() const;
         double PerFrame(long total) const { return frames > 0 ? static_cast<double>(total) / frames : 0.0; }
     };
     SteadyFrames steady_;

@@ -1,5 +1,6 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/render/Quality.h"
@@ -28,30 +29,42 @@ struct QualityFixture : testing::Test {
         engine::Application::SetKeepScreenOn(false);
     }
     void TearDown() override { engine::PlayerPrefs::Install(nullptr); }
-    // Runs frames of a steady rate until the measurement is over (bounded).
-    void RunAt(double fps, GameQualityMgr& mgr) {
+    // Runs frames of a steady rate until the measurement is over (bounded), through a camera
+    // (a race) unless told otherwise.
+    void RunAt(double fps, GameQualityMgr& mgr, bool camera = true) {
+        engine::Node* eye = nullptr;
+        if (camera) {
+            eye = engine::Node::Create("camera");
+            eye->AddComponent<engine::Camera>();
+        }
         for (int i = 0; i < 2000 && mgr.isCountFrame; ++i) {
             engine.Step(1.0 / fps);
+        }
+        if (eye != nullptr) {
+            engine::DestroyImmediate(eye);
         }
     }
 };
 
 } // namespace
 
-TEST_F(QualityFixture, SteadyFrameRatesPickAndStoreTheirLevel) {
+TEST_F(QualityFixture, SteadyRaceFrameRatesPickAndStoreTheRichestLevelThatHolds) {
+    // Measured at the default level 4: 60 a second holds it (a display's pace hides more), 75 is
+    // not enough for 5, 130 is for 6, 40 only for 2, 30 for nothing above 1.
     const struct {
         double fps;
         int level;
-    } cases[] = {{60, 4}, {30, 1}, {75, 6}};
+    } cases[] = {{60, 4}, {30, 1}, {75, 4}, {130, 6}, {40, 2}};
     for (const auto& c : cases) {
         prefs.DeleteAll();
+        engine::Quality::Reset();
         auto* mgr = engine::Node::Create("quality")->AddComponent<GameQualityMgr>();
         RunAt(c.fps, *mgr);
         ASSERT_FALSE(mgr->isCountFrame) << c.fps;
         ASSERT_EQ(mgr->frameList.size(), 5u);
-        // The first sample is one frame over the one-second wait; the rest are the real rate.
-        EXPECT_LT(mgr->frameList[0], 2.0f);
-        EXPECT_NEAR(mgr->frameList[4], c.fps, c.fps * 0.05);
+        for (float sample : mgr->frameList) {
+            EXPECT_NEAR(sample, c.fps, c.fps * 0.05);
+        }
         EXPECT_EQ(engine::Quality::QualityLevel(), c.level) << c.fps;
         EXPECT_EQ(engine::Application::targetFrameRate(), 120);
         EXPECT_EQ(engine::PlayerPrefs::GetInt(GameQualityMgr::GameQualityKey), c.level);
@@ -60,14 +73,43 @@ TEST_F(QualityFixture, SteadyFrameRatesPickAndStoreTheirLevel) {
     }
 }
 
-TEST_F(QualityFixture, ThresholdsAreInclusiveAtTheirLowerBound) {
+TEST_F(QualityFixture, OnlyFramesDrawnThroughACameraForTwoSecondsAreMeasured) {
+    auto* mgr = engine::Node::Create("quality")->AddComponent<GameQualityMgr>();
+    // Start-up and menus (no camera): nothing counted, however long.
+    for (int i = 0; i < 600; ++i) {
+        engine.Step(1.0 / 30.0);
+    }
+    EXPECT_TRUE(mgr->frameList.empty());
+    EXPECT_TRUE(mgr->isCountFrame);
+    // A race: its first two seconds are left out, then five half-second samples.
+    engine::Node* eye = engine::Node::Create("camera");
+    eye->AddComponent<engine::Camera>();
+    for (int i = 0; i < 110; ++i) {
+        engine.Step(1.0 / 60.0);
+    }
+    EXPECT_TRUE(mgr->frameList.empty());
+    for (int i = 0; i < 200 && mgr->isCountFrame; ++i) {
+        engine.Step(1.0 / 60.0);
+    }
+    EXPECT_FALSE(mgr->isCountFrame);
+    EXPECT_EQ(engine::Quality::QualityLevel(), 4);
+}
+
+TEST_F(QualityFixture, TheLevelThatHoldsFollowsEachLevelsCost) {
     const struct {
         float average;
+        int measured;
         int level;
-    } cases[] = {{39.99f, 1}, {40, 2}, {43.9f, 2},  {44, 3}, {48, 4},
-                 {50.9f, 4},  {51, 5}, {54.99f, 5}, {55, 6}};
+    } cases[] = {
+        {66.0f, 4, 4}, {65.0f, 4, 4}, {57.0f, 4, 4}, {56.0f, 4, 3}, {200.0f, 4, 6},
+        {10.0f, 4, 1}, {66.0f, 6, 6}, {40.0f, 6, 4}, {66.0f, 1, 1}, {120.0f, 1, 3},
+    };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameQualityMgr::LevelForFrameRate(c.average), c.level) << c.average;
+        EXPECT_EQ(GameQualityMgr::LevelThatHolds(c.average, c.measured), c.level)
+            << c.average << " at " << c.measured;
+    }
+    for (int level = 1; level <= 6; ++level) {
+        EXPECT_GT(GameQualityMgr::LevelCost(level), GameQualityMgr::LevelCost(level - 1));
     }
 }
 

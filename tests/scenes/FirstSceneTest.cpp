@@ -31,8 +31,12 @@ TEST_F(FirstSceneTest, TheFirstRunMeasuresAndStoresTheQualityLaterRunsApplyIt) {
     Seed();
     Start();
     world->Load("Loading");
-    // A steady 60 frames a second: samples near 1, 60, 60, 60, 60 average about 48.2.
+    // The start-up and the menus are not measured: only frames of a race.
     world->Run(4.0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GameQualityMgr::GameQualityKey, -1), -1);
+    // A race at a steady 60 frames a second holds the default level.
+    world->Load("Game");
+    world->Run(5.0);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GameQualityMgr::GameQualityKey, -1), 4);
     EXPECT_EQ(engine::Quality::QualityLevel(), 4);
     EXPECT_EQ(world->engine().targetFrameRate, 120);

@@ -70,7 +70,7 @@ void GlBatches::Build(const DrawList& list, TextureCache& textures, const Camera
             lastKey = s.key;
             batches_.push_back({static_cast<unsigned>(s.key >> 40), static_cast<int>((s.key >> 32) & 0xff),
                                 static_cast<GLuint>(s.key & 0xffffffffu), static_cast<int>(instances_.size()),
-                                0, s.depth});
+                                0, s.depth, &mr});
         }
         instances_.push_back({items[s.item].model, colour});
         ++batches_.back().count;
@@ -104,7 +104,7 @@ void GlBatches::AddBlended(const DrawList& list, TextureCache& textures, bool fo
             (static_cast<std::uint64_t>(variant) << 40) | (static_cast<std::uint64_t>(mesh) << 32) | texture;
         if (key != lastKey) {
             lastKey = key;
-            batches_.push_back({variant, mesh, texture, static_cast<int>(instances_.size()), 0});
+            batches_.push_back({variant, mesh, texture, static_cast<int>(instances_.size()), 0, 0.0f, &mr});
         }
         const Color c = mr.material.drawColor();
         instances_.push_back({item.model, glm::vec4(c.r, c.g, c.b, c.a)});

@@ -14,6 +14,7 @@ namespace engine {
 class Camera;
 class DrawList;
 class TextureCache;
+class MeshRenderer;
 } // namespace engine
 
 namespace engine::gl {
@@ -63,6 +64,8 @@ public:
         int count;
         // How far ahead its nearest member is (opaque batches are drawn nearest first).
         float nearest = 0.0f;
+        // One of its members (the first), for the overdraw report's names.
+        const MeshRenderer* example = nullptr;
     };
 
     // Sorts the draw list into batches (members sharing a variant, a mesh and a texture; the

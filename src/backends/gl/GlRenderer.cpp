@@ -10,6 +10,7 @@
 #include "backends/gl/GlApi.h"
 #include "backends/gl/GlBatches.h"
 #include "backends/gl/GlEdgePass.h"
+#include "backends/gl/GlFrameStats.h"
 #include "backends/gl/GlParticles.h"
 #include "backends/gl/GlShader.h"
 #include "backends/gl/GlShaderSources.h"
@@ -119,6 +120,7 @@ struct GlRenderer::Impl {
     GlSkyPass skyPass;
     GlEdgePass edgePass;
     GlParticles particles;
+    gl::GlFrameStats stats;
     bool ready = false;
     bool drawn = false;
     int lastDraws = 0;
@@ -235,15 +237,12 @@ struct GlRenderer::Impl {
         const glm::vec4 r = camera.pixelRect();
         const float sx = static_cast<float>(w) / static_cast<float>(std::max(1, engine.screen().width));
         const float sy = static_cast<float>(h) / static_cast<float>(std::max(1, engine.screen().height));
-        glViewport(static_cast<GLint>(r.x * sx), static_cast<GLint>(r.y * sy), static_cast<GLsizei>(r.z * sx),
-                   static_cast<GLsizei>(r.w * sy));
+        const glm::ivec4 viewport(static_cast<GLint>(r.x * sx), static_cast<GLint>(r.y * sy),
+                                  static_cast<GLsizei>(r.z * sx), static_cast<GLsizei>(r.w * sy));
+        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
 
         const RenderSettings& settings = RenderSettings::Global();
         const Color zenith = settings.skyColor();
-        glClearColor(zenith.r, zenith.g, zenith.b, 1.0f);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         // The fog never ends beyond what is drawn: a level that draws less far pulls it in, so
         // nothing pops out of a clear sky.
         const bool fog = settings.fog && quality.fog;
@@ -260,6 +259,12 @@ struct GlRenderer::Impl {
         // Where fog is drawn the horizon is the fog's colour, so the far road melts into the sky.
         const Color horizon = fog ? settings.fogColor : settings.skyHorizonColor();
         const float horizonLift = bend.vertical() * WorldBend::kScale * (fog ? fogEnd : farthest);
+        // Cleared to the horizon's colour: what the sky is below the horizon, where it is not drawn.
+        glClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        stats.Pass("clear");
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -267,6 +272,7 @@ struct GlRenderer::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
 
+        stats.Pass("gather");
         WriteFrameBlock(engine, camera, view, projection, fogStart, fogEnd);
         list.Gather(engine, camera, quality.drawDistance);
         // A unit of the world one unit ahead spans this many pixels (for the balls' detail).
@@ -278,9 +284,11 @@ struct GlRenderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         lastDraws = 0;
         lastTriangles = 0;
+        stats.Pass("opaque", true);
         DrawBatches(Pass::Opaque);
         // The sky after the meshes: only the pixels they left are shaded.
-        skyPass.Draw(view, projection, zenith, horizon, horizonLift);
+        stats.Pass("sky");
+        skyPass.Draw(view, projection, zenith, horizon, horizonLift, viewport);
         // The blob shadows and ground rings over the opaque scene: blended, tested against the
         // depth but not writing it, pulled a little towards the eye so the road under them never
         // shows through. Rings come after shadows (over them).
@@ -289,11 +297,14 @@ struct GlRenderer::Impl {
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
+        stats.Pass("decals", true);
         DrawBatches(Pass::Decals);
         glDisable(GL_POLYGON_OFFSET_FILL);
         // The pictures and see-through meshes, farthest first, premultiplied; then the particles.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        stats.Pass("blended", true);
         DrawBatches(Pass::Blended);
+        stats.Pass("particles");
         lastDraws +=
             particles.Draw(engine,
                            {view, projection, glm::vec2(bend.sideways(), bend.vertical()) * WorldBend::kScale,
@@ -376,11 +387,36 @@ struct GlRenderer::Impl {
             }
             glBindVertexArray(mesh.vao);
             PointInstances(b.first);
+            if (stats.overdraw()) {
+                stats.BeginBatch(BatchName(b));
+            }
             glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr, b.count);
             ++lastDraws;
             lastTriangles += static_cast<long>(mesh.count / 3) * b.count;
         }
+        stats.EndBatch();
         glDisable(GL_CULL_FACE);
+    }
+
+    // A batch as the overdraw report names it: its mesh, its texture, its look.
+    static std::string BatchName(const GlBatches::Batch& b) {
+        static constexpr std::array<const char*, kGpuMeshCount> kNames = {
+            "Box", "Sphere", "Cylinder", "Wedge", "Quad", "Plane", "Cone", "Sphere16", "Sphere12"};
+        std::string name = kNames[static_cast<size_t>(b.mesh)];
+        if (b.example != nullptr && !b.example->material.mainTexture().empty()) {
+            name += " " + b.example->material.mainTexture();
+        }
+        if ((b.variant & kShadowDecal) != 0) {
+            name += " shadow";
+        } else if ((b.variant & kRingDecal) != 0) {
+            name += " ring";
+        } else if ((b.variant & kBoxDecal) != 0) {
+            name += " box shadow";
+        }
+        if ((b.variant & kUnlit) != 0) {
+            name += " unlit";
+        }
+        return name;
     }
 
     void Draw(const Engine& engine, const Camera* camera) {
@@ -397,31 +433,45 @@ struct GlRenderer::Impl {
         if (!EnsureSceneTarget(target, w, h, quality.msaaSamples)) {
             return;
         }
+        stats.BeginFrame();
         if (camera == nullptr) {
             DrawWithoutScene(engine, windowW, windowH);
+            stats.EndFrame();
             return;
         }
         const GLuint drawFbo = target.msaaFbo != 0 ? target.msaaFbo : target.fbo;
         glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
         DrawScene(engine, *camera, w, h, quality);
 
+        // A multisampled scene the window's size resolves straight onto the back buffer where the
+        // GL allows it (desktop GL; GLES needs the same formats on both sides, which a page's
+        // canvas does not promise): no second window-sized copy.
+        const bool resolveOntoWindow =
+            target.msaaFbo != 0 && !window.isGles() && !quality.smoothEdges && w == windowW && h == windowH;
         if (target.msaaFbo != 0) {
+            stats.Pass("resolve");
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveOntoWindow ? 0 : target.fbo);
             glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         // The scene's picture goes straight onto the window's back buffer, smoothed on the way where
         // the level asks for it (stretched where the render scale is below 1); the UI is then drawn
         // over it at the window's resolution. No window-sized picture in between, no second copy.
-        if (quality.smoothEdges) {
+        if (resolveOntoWindow) {
+            // Already there.
+        } else if (quality.smoothEdges) {
+            stats.Pass("edges");
             edgePass.Draw(target, 0, windowW, windowH, w, h, skyPass.fullScreenVao());
         } else {
+            stats.Pass("copy");
             glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, w, h, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT,
                               w == windowW && h == windowH ? GL_NEAREST : GL_LINEAR);
         }
+        stats.Pass("ui");
         uiPass.Draw(engine, 0, windowW, windowH);
+        stats.EndFrame();
         Finish(windowW, windowH);
     }
 
@@ -432,7 +482,9 @@ struct GlRenderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowW, windowH);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        stats.Pass("clear");
         glClear(GL_COLOR_BUFFER_BIT);
+        stats.Pass("ui");
         uiPass.Draw(engine, 0, windowW, windowH);
         Finish(windowW, windowH);
     }
@@ -470,6 +522,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &impl_->frameUbo);
     glDeleteBuffers(1, &impl_->instanceVbo);
     impl_->particles.Release();
+    impl_->stats.Release();
     impl_->skyPass.Release();
     impl_->edgePass.Release();
     impl_->uiPass.Release();
@@ -499,6 +552,24 @@ int GlRenderer::lastDrawCount() const {
 
 long GlRenderer::lastTriangleCount() const {
     return impl_->lastTriangles;
+}
+
+void GlRenderer::EnableFrameStats(bool timing, bool overdraw) {
+    if (impl_->ready) {
+        impl_->stats.Enable(timing, overdraw);
+    }
+}
+
+void GlRenderer::ResetFrameStats() {
+    impl_->stats.Reset();
+}
+
+std::string GlRenderer::FrameTimingJson() const {
+    return impl_->stats.enabled() ? impl_->stats.TimingJson() : "null";
+}
+
+std::string GlRenderer::OverdrawJson() const {
+    return impl_->stats.overdraw() ? impl_->stats.OverdrawJson() : "null";
 }
 
 int GlRenderer::lastUiDrawCount() const {
@@ -562,6 +633,7 @@ bool GlRenderer::Screenshot(const std::string& path) {
     if (impl_->ready && impl_->drawn && impl_->swapped) {
         const bool shows = present;
         present = false;
+        ForgetRest();
         Renderer::Render();
         present = shows;
     }

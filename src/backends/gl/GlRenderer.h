@@ -62,6 +62,10 @@ public:
     // that share a texture (an atlas page) and a clip go in one.
     int lastUiDrawCount() const override;
     long lastTriangleCount() const override;
+    void EnableFrameStats(bool timing, bool overdraw) override;
+    void ResetFrameStats() override;
+    std::string FrameTimingJson() const override;
+    std::string OverdrawJson() const override;
     // Present each frame on the window (default); tests that only read pixels may turn it off.
     bool present = true;
 

@@ -98,8 +98,47 @@ void GlSkyPass::Release() {
     glDeleteTextures(1, &noise_);
 }
 
+int GlSkyPass::AboveHorizon(const glm::mat4& view, const glm::mat4& projection, float horizonLift,
+                            glm::vec2 (&corners)[6]) {
+    const glm::vec2 screen[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    if (projection[3][3] != 0.0f) {
+        std::copy(std::begin(screen), std::end(screen), corners);
+        return 4;
+    }
+    // How far up the sky's ray of a screen point looks: the same sum as the sky's vertex shader,
+    // linear over the screen for a perspective.
+    const glm::mat4 inverseProjection = glm::inverse(projection);
+    // The world's y of a view direction: the second row of the view's rotation turned back.
+    const glm::vec3 worldUp = glm::vec3(view[1]);
+    const auto up = [&](glm::vec2 ndc) {
+        const glm::vec4 ray = inverseProjection * glm::vec4(ndc, 1.0f, 1.0f);
+        const glm::vec3 dir = glm::vec3(ray) / ray.w;
+        const float ahead = std::max(-dir.z, 0.0001f);
+        return glm::dot(worldUp, glm::vec3(dir.x / ahead, dir.y / ahead - horizonLift, -1.0f));
+    };
+    float f[4];
+    for (int i = 0; i < 4; ++i) {
+        f[i] = up(screen[i]);
+    }
+    // About 2 % of the screen below the line still counts as sky.
+    const float margin = 0.02f * (std::abs(f[1] - f[0]) + std::abs(f[3] - f[0])) + 1e-6f;
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const float a = f[i] + margin;
+        const float b = f[j] + margin;
+        if (a >= 0.0f) {
+            corners[n++] = screen[i];
+        }
+        if ((a >= 0.0f) != (b >= 0.0f)) {
+            corners[n++] = screen[i] + (screen[j] - screen[i]) * (a / (a - b));
+        }
+    }
+    return n;
+}
+
 void GlSkyPass::Draw(const glm::mat4& view, const glm::mat4& projection, const Color& zenith,
-                     const Color& horizon, float horizonLift) {
+                     const Color& horizon, float horizonLift, const glm::ivec4& viewport) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
@@ -123,8 +162,22 @@ void GlSkyPass::Draw(const glm::mat4& view, const glm::mat4& projection, const C
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, noise_);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Only the rows above the horizon's lowest point: the same full-screen triangle (so every
+    // pixel drawn gets the very same colour as before), the rows below cut by the scissor.
+    glm::vec2 corners[6];
+    const int count = AboveHorizon(view, projection, horizonLift, corners);
+    float lowest = 1.0f;
+    for (int i = 0; i < count; ++i) {
+        lowest = std::min(lowest, corners[i].y);
+    }
+    const auto row = static_cast<GLint>(std::floor((lowest * 0.5f + 0.5f) * static_cast<float>(viewport[3])));
+    if (count >= 3 && row < viewport[3]) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(viewport[0], viewport[1] + std::max(0, row), viewport[2], viewport[3] - std::max(0, row));
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }

@@ -16,12 +16,22 @@ public:
     bool Build(const char* version);
     void Release();
 
-    // The gradient behind the scene, on the far plane where no mesh was drawn.
+    // The gradient behind the scene, on the far plane where no mesh was drawn, and only in the
+    // rows that reach above the horizon: below it the sky is the horizon's colour, which the
+    // scene's clear gives.
+    // viewport: the scene's (x, y, width, height) in pixels, as set.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const Color& zenith, const Color& horizon,
-              float horizonLift);
+              float horizonLift, const glm::ivec4& viewport);
 
     // A vertex array without attributes, for triangles made in the vertex shader.
     GLuint fullScreenVao() const { return vao_; }
+
+    // The screen above the horizon (NDC), as a convex fan of 0 to 5 corners: the screen's
+    // rectangle cut where the view rays, as the sky turns them into the world (lifted by the
+    // bend), level out; a little below that line for safety (the sky there is the horizon's
+    // colour). The whole screen for a projection that is not a perspective.
+    static int AboveHorizon(const glm::mat4& view, const glm::mat4& projection, float horizonLift,
+                            glm::vec2 (&corners)[6]);
 
 private:
     GLuint program_ = 0;

@@ -151,8 +151,15 @@ SdlEventRouter::Action SdlEventRouter::Route(const SDL_Event& event, const Sizes
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
             SetPaused(false);
+            engine_.RequestRedraw();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window's picture was lost (uncovered, moved between screens): draw it again.
+            engine_.RequestRedraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine_.RequestRedraw();
             return Action::Resized;
         default:
             break;

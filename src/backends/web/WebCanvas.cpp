@@ -256,6 +256,8 @@ void WebCanvas::UpdateSize() {
         width_ = w;
         height_ = h;
         emscripten_set_canvas_element_size(selector_.c_str(), w, h);
+        // A canvas given a new size is cleared: the resting renderer draws it again.
+        engine_.RequestRedraw();
         engine_.screen().width = w;
         engine_.screen().height = h;
         Device::Global().SetScreenSize(w, h);
@@ -339,6 +341,9 @@ bool WebCanvas::OnKey(bool down, bool repeat, const char* code) {
 void WebCanvas::OnVisibility(bool hidden) {
     hidden_ = hidden;
     UpdateAway();
+    if (!hidden) {
+        engine_.RequestRedraw();
+    }
 }
 
 void WebCanvas::OnContextLost(bool lost) {
@@ -360,6 +365,8 @@ void WebCanvas::OnContextLost(bool lost) {
             onContextLost(false);
         }
         engine_.pauses().Pop(PauseReason::ContextLost);
+        // A restored context starts from a blank canvas.
+        engine_.RequestRedraw();
     }
     UpdateAway();
 }

@@ -174,8 +174,13 @@ void Engine::Step(double deltaSeconds, Draw draw) {
     // 10. Render.
     if (renderer_ != nullptr && draw == Draw::Yes) {
         renderer_->Render();
+        redrawRequested_ = false;
     }
     inFrame_ = false;
+}
+
+bool Engine::somethingMoves() const {
+    return redrawRequested_ || tweens_->ActiveCount() > 0;
 }
 
 void Engine::Run(Clock& clock, const std::function<bool()>& stop) {

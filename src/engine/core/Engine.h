@@ -88,6 +88,16 @@ public:
     bool applicationPaused() const { return paused_; }
     void SendApplicationQuit();
 
+    // Whether the picture moves this frame (see docs/render.md, "Rest when nothing moves"): a
+    // redraw was asked for since the last render stage, or a tween runs. A window's renderer
+    // draws a frame in which nothing moves only when what it would draw differs from the last
+    // frame it drew (FrameRest), so a still screen draws nothing new.
+    bool somethingMoves() const;
+    // The next render stage draws, whatever its lists show: for what changes the picture outside
+    // the nodes (the window uncovered, a picture or font loaded) and for systems that animate on
+    // their own (a playing animator, live particles). Kept until the render stage has run.
+    void RequestRedraw() { redrawRequested_ = true; }
+
     // The network poll stage: each added once, run in the order added.
     void AddNetworkPoll(NetworkPollStage& stage);
     void RemoveNetworkPoll(NetworkPollStage& stage);
@@ -156,6 +166,7 @@ private:
     bool quitRequested_ = false;
     bool paused_ = false;
     bool shuttingDown_ = false;
+    bool redrawRequested_ = false;
 };
 
 // The current engine's Destroy for game code; null is ignored.

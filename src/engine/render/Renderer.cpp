@@ -2,8 +2,17 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/render/FrameRest.h"
 
 namespace engine {
+
+Renderer::Renderer() : rest_(std::make_unique<FrameRest>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::ForgetRest() {
+    rest_->Forget();
+}
 
 void Renderer::Render() {
     const Engine* engine = Engine::Current();
@@ -14,6 +23,12 @@ void Renderer::Render() {
     if (camera == nullptr && !engine->cameras().empty()) {
         camera = engine->cameras().front();
     }
+    lastDrawn_ = !restWhenStill || rest_->Due(*engine, camera);
+    if (!lastDrawn_) {
+        ++framesRested_;
+        return;
+    }
+    ++framesDrawn_;
     if (camera != nullptr) {
         Render(*engine, *camera);
     } else {

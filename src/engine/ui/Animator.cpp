@@ -5,6 +5,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Graphic.h"
@@ -71,6 +72,8 @@ void Animator::Update() {
     if (playing_ < 0) {
         return;
     }
+    // What it poses is drawn by the lists anyway; telling keeps a playing clip from being hashed.
+    node().engine().RequestRedraw();
     const Handle<Animator> self(this);
     const int clipIndex = playing_;
     const AnimationClip& clip = clips_[static_cast<size_t>(clipIndex)];

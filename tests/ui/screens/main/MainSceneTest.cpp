@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -488,6 +489,33 @@ TEST_F(MainSceneTest, TheFirstPressAfterAPopUpClosesIsTaken) {
         world->Click(Find("BtnStart"));
         EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
     }
+}
+
+// A window's renderer rests on the idle main screen: once it has settled, seconds go by with no
+// frame drawn; a pop-up opening (its tweens) and a picture changed draw again, then it rests again.
+TEST_F(MainSceneTest, AnIdleMainScreenDrawsNoFramesUntilSomethingMoves) {
+    engine::NullRenderer renderer;
+    renderer.restWhenStill = true;
+    Open();
+    world->engine().SetRenderer(&renderer);
+    world->Run(3.0);
+    const auto drawnOver = [&](double seconds) {
+        const long before = renderer.framesDrawn();
+        world->Run(seconds);
+        return renderer.framesDrawn() - before;
+    };
+    EXPECT_EQ(drawnOver(5.0), 0);
+
+    world->hub->ShowSettingBox();
+    EXPECT_GE(drawnOver(0.2), 10);
+    world->Run(3.0);
+    EXPECT_EQ(drawnOver(2.0), 0);
+    // A picture changed in place by the game's code: drawn once, then still again.
+    engine::Image* start = Find("BtnStart").GetComponent<engine::Image>();
+    ASSERT_NE(start, nullptr);
+    start->color = engine::Color{0.5f, 0.5f, 0.5f, 1.0f};
+    EXPECT_EQ(drawnOver(1.0), 1);
+    world->engine().SetRenderer(nullptr);
 }
 
 } // namespace
