@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -49,15 +50,25 @@ void BallStage::Start() {
 }
 
 void BallStage::LateUpdate() {
+    const int before = shownSkin_;
     FollowSkin();
-    const UserManager* hub = UserManager::Ins;
-    const float speed = kTurnSpeed * (hub != nullptr && hub->isReducedMotion ? 1.0f / 3.0f : 1.0f);
-    angle_ = std::fmod(angle_ + speed * engine::Time::UnscaledDeltaTime(), 360.0f);
-    if (engine::Node* b = ball.Get()) {
-        b->SetLocalEulerAngles({0.0f, angle_, 0.0f});
+    if (shownSkin_ != before || engine::Input::GetMouseButtonDown(0) || engine::Input::anyKeyDown()) {
+        turnLeft_ = kTurnSeconds + kSettleSeconds;
     }
-    if (engine::Node* r = rays.Get()) {
-        r->SetLocalEulerAngles({0.0f, 0.0f, angle_ * 0.25f});
+    if (turnLeft_ > 0.0f) {
+        const float dt = engine::Time::UnscaledDeltaTime();
+        // Full speed, then easing to a stop over the last kSettleSeconds.
+        const float pace = std::clamp(turnLeft_ / kSettleSeconds, 0.0f, 1.0f);
+        turnLeft_ = std::max(0.0f, turnLeft_ - dt);
+        const UserManager* hub = UserManager::Ins;
+        const float speed = kTurnSpeed * (hub != nullptr && hub->isReducedMotion ? 1.0f / 3.0f : 1.0f);
+        angle_ = std::fmod(angle_ + speed * pace * pace * dt, 360.0f);
+        if (engine::Node* b = ball.Get()) {
+            b->SetLocalEulerAngles({0.0f, angle_, 0.0f});
+        }
+        if (engine::Node* r = rays.Get()) {
+            r->SetLocalEulerAngles({0.0f, 0.0f, angle_ * 0.25f});
+        }
     }
     Place();
 }

@@ -20,6 +20,11 @@ class BallStage : public engine::Component {
 public:
     // Degrees a second the ball turns about its own axis (a third with reduced motion).
     static constexpr float kTurnSpeed = 40.0f;
+    // The ball turns for this long after the screen opens, the skin in use changes or the player
+    // presses or types anything, then slows to a stop over kSettleSeconds: a screen left alone comes
+    // to rest and draws no frames (a phone's battery), and any touch sets the ball going again.
+    static constexpr float kTurnSeconds = 8.0f;
+    static constexpr float kSettleSeconds = 1.5f;
     // The stage's distance in front of the camera, world units.
     static constexpr float kDepth = 12.0f;
 
@@ -38,6 +43,8 @@ public:
 
     // The skin the ball wears now (0 before the first frame).
     int shownSkin() const { return shownSkin_; }
+    // Whether the ball is turning now.
+    bool turning() const { return turnLeft_ > 0.0f; }
     // World units per screen pixel at the stage's depth.
     float WorldPerPixel() const;
 
@@ -46,6 +53,8 @@ private:
     void Place();
     int shownSkin_ = 0;
     float angle_ = 0.0f;
+    // Seconds of turning left, the settling included.
+    float turnLeft_ = kTurnSeconds + kSettleSeconds;
 };
 
 // The camera, its light, the sky and the ball on its podium, as roots of scene, standing over spot.

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Templates.h"
@@ -498,13 +499,23 @@ TEST_F(MainSceneTest, AnIdleMainScreenDrawsNoFramesUntilSomethingMoves) {
     renderer.restWhenStill = true;
     Open();
     world->engine().SetRenderer(&renderer);
-    world->Run(3.0);
     const auto drawnOver = [&](double seconds) {
         const long before = renderer.framesDrawn();
         world->Run(seconds);
         return renderer.framesDrawn() - before;
     };
+    // The ball on the podium turns a while, then comes to rest.
+    const double turn = BallStage::kTurnSeconds + BallStage::kSettleSeconds;
+    EXPECT_GE(drawnOver(turn - 1.0), 60);
+    world->Run(1.5);
     EXPECT_EQ(drawnOver(5.0), 0);
+    // A press anywhere sets it turning again.
+    engine::Input::PushPointerDown(10, 10);
+    world->Run(0.05);
+    engine::Input::PushPointerUp(10, 10);
+    EXPECT_GE(drawnOver(1.0), 30);
+    world->Run(turn + 0.5);
+    EXPECT_EQ(drawnOver(2.0), 0);
 
     world->hub->ShowSettingBox();
     EXPECT_GE(drawnOver(0.2), 10);
