@@ -39,8 +39,9 @@ void BuildGetItemPanel(engine::Node& root) {
 
 void BuildGiftBoxPanel(engine::Node& root) {
     auto* panel = root.AddComponent<GiftBoxPanel>();
-    engine::Node* card = uikit::ClosingCard(root, {.size = {960, 1400}, .title = uikit::kWordGifts}, panel,
-                                            &GiftBoxPanel::OnExitBtn);
+    engine::Node* card =
+        uikit::ClosingCard(root, {.size = {uikit::kPopupWidth, 1400}, .title = uikit::kWordGifts}, panel,
+                           &GiftBoxPanel::OnExitBtn);
     panel->scrollviewContent = uikit::ScrollGrid(card, {.name = "Scroll",
                                                         .size = {860, 1180},
                                                         .pos = {0, -40},
