@@ -117,10 +117,15 @@ Prize MakePrize(engine::Node* parent, const PrizeDef& def) {
     } else {
         prize.amount = CountChip(&prize.picture->node());
     }
-    TextStyle name = style::OnLight(type::kBody);
-    name.overflow = engine::TextOverflow::Shrink;
-    prize.name =
-        TextBox(prize.node, {.name = "Name", .size = {def.nameWidth, 70}, .pos = {0, nameY}, .style = name});
+    // The large prize's name keeps to one line; a smaller one's may take two ("Unlimited / revives").
+    TextStyle name = style::OnLight(def.large ? type::kBody + 4 : type::kBody - 4);
+    if (def.large) {
+        name.overflow = engine::TextOverflow::Shrink;
+    }
+    prize.name = TextBox(prize.node, {.name = "Name",
+                                      .size = {def.nameWidth, def.large ? 70.0f : 100.0f},
+                                      .pos = {0, def.large ? nameY : nameY - 14.0f},
+                                      .style = name});
     return prize;
 }
 

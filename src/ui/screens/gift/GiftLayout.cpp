@@ -94,13 +94,18 @@ void BuildPlayGiftPanel(engine::Node& root) {
     card->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, adbands::kPopupLift});
     // What the pack holds, as its reward card shows it: the ray burst, each item with its chip.
     engine::Image* rays = uikit::Picture(
-        card, {.name = "Rays", .sprite = "UI/Common/rays", .size = {820, 820}, .pos = {0, 150}});
+        card, {.name = "Rays", .sprite = "UI/Common/rays", .size = {820, 820}, .pos = {0, 110}});
     rays->node().AddComponent<uikit::Turn>()->degreesPerSecond =
         UserManager::Ins != nullptr && UserManager::Ins->isReducedMotion ? 0.0f : 12.0f;
+    panel->packNameText = uikit::TextBox(
+        card, {.name = "PackName",
+               .size = {760, 80},
+               .pos = {0, 340},
+               .style = uikit::Shrinking(uikit::style::OnLight(uikit::type::kTitle - 8, 0x7a3e00))});
     const char* pictures[3] = {"UI/Gift/Item/Card", "UI/Gift/Item/NoAD", "UI/Gift/Item/recoverUnless"};
     for (int k = 0; k < 3; ++k) {
         uikit::Prize prize = uikit::MakePrize(card, {.name = "Row" + std::to_string(k),
-                                                     .pos = {280.0f * static_cast<float>(k - 1), 150},
+                                                     .pos = {280.0f * static_cast<float>(k - 1), 110},
                                                      .size = 200,
                                                      .nameWidth = 270});
         prize.picture->SetSprite(pictures[k]);
@@ -108,7 +113,7 @@ void BuildPlayGiftPanel(engine::Node& root) {
         panel->itemIntroduceTextList.push_back(prize.amount);
     }
     engine::Button* buy = uikit::MakeButton(
-        card, {.style = uikit::ButtonStyle::Reward, .size = {440, 150}, .pos = {0, -325}, .name = "BtnBuy"});
+        card, {.style = uikit::ButtonStyle::Reward, .size = {440, 150}, .pos = {0, -310}, .name = "BtnBuy"});
     uikit::Bind(buy, panel, &PlayGiftPanel::OnBuyBtn);
     panel->priceText =
         uikit::PriceTag(&buy->node(), {.size = {360, 100},

@@ -49,6 +49,7 @@ void PlayGiftPanel::InitInfo(const GiftItemCfg& pack) {
             gift::SetText(itemIntroduceTextList[k].Get(), introduceStrList[k]);
         }
     }
+    gift::SetText(packNameText.Get(), pack.intruduce);
     // The price as the pack table of the language in use writes it ("$1"), as the gift box shows it.
     gift::SetText(priceText.Get(), pack.price);
     if (second && !nativeAdShown_ && AllSdkManager::Ins != nullptr) {

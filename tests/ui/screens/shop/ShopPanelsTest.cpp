@@ -197,7 +197,7 @@ TEST_F(ShopTest, EnoughGoldBuysAndUsesTheItem) {
     world->Click(*box->node().Find("Card/TabRoads"));
     EXPECT_EQ(Listed(*box), (std::vector<int>{1, 2, 3, 4, 5}));
     RoadItem* road = ItemOf<RoadItem>(*box, 2);
-    EXPECT_EQ(road->priceText->text(), "1500");
+    EXPECT_EQ(road->priceText->text(), "1,500") << "in the language's number form";
     world->Click(*road->buyBtn);
     world->Click(*engine::FindObjectOfType<BuySkinBox>()->node().Find("Card/BtnBuy"));
     EXPECT_EQ(world->hub->goldCnt, 500);
