@@ -14,10 +14,6 @@
 
 namespace uikit {
 
-namespace {
-constexpr std::uint32_t kRewardBrown = 0x7a3e00;
-} // namespace
-
 std::string PlusAmount(std::int64_t amount) {
     return (amount >= 0 ? "+" : "") + GroupThousands(amount);
 }
@@ -102,13 +98,7 @@ Prize MakePrize(engine::Node* parent, const PrizeDef& def) {
     prize.picture = Picture(prize.node, {.name = "Pic", .size = glm::vec2(def.size * 0.82f)});
     float nameY = -def.size / 2.0f - 44.0f;
     if (def.large) {
-        TextStyle gold{.fontSize = 104,
-                       .colour = colour::Hex(colour::kSun),
-                       .role = engine::FontRole::Display,
-                       .outlineWidth = 5.0f,
-                       .outlineColour = colour::Hex(kRewardBrown),
-                       .shadow = true,
-                       .overflow = engine::TextOverflow::Shrink};
+        const TextStyle gold = style::RewardAmount(104);
         prize.amount = TextBox(prize.node, {.name = "Amount",
                                             .size = {def.nameWidth, 130},
                                             .pos = {0, -def.size / 2.0f - 56.0f},

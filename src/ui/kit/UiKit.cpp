@@ -123,6 +123,16 @@ TextStyle OnLight(int fontSize, std::uint32_t c) {
     return {.fontSize = fontSize, .colour = colour::Hex(c), .role = engine::FontRole::Display};
 }
 
+TextStyle RewardAmount(int fontSize) {
+    return {.fontSize = fontSize,
+            .colour = colour::Hex(colour::kSun),
+            .role = engine::FontRole::Display,
+            .outlineWidth = 5.0f,
+            .outlineColour = colour::Hex(kRewardText),
+            .shadow = true,
+            .overflow = engine::TextOverflow::Shrink};
+}
+
 } // namespace style
 
 void FitToText::Fit() {

@@ -95,6 +95,9 @@ TextStyle Number(int fontSize, std::uint32_t outline);
 // Numbers and names on a cream or white surface (cards, rows, list cells): display type in navy (or
 // `colour`, the reward brown 0x7a3e00), no outline and no shadow, so it reads on light.
 TextStyle OnLight(int fontSize, std::uint32_t colour = colour::kNavy);
+// A reward's amount ("+4,800"): sunshine display type outlined in the reward brown and shadowed;
+// shrinks.
+TextStyle RewardAmount(int fontSize);
 } // namespace style
 
 // Keeps an element as wide as its text needs, `padding` clear on each side, between minWidth and

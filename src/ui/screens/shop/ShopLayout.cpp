@@ -195,11 +195,12 @@ void BuildNotEnoughGoldBox(engine::Node& root) {
     engine::Node* card =
         uikit::ClosingCard(root, {.size = {uikit::kPopupWidth, 780}, .title = uikit::kWordNotEnoughGold}, box,
                            &NotEnoughGoldBox::OnExitBtn);
-    uikit::Picture(card, {.name = "Coin", .sprite = "UI/Wheel/Gold_1", .size = {240, 240}, .pos = {-80, 60}});
-    box->addGoldText = uikit::TextBox(card, {.name = "AddGold",
-                                             .size = {240, 100},
-                                             .pos = {130, 60},
-                                             .style = uikit::style::OnLight(uikit::type::kTitle, 0x7a3e00)});
+    // The gold an advert brings, as the reward card shows gold: the coins and the amount in gold.
+    uikit::Picture(card,
+                   {.name = "Coin", .sprite = "UI/Wheel/Gold_1", .size = {240, 240}, .pos = {-110, 50}});
+    box->addGoldText = uikit::TextBox(
+        card,
+        {.name = "AddGold", .size = {260, 130}, .pos = {140, 50}, .style = uikit::style::RewardAmount(104)});
     engine::Button* watch = uikit::MakeButton(card, {.style = uikit::ButtonStyle::Reward,
                                                      .word = uikit::kWordWatchAd,
                                                      .size = {440, 136},

@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Looks for the game's Chinese and Japanese text on the gallery's English pictures.
+
+    tools/gallery/cjk_text.py GALLERY_DIR [ASSETS_DIR]
+
+The other direction of english_words.py: reads every "*_en_*.png" in GALLERY_DIR with tesseract
+(the simplified Chinese and Japanese models, chi_sim+jpn) and reports each run of CJK characters
+it finds that is also in the Chinese or Japanese word tables (UI words, shop items, level and
+country names), matched by pairs of neighbouring characters, so a stray glyph read into a picture
+or an icon is not a finding. The designers' type and sample sheets, which show every language on
+purpose, are left out. The exit code is 1 when text was found. Needs tesseract-ocr with
+tesseract-ocr-chi-sim and tesseract-ocr-jpn (Debian packages; see docs/screens.md).
+"""
+import concurrent.futures
+import glob
+import json
+import os
+import re
+import subprocess
+import sys
+
+SHEETS = ("TypeSheet_", "Sample_")
+# Han, kana, and the full-width forms the tables use.
+CJK = re.compile(r"[\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uff01-\uff5e]+")
+
+
+def pairs(text):
+    return {run[i : i + 2] for run in CJK.findall(text) for i in range(len(run) - 1)}
+
+
+def table_pairs(assets):
+    found = set()
+    for language in ("Chinese", "Japanese"):
+        for table in glob.glob(os.path.join(assets, "Cfg", "Language", language, "*.json")):
+            for row in json.load(open(table, encoding="utf-8")):
+                for key, value in row.items():
+                    if key in ("ID", "PicName", "Cost", "itemType", "Explain") or not isinstance(value, str):
+                        continue
+                    found |= pairs(value)
+    return found
+
+
+def read(picture):
+    run = subprocess.run(["tesseract", picture, "-", "-l", "chi_sim+jpn"], capture_output=True, text=True)
+    return picture, run.stdout.replace(" ", "")
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        raise SystemExit(__doc__)
+    gallery = sys.argv[1]
+    here = os.path.dirname(os.path.abspath(__file__))
+    assets = sys.argv[2] if len(sys.argv) == 3 else os.path.join(here, "..", "..", "assets")
+    known = table_pairs(assets)
+    pictures = sorted(glob.glob(os.path.join(gallery, "*_en_*.png")))
+    pictures = [p for p in pictures if not os.path.basename(p).startswith(SHEETS)]
+    found = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        for picture, text in pool.map(read, pictures):
+            seen = sorted(pairs(text) & known)
+            if seen:
+                found += 1
+                print(f"{os.path.basename(picture)}: {' '.join(seen)}")
+    print(f"{len(pictures)} pictures read, {found} with Chinese or Japanese text")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
