@@ -8,7 +8,8 @@ The other direction of english_words.py: reads every "*_en_*.png" in GALLERY_DIR
 it finds that is also in the Chinese or Japanese word tables (UI words, shop items, level and
 country names), matched by pairs of neighbouring characters, so a stray glyph read into a picture
 or an icon is not a finding. The designers' type and sample sheets, which show every language on
-purpose, are left out. The exit code is 1 when text was found. Needs tesseract-ocr with
+purpose, are left out. The exit code is 1 when text was found. OCR_WORKERS (4) tesseracts run at
+once, one thread each. Needs tesseract-ocr with
 tesseract-ocr-chi-sim and tesseract-ocr-jpn (Debian packages; see docs/screens.md).
 """
 import concurrent.futures
@@ -20,6 +21,7 @@ import subprocess
 import sys
 
 SHEETS = ("TypeSheet_", "Sample_")
+WORKERS = int(os.environ.get("OCR_WORKERS", "4"))
 # Han, kana, and the full-width forms the tables use.
 CJK = re.compile(r"[\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uff01-\uff5e]+")
 
@@ -41,7 +43,9 @@ def table_pairs(assets):
 
 
 def read(picture):
-    run = subprocess.run(["tesseract", picture, "-", "-l", "chi_sim+jpn"], capture_output=True, text=True)
+    # One thread per tesseract: the pool runs several at once.
+    env = dict(os.environ, OMP_THREAD_LIMIT="1")
+    run = subprocess.run(["tesseract", picture, "-", "-l", "chi_sim+jpn"], capture_output=True, text=True, env=env)
     return picture, run.stdout.replace(" ", "")
 
 
@@ -55,12 +59,12 @@ def main():
     pictures = sorted(glob.glob(os.path.join(gallery, "*_en_*.png")))
     pictures = [p for p in pictures if not os.path.basename(p).startswith(SHEETS)]
     found = 0
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
         for picture, text in pool.map(read, pictures):
             seen = sorted(pairs(text) & known)
             if seen:
                 found += 1
-                print(f"{os.path.basename(picture)}: {' '.join(seen)}")
+                print(f"{os.path.basename(picture)}: {' '.join(seen)}", flush=True)
     print(f"{len(pictures)} pictures read, {found} with Chinese or Japanese text")
     return 1 if found else 0
 

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/Core.h"
-#include "engine/ui/FakeFont.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FakeFont.h"
 #include "engine/ui/FontSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -45,8 +45,8 @@ TEST_F(Prize, ATitlePlateGrowsWithItsTextUpToThePanelAndFollowsAChange) {
         float width;
     };
     const Case cases[] = {
-        {"Gifts", 440},                                  // 50 + 112 is under the least
-        {std::string(50, 'a'), 500 + 112},               // grows
+        {"Gifts", 440},                                   // 50 + 112 is under the least
+        {std::string(50, 'a'), 500 + 112},                // grows
         {std::string(80, 'a'), uikit::kPopupWidth - 200}, // stops short of the close button
     };
     for (const Case& c : cases) {

@@ -64,10 +64,9 @@ engine::Text* CoinRow(engine::Node* card, glm::vec2 position) {
     engine::Text* t = uikit::TextBox(&row->node(), {.name = "Gold",
                                                     .size = {260, 110},
                                                     .pos = {70, 0},
-                                                    .style = uikit::style::Number(72, 0x7a3e00),
+                                                    .style = uikit::style::RewardAmount(76),
                                                     .text = "0"});
     t->alignment = engine::TextAnchor::MiddleLeft;
-    t->color = Hex(uikit::colour::kSun);
     return t;
 }
 
