@@ -6,8 +6,8 @@
 The other direction of english_words.py: reads every "*_en_*.png" in GALLERY_DIR with tesseract
 (the simplified Chinese and Japanese models, chi_sim+jpn) and reports each run of CJK characters
 it finds that is also in the Chinese or Japanese word tables (UI words, shop items, level and
-country names), matched by pairs of neighbouring characters, so a stray glyph read into a picture
-or an icon is not a finding. The designers' type and sample sheets, which show every language on
+country names), matched by threes of neighbouring characters, so stray glyphs read into a picture, an
+icon or a flag are not a finding. The designers' type and sample sheets, which show every language on
 purpose, are left out. The exit code is 1 when text was found. OCR_WORKERS (4) tesseracts run at
 once, one thread each. Needs tesseract-ocr with
 tesseract-ocr-chi-sim and tesseract-ocr-jpn (Debian packages; see docs/screens.md).
@@ -26,8 +26,19 @@ WORKERS = int(os.environ.get("OCR_WORKERS", "4"))
 CJK = re.compile(r"[\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uff01-\uff5e]+")
 
 
+# Three neighbouring characters: a tesseract reading Latin letters or a flag with these models
+# makes up stray pairs of kana ("ール", "ンジ"), seldom three that a table holds.
+N = 3
+
+
 def pairs(text):
-    return {run[i : i + 2] for run in CJK.findall(text) for i in range(len(run) - 1)}
+    # A three of mostly long-vowel marks ("ールー") is what a row of flags or stripes reads as.
+    return {
+        run[i : i + N]
+        for run in CJK.findall(text)
+        for i in range(len(run) - N + 1)
+        if run[i : i + N].count("ー") < 2
+    }
 
 
 def table_pairs(assets):

@@ -5,9 +5,10 @@
 
 Reads every "*_zh_*.png" and "*_ja_*.png" in GALLERY_DIR with tesseract (English model) and reports
 each word of three letters or more from the English word tables (UI words, shop items, level and
-country names) that it finds. Screens photographed in English only are not there to read, and the
-designers' type and sample sheets, which show every language on purpose, are left out. The exit
-code is 1 when a word was found. OCR_WORKERS (4) tesseracts run at once, one thread each. Needs tesseract-ocr (scripts/install-deps).
+country names) that it finds, in the tables' own case. Screens photographed in English only are
+not there to read, and the designers' type and sample sheets, which show every language on
+purpose, are left out. The exit code is 1 when a word was found. OCR_WORKERS (4) tesseracts run
+at once, one thread each. Needs tesseract-ocr (scripts/install-deps).
 """
 import concurrent.futures
 import glob
@@ -39,8 +40,8 @@ def english_words(assets):
                 if key in ("ID", "PicName", "Cost", "itemType", "Explain") or not isinstance(value, str):
                     continue
                 for w in re.findall(r"[A-Za-z]{3,}", value.replace("\\n", " ")):
-                    words.add(w.lower())
-    return words - KEEP
+                    words.add(w)
+    return {w for w in words if w.lower() not in KEEP}
 
 
 def main():
@@ -55,7 +56,9 @@ def main():
     pictures = [p for p in pictures if not os.path.basename(p).startswith(SHEETS)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
         for picture, text in pool.map(read, pictures):
-            seen = sorted({w.lower() for w in re.findall(r"[A-Za-z]{3,}", text)} & words)
+            # As the tables write them: a leaked word keeps its case, while tesseract reading
+            # Chinese or Japanese as Latin makes up capitals ("PER" in 护盾免广告礼包).
+            seen = sorted(set(re.findall(r"[A-Za-z]{3,}", text)) & words)
             if seen:
                 found += 1
                 print(f"{os.path.basename(picture)}: {' '.join(seen)}", flush=True)

@@ -53,11 +53,11 @@ void BuildGiftBoxPanel(engine::Node& root) {
             item.AddComponent<engine::RectTransform>()->SetSizeDelta({820, 360});
             auto* gift = item.AddComponent<GiftItem>();
             item.AddComponent<engine::Image>("UI/Mall/item_card")->type = engine::Image::Type::Sliced;
-            gift->giftNameText = uikit::TextBox(
-                &item, {.name = "Name",
-                        .size = {740, 70},
-                        .pos = {0, 125},
-                        .style = uikit::Shrinking(uikit::style::OnLight(uikit::type::kBody + 4))});
+            gift->giftNameText =
+                uikit::TextBox(&item, {.name = "Name",
+                                       .size = {740, 70},
+                                       .pos = {0, 125},
+                                       .style = uikit::style::Row(Hex(uikit::colour::kNavy))});
             // Each item with its own count chip on its lower right ("×10", "30 min", "+4,800").
             for (int i = 0; i < 2; ++i) {
                 const float x = i == 0 ? -290.0f : -90.0f;

@@ -13,6 +13,7 @@
 #include "profile/UserManager.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/kit/Pieces.h"
+#include "ui/kit/Prize.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
@@ -56,17 +57,17 @@ engine::Node* BoxCard(engine::Node& root, glm::vec2 size, int titleWord) {
                 ->node();
 }
 
-// A coin and the number beside it, centred on position.
+// A coin and the number beside it, centred together on position (the kit's price row) as it counts.
 engine::Text* CoinRow(engine::Node* card, glm::vec2 position) {
     engine::RectTransform* row = uikit::Element(card, "Coins", {400, 110}, position);
-    uikit::Picture(&row->node(),
-                   {.name = "Coin", .sprite = "UI/Common/coin", .size = {104, 104}, .pos = {-120, 0}});
-    engine::Text* t = uikit::TextBox(&row->node(), {.name = "Gold",
-                                                    .size = {260, 110},
-                                                    .pos = {70, 0},
-                                                    .style = uikit::style::RewardAmount(76),
-                                                    .text = "0"});
-    t->alignment = engine::TextAnchor::MiddleLeft;
+    auto* pair = row->node().AddComponent<uikit::PriceRow>();
+    pair->icon =
+        &uikit::Picture(&row->node(), {.name = "Coin", .sprite = "UI/Common/coin", .size = {104, 104}})
+             ->rectTransform();
+    engine::Text* t = uikit::TextBox(
+        &row->node(),
+        {.name = "Gold", .size = {260, 110}, .style = uikit::style::RewardAmount(76), .text = "0"});
+    pair->text = t;
     return t;
 }
 
