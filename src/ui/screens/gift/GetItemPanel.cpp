@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/AnalyticsSender.h"
 #include "profile/UserManager.h"
@@ -77,6 +78,16 @@ void GetItemPanel::ShowSlot(int slot, const std::string& picture, const std::str
         engine::Node& text = itemCntList[slot]->node();
         engine::Node* holder = text.parent() != nullptr ? text.parent() : &text;
         holder->SetActive(!amount.empty());
+        // A large prize without an amount (a skin): its name takes the amount's place under it.
+        engine::Text* name =
+            slot < static_cast<int>(itemNameList.size()) ? itemNameList[slot].Get() : nullptr;
+        auto* amountBox = holder->GetComponent<engine::RectTransform>();
+        auto* nameBox = name != nullptr && name->node().parent() != nullptr
+                            ? name->node().parent()->GetComponent<engine::RectTransform>()
+                            : nullptr;
+        if (amount.empty() && holder->name() == "Amount" && amountBox != nullptr && nameBox != nullptr) {
+            nameBox->SetAnchoredPosition(amountBox->anchoredPosition());
+        }
     }
 }
 
