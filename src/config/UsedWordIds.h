@@ -26,8 +26,14 @@ inline constexpr int kUnlockTitleWord = 383;      // "Unlock {0}?" (buying a ski
 inline constexpr int kJoinTitleWord = 384;        // "Join {0}?"
 inline constexpr int kVoteTitleWord = 385;        // "Vote for {0}"
 inline constexpr int kReviveTitleWord = 386;      // "Keep racing?" (recover box)
+inline constexpr int kRewardTitleWord = 460;      // the reward card's title plate
+inline constexpr int kCollectWord = 461;          // the reward card's button
+inline constexpr int kMinutesWord = 462;          // "{0} min" (a pack's time without adverts)
+inline constexpr int kHoursWord = 463;            // "{0} h"
+inline constexpr int kPointsWord = 464;           // "Points" (the wheel's prize on the reward card)
 
 inline constexpr std::array kUsedWordIds = {
+    4,   // gold (the reward card)
     6,   // gold, after a count
     8,   // rank (result boxes)
     9,   // points earned in the race (success box)
@@ -88,6 +94,11 @@ inline constexpr std::array kUsedWordIds = {
     kJoinTitleWord,
     kVoteTitleWord,
     kReviveTitleWord,
+    kRewardTitleWord,
+    kCollectWord,
+    kMinutesWord,
+    kHoursWord,
+    kPointsWord,
     401, // restoring your progress (loading screen)
     410, // tap to continue (the race's pause panel after an interruption)
     411, // the game is open in another tab (the page's notice)

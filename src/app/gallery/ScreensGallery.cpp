@@ -115,7 +115,8 @@ void RegisterShopScreens() {
                                        0.5}));
     RegisterGalleryScreen(
         WithAdverts({"Wheel", "MainScene", WithHub([](UserManager& h) { h.ShowWheelPanel(); }), 0.5}));
-    // Stopped on sector 1 (rotation 60°, inside its range 30-90): its prize under the pointer, marked.
+    // Stopped on sector 1 (rotation 60°, inside its range 30-90): its prize under the pointer, marked,
+    // and the reward card the stop opens over it.
     RegisterGalleryScreen({"WheelWon", "MainScene", WithHub([](UserManager& h) {
                                h.ShowWheelPanel();
                                if (auto* wheel = engine::FindObjectOfType<WheelPanel>()) {
@@ -123,6 +124,7 @@ void RegisterShopScreens() {
                                    wheel->selectedImgList[1]->SetActive(true);
                                    wheel->itemNameImgList[1]->SetColor(wheel->selectedColor);
                                    wheel->lightObj->SetSprite(wheel->lightSprList[1]);
+                                   h.ShowGetItem(1, wheel->addScoreList[1]);
                                }
                            }),
                            0.5});

@@ -91,14 +91,21 @@ engine::Button* Bind(engine::Button* button, T* target, Fn fn, Click click = Cli
     return button;
 }
 
-// A pop-up's card (Card) with the round close button on its top-right corner, named "BtnClose",
-// bound to onClose of target; returns the card's node.
+// The close rule: every pop-up that can be left has the round close button ("BtnClose", which the
+// back key presses) in one place, 24 out over its card's top-right corner; bound to onClose of target.
+template <class T, class Fn> engine::Button* CornerClose(engine::Node* card, T* target, Fn onClose) {
+    engine::Button* close = CloseButton(card);
+    close->node().SetName("BtnClose");
+    Pin(RectOf(close), {1, 1}, {24, 24});
+    return Bind(close, target, onClose);
+}
+
+// A pop-up's card (Card) with its corner close (CornerClose) bound to onClose of target; returns
+// the card's node.
 template <class T, class Fn>
 engine::Node* ClosingCard(engine::Node& root, const CardDef& def, T* target, Fn onClose) {
     engine::Image* card = Card(root, def);
-    engine::Button* close = CloseButton(&card->node(), {def.size.x / 2 - 28, def.size.y / 2 - 28});
-    close->node().SetName("BtnClose");
-    Bind(close, target, onClose);
+    CornerClose(&card->node(), target, onClose);
     return &card->node();
 }
 

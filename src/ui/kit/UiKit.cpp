@@ -119,7 +119,38 @@ TextStyle Number(int fontSize, std::uint32_t outline) {
             .shadow = true};
 }
 
+TextStyle OnLight(int fontSize, std::uint32_t c) {
+    return {.fontSize = fontSize, .colour = colour::Hex(c), .role = engine::FontRole::Display};
+}
+
+TextStyle RewardAmount(int fontSize) {
+    return {.fontSize = fontSize,
+            .colour = colour::Hex(colour::kSun),
+            .role = engine::FontRole::Display,
+            .outlineWidth = 5.0f,
+            .outlineColour = colour::Hex(kRewardText),
+            .shadow = true,
+            .overflow = engine::TextOverflow::Shrink};
+}
+
 } // namespace style
+
+void FitToText::Fit() {
+    auto* rt = node().GetComponent<engine::RectTransform>();
+    if (text == nullptr || rt == nullptr) {
+        return;
+    }
+    fitted_ = text->text();
+    done_ = true;
+    const float need = text->PreferredSize().x + 2.0f * padding;
+    rt->SetSizeDelta({std::clamp(need, minWidth, std::max(minWidth, maxWidth)), rt->sizeDelta().y});
+}
+
+void FitToText::LateUpdate() {
+    if (text != nullptr && (!done_ || text->text() != fitted_)) {
+        Fit();
+    }
+}
 
 engine::Text* Label(engine::Node* parent, int wordId, const TextStyle& style, const std::string& text) {
     engine::RectTransform* rt = Stretched(parent, "Label");
@@ -154,13 +185,19 @@ engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId) {
     engine::RectTransform* rt = Element(parent, "Panel", size);
     engine::Image* panel = Picture(rt, "panel", true);
     if (titleWordId != 0) {
-        engine::RectTransform* title = Element(&rt->node(), "Title", {std::min(size.x - 120, 640.0f), 112});
+        constexpr float kEnds = 56.0f;
+        const float widest = std::max(440.0f, size.x - 200.0f);
+        engine::RectTransform* title = Element(&rt->node(), "Title", {std::min(widest, 640.0f), 112});
         Pin(title, {0.5f, 1.0f}, {0, 44});
         Picture(title, "panel_title", true);
         engine::RectTransform* text = Stretched(&title->node(), "Text");
-        text->SetSizeDelta({-48, -16});
+        text->SetSizeDelta({-2.0f * kEnds, -16});
         text->SetAnchoredPosition({0, 6});
-        CentredLabel(&text->node(), titleWordId, style::Title());
+        auto* fit = title->node().AddComponent<FitToText>();
+        fit->text = CentredLabel(&text->node(), titleWordId, style::Title());
+        fit->padding = kEnds;
+        fit->minWidth = std::min(440.0f, widest);
+        fit->maxWidth = widest;
     }
     return panel;
 }

@@ -42,6 +42,9 @@ inline constexpr std::uint32_t kCream = 0xfff8e7; // panel body
 inline constexpr std::uint32_t kMuted = 0x6b7a90; // secondary text on light
 } // namespace colour
 
+// Every pop-up's card is this wide (docs/art.md, Pop-ups); lists and the wheel included.
+inline constexpr float kPopupWidth = 920.0f;
+
 // Type sizes in canvas units of the 1080 × 1920 reference screen.
 namespace type {
 inline constexpr int kTitle = 64;
@@ -89,7 +92,31 @@ TextStyle Caption(engine::Color colour);
 // Numbers over pictures (counters, badges): white display type, outlined in `outline` (navy, or
 // the darker hue of the picture under it) and shadowed.
 TextStyle Number(int fontSize, std::uint32_t outline);
+// Numbers and names on a cream or white surface (cards, rows, list cells): display type in navy (or
+// `colour`, the reward brown 0x7a3e00), no outline and no shadow, so it reads on light.
+TextStyle OnLight(int fontSize, std::uint32_t colour = colour::kNavy);
+// A reward's amount ("+4,800"): sunshine display type outlined in the reward brown and shadowed;
+// shrinks.
+TextStyle RewardAmount(int fontSize);
 } // namespace style
+
+// Keeps an element as wide as its text needs, `padding` clear on each side, between minWidth and
+// maxWidth; past maxWidth a shrinking text shrinks. Follows the text when it changes (a word's
+// language, a value set later). Title plates, count chips and price tags use it.
+class FitToText : public engine::Component {
+public:
+    engine::Text* text = nullptr;
+    float padding = 0.0f;
+    float minWidth = 0.0f;
+    float maxWidth = 10000.0f;
+    void LateUpdate() override;
+    // Measures and sets the width now.
+    void Fit();
+
+private:
+    std::string fitted_;
+    bool done_ = false;
+};
 
 // A label showing word `wordId` (0: the text as given) over the whole of parent, left-aligned and
 // vertically centred.
@@ -98,7 +125,9 @@ engine::Text* Label(engine::Node* parent, int wordId, const TextStyle& style, co
 engine::Text* CentredLabel(engine::Node* parent, int wordId, const TextStyle& style,
                            const std::string& text = "");
 
-// The pop-up card (nine-slice); with a title word, a title plate across its top.
+// The pop-up card (nine-slice); with a title word, a title plate across its top. The plate grows
+// with its text (56 clear of its round ends) from 440 up to the card's width less 200 (clear of the
+// close button on the corner), and only past that does the title shrink.
 engine::Image* Panel(engine::Node* parent, glm::vec2 size, int titleWordId = 0);
 // The title word of a panel made by Panel, or null when it has no title.
 UIWordItem* PanelTitle(engine::Node* panel);

@@ -74,8 +74,8 @@ void BuildSelectCountryPanel(engine::Node& root) {
     panel->sureBoxTemplate = {"SelectedCountryBox", BuildSelectedCountryBox};
 
     // The continents, in the order of their labels: Europe, the Americas, Asia, Africa, Oceania.
-    engine::Image* states =
-        uikit::Card(root, {.size = {920, 1320}, .title = uikit::kWordChooseCountry, .fillRoot = false});
+    engine::Image* states = uikit::Card(
+        root, {.size = {uikit::kPopupWidth, 1320}, .title = uikit::kWordChooseCountry, .fillRoot = false});
     states->node().SetName("StateBox");
     panel->selectedStateBox = &states->node();
     static constexpr int kContinents[5] = {4, 2, 1, 5, 3};
@@ -155,18 +155,18 @@ void BuildSelectedCountryBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<SelectedCountryBox>();
-    engine::Image* card = uikit::Card(root, {.size = {860, 760}, .title = kJoinTitleWord, .fillRoot = false});
+    engine::Image* card =
+        uikit::Card(root, {.size = {uikit::kPopupWidth, 760}, .title = kJoinTitleWord, .fillRoot = false});
     box->titleWord = uikit::PanelTitle(&card->node());
     // The title asks the question with the country's name ("Join France?").
     box->flag = uikit::Picture(
         &card->node(),
         {.name = "Flag", .sprite = "UI/FlagBall/flagball-neutral", .size = {160, 160}, .pos = {0, 110}});
     box->countryName = uikit::TextBox(
-        &card->node(),
-        {.name = "Name",
-         .size = {700, 80},
-         .pos = {0, -40},
-         .style = uikit::Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy))});
+        &card->node(), {.name = "Name",
+                        .size = {700, 80},
+                        .pos = {0, -40},
+                        .style = uikit::Shrinking(uikit::style::OnLight(uikit::type::kTitle - 8))});
     uikit::Bind(uikit::MakeButton(&card->node(), {.style = Style::Secondary,
                                                   .word = uikit::kWordBack,
                                                   .size = {330, 136},
@@ -179,6 +179,7 @@ void BuildSelectedCountryBox(engine::Node& root) {
                                                   .pos = {190, -260},
                                                   .name = "BtnYes"}),
                 box, [](SelectedCountryBox& b) { b.OnYesBtn(); });
+    uikit::CornerClose(&card->node(), box, [](SelectedCountryBox& b) { b.OnNoBtn(); });
 }
 
 // ---- The join announcement ----
@@ -187,8 +188,8 @@ void BuildJoinCountryBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* panel = root.AddComponent<JoinCountryBoxPanel>();
-    engine::Image* card =
-        uikit::Card(root, {.size = {860, 720}, .title = uikit::kWordWelcomeToTeam, .fillRoot = false});
+    engine::Image* card = uikit::Card(
+        root, {.size = {uikit::kPopupWidth, 720}, .title = uikit::kWordWelcomeToTeam, .fillRoot = false});
     // Five stars in an arc over the flag ball; they fly in from above.
     const glm::vec2 stars[5] = {{-280, 120}, {-150, 200}, {0, 235}, {150, 200}, {280, 120}};
     for (int i = 0; i < 5; ++i) {
@@ -205,11 +206,10 @@ void BuildJoinCountryBox(engine::Node& root) {
         {.name = "Flag", .sprite = "UI/FlagBall/flagball-neutral", .size = {220, 220}, .pos = {0, 20}});
     panel->flag = flag;
     panel->countryName = uikit::TextBox(
-        &card->node(),
-        {.name = "Name",
-         .size = {700, 90},
-         .pos = {0, -190},
-         .style = uikit::Shrinking(uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy))});
+        &card->node(), {.name = "Name",
+                        .size = {700, 90},
+                        .pos = {0, -190},
+                        .style = uikit::Shrinking(uikit::style::OnLight(uikit::type::kTitle))});
 }
 
 // ---- The vote box ----
@@ -218,7 +218,8 @@ void BuildVoteBox(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
     uikit::Backdrop(&root);
     auto* box = root.AddComponent<VoteBoxPanel>();
-    engine::Image* card = uikit::Card(root, {.size = {900, 980}, .title = kVoteTitleWord, .fillRoot = false});
+    engine::Image* card =
+        uikit::Card(root, {.size = {uikit::kPopupWidth, 980}, .title = kVoteTitleWord, .fillRoot = false});
     box->titleWord = uikit::PanelTitle(&card->node());
     // It opens over a result box, which shows the native slot: it sits on the boxes' line, above
     // the advert bands (adbands::).
@@ -226,11 +227,11 @@ void BuildVoteBox(engine::Node& root) {
     engine::Node* c = &card->node();
     box->flagObj = uikit::Picture(
         c, {.name = "Flag", .sprite = "UI/FlagBall/flagball-neutral", .size = {160, 160}, .pos = {0, 300}});
-    box->nameText = uikit::TextBox(
-        c, {.name = "Name",
-            .size = {720, 80},
-            .pos = {0, 170},
-            .style = uikit::Shrinking(uikit::style::Number(uikit::type::kTitle - 8, uikit::colour::kNavy))});
+    box->nameText =
+        uikit::TextBox(c, {.name = "Name",
+                           .size = {720, 80},
+                           .pos = {0, 170},
+                           .style = uikit::Shrinking(uikit::style::OnLight(uikit::type::kTitle - 8))});
     box->countryScoreText = uikit::TextBox(c, {.name = "CountryScore",
                                                .size = {720, 60},
                                                .pos = {0, 80},
@@ -242,8 +243,7 @@ void BuildVoteBox(engine::Node& root) {
     // The amount: minus, the votes in a sunshine pill, plus.
     engine::RectTransform* pill = uikit::Element(c, "Vote", {380, 110}, {0, -120});
     pill->node().AddComponent<engine::Image>("UI/Common/slider_track")->type = engine::Image::Type::Sliced;
-    box->voteScoreText = uikit::CentredLabel(
-        &pill->node(), 0, uikit::style::Number(uikit::type::kBody + 4, uikit::colour::kNavy));
+    box->voteScoreText = uikit::CentredLabel(&pill->node(), 0, uikit::style::OnLight(uikit::type::kBody + 4));
     uikit::Bind(
         uikit::MakeButton(
             c, {.style = Style::Secondary, .size = {136, 136}, .pos = {-290, -120}, .name = "BtnMinus"}),
@@ -267,10 +267,7 @@ void BuildVoteBox(engine::Node& root) {
                                       .pos = {0, -330},
                                       .name = "BtnSure"}),
                 box, [](VoteBoxPanel& b) { b.OnSureBtn(); });
-    engine::Button* close = uikit::CloseButton(c);
-    close->node().SetName("BtnClose");
-    uikit::Pin(uikit::RectOf(close), {1, 1}, {24, 24});
-    uikit::Bind(close, box, [](VoteBoxPanel& b) { b.OnExitBtn(); });
+    uikit::CornerClose(c, box, [](VoteBoxPanel& b) { b.OnExitBtn(); });
 }
 
 // ---- The ranking ----
@@ -295,8 +292,7 @@ RankItem* BuildRankRow(engine::Node* parent, int index) {
     engine::RectTransform* name = uikit::Element(n, "Name", {330, 90}, {35, 0});
     row->nameText = uikit::Label(&name->node(), 0, uikit::style::Row(Hex(uikit::colour::kNavy)));
     engine::RectTransform* score = uikit::Element(n, "Score", {170, 90}, {290, 0});
-    row->scoreText =
-        uikit::Label(&score->node(), 0, uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy));
+    row->scoreText = uikit::Label(&score->node(), 0, uikit::style::OnLight(uikit::type::kBody));
     row->scoreText->alignment = engine::TextAnchor::MiddleRight;
     row->changeRankText = uikit::TextBox(n, {.name = "ChangeRank",
                                              .size = {80, 50},
@@ -311,8 +307,8 @@ RankItem* BuildRankRow(engine::Node* parent, int index) {
 
 void BuildRankPanel(engine::Node& root) {
     root.AddComponent<engine::RectTransform>()->StretchToParent();
-    engine::Image* card =
-        uikit::Card(root, {.size = {920, 1500}, .title = uikit::kWordCountryRanking, .fillRoot = false});
+    engine::Image* card = uikit::Card(
+        root, {.size = {uikit::kPopupWidth, 1500}, .title = uikit::kWordCountryRanking, .fillRoot = false});
     engine::Node* c = &card->node();
     engine::RectTransform* header = uikit::Element(c, "Header", {800, 200}, {0, 500});
     auto* plate = header->node().AddComponent<engine::Image>("UI/Country/item_chosen");
@@ -324,17 +320,14 @@ void BuildRankPanel(engine::Node& root) {
     panel->flag = uikit::Picture(
         &header->node(), {.name = "Flag", .sprite = "UI/Flag/neutral", .size = {160, 120}, .pos = {-280, 6}});
     engine::RectTransform* name = uikit::Element(&header->node(), "Name", {330, 90}, {-10, 40});
-    panel->namtText = uikit::Label(
-        &name->node(), 0, uikit::Shrinking(uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy)));
+    panel->namtText =
+        uikit::Label(&name->node(), 0, uikit::Shrinking(uikit::style::OnLight(uikit::type::kBody)));
     engine::RectTransform* score = uikit::Element(&header->node(), "Score", {330, 70}, {-10, -40});
     panel->scoreText = uikit::Label(&score->node(), 0, uikit::style::Caption(Hex(uikit::colour::kNavy)));
-    uikit::TextStyle rank = uikit::Shrinking(uikit::style::Number(uikit::type::kTitle, 0x7a3e00));
+    uikit::TextStyle rank = uikit::Shrinking(uikit::style::OnLight(uikit::type::kTitle, 0x7a3e00));
     panel->rankText =
         uikit::TextBox(&header->node(), {.name = "Rank", .size = {190, 150}, .pos = {290, 6}, .style = rank});
-    engine::Button* close = uikit::CloseButton(c);
-    close->node().SetName("BtnClose");
-    uikit::Pin(uikit::RectOf(close), {1, 1}, {24, 24});
-    uikit::Bind(close, panel, [](RankPanel& p) { p.OnExitBtn(); });
+    uikit::CornerClose(c, panel, [](RankPanel& p) { p.OnExitBtn(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The reward panel: what the player has just received; it closes itself after 2 s.
+// The reward panel: what the player has just received, on the kit's reward card (ui/kit/Prize.h):
+// each prize's picture, amount and name. It closes itself after 2 s, or at once on Collect.
 
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ public:
     // Six slots, each with its picture (the child "Pic"); hidden at creation.
     std::vector<engine::Handle<engine::Node>> itemList;
     std::vector<engine::Handle<engine::Text>> itemNameList;
+    // Each slot's amount: slot 0's big gold number ("+4,800"), the others' count chips ("×10", "1 h").
+    std::vector<engine::Handle<engine::Text>> itemCntList;
 
     void Awake() override;
     void Start() override;
@@ -34,7 +37,9 @@ public:
     void InitInfo(const GiftItemCfg& cfg) override;
     // The picture of slot i, or null.
     engine::Image* SlotPicture(int slot) const;
+    void OnCollectBtn();
 
 private:
-    void ShowSlot(int slot, const std::string& picture, const std::string& label);
+    // Shows slot with its picture, name and amount (empty: the amount hides).
+    void ShowSlot(int slot, const std::string& picture, const std::string& label, const std::string& amount);
 };

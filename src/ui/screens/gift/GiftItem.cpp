@@ -14,6 +14,7 @@
 #include "profile/AnalyticsSender.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
+#include "ui/kit/Prize.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/shop/MallItems.h"
 
@@ -26,37 +27,30 @@ void GiftItem::Init(const GiftItemCfg& cfg) {
             gift::SetPicture(itemImgList[slot].Get(), itemSprList[spr]);
         }
     };
-    const auto count = [this](int slot, const char* text) {
+    const auto count = [this](int slot, const std::string& text) {
         if (slot < static_cast<int>(itemCntTextList.size())) {
             gift::SetText(itemCntTextList[slot].Get(), text);
-        }
-    };
-    const auto hideCount = [this](int slot) {
-        if (slot < static_cast<int>(itemCntTextList.size()) && itemCntTextList[slot]) {
-            if (engine::Node* holder = itemCntTextList[slot]->node().parent()) {
-                holder->SetActive(false);
-            }
         }
     };
     switch (cfg.id) {
     case 2001:
         picture(0, 0);
-        count(0, "10");
+        count(0, uikit::TimesCount(10));
         picture(1, 1);
-        count(1, "5");
+        count(1, uikit::TimesCount(5));
         break;
     case 2002:
         picture(0, 0);
-        count(0, "10");
+        count(0, uikit::TimesCount(10));
         picture(1, 2);
-        hideCount(1);
+        count(1, uikit::Minutes(30));
         break;
     case 2003:
-        // The gold chest: its 4800 gold under the coins, its ten road trials under the card.
+        // The gold chest: its 4,800 gold on the coins, its ten road trials on the card.
         picture(0, 3);
-        count(0, "4800");
+        count(0, uikit::PlusAmount(4800));
         picture(1, 4);
-        count(1, "10");
+        count(1, uikit::TimesCount(10));
         break;
     default:
         break;

@@ -14,6 +14,7 @@
 #include "profile/AnalyticsSender.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
+#include "ui/kit/Prize.h"
 #include "ui/screens/gift/GiftPacks.h"
 #include "ui/screens/shop/MallItems.h"
 
@@ -38,8 +39,8 @@ void PlayGiftPanel::InitInfo(const GiftItemCfg& pack) {
         return;
     }
     nameStrList = {gift::Word(second ? 301 : 304), gift::Word(303), gift::Word(302)};
-    const std::string n = second ? "3" : "1";
-    introduceStrList = {(second ? "10" : "6") + gift::Word(264), n + gift::Word(315), n + gift::Word(315)};
+    const int hours = second ? 3 : 1;
+    introduceStrList = {uikit::TimesCount(second ? 10 : 6), uikit::Hours(hours), uikit::Hours(hours)};
     for (size_t k = 0; k < 3; ++k) {
         if (k < itemNameTextList.size()) {
             gift::SetText(itemNameTextList[k].Get(), nameStrList[k]);
@@ -48,6 +49,7 @@ void PlayGiftPanel::InitInfo(const GiftItemCfg& pack) {
             gift::SetText(itemIntroduceTextList[k].Get(), introduceStrList[k]);
         }
     }
+    gift::SetText(packNameText.Get(), pack.intruduce);
     // The price as the pack table of the language in use writes it ("$1"), as the gift box shows it.
     gift::SetText(priceText.Get(), pack.price);
     if (second && !nativeAdShown_ && AllSdkManager::Ins != nullptr) {

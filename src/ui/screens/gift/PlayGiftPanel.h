@@ -19,6 +19,8 @@ public:
     std::vector<engine::Handle<engine::Text>> itemNameTextList;
     std::vector<engine::Handle<engine::Text>> itemIntroduceTextList;
     engine::Handle<engine::Text> priceText;
+    // The pack's name ("Starter Pack") over its items.
+    engine::Handle<engine::Text> packNameText;
     std::vector<std::string> nameStrList;
     std::vector<std::string> introduceStrList;
     std::shared_ptr<const GiftItemCfg> itemCfg;

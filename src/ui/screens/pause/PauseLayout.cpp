@@ -24,7 +24,9 @@ using Style = uikit::ButtonStyle;
 void BuildPausePanel(engine::Node& root) {
     auto* panel = root.AddComponent<PausePanel>();
     engine::Node* card =
-        &uikit::Card(root, {.size = {920, 860}, .title = RacePause::kPausedWordId, .dim = true})->node();
+        &uikit::Card(root,
+                     {.size = {uikit::kPopupWidth, 860}, .title = RacePause::kPausedWordId, .dim = true})
+             ->node();
 
     panel->musicSwitch = SettingSwitch(*SettingRow(*card, "Music", 190, uikit::kWordMusic));
     panel->effectSwitch = SettingSwitch(*SettingRow(*card, "Sound", 60, uikit::kWordSound));

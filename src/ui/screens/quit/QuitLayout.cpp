@@ -15,7 +15,7 @@ using Style = uikit::ButtonStyle;
 
 void BuildQuitBox(engine::Node& root) {
     auto* box = root.AddComponent<QuitBox>();
-    engine::Node* card = &uikit::Card(root, {.size = {860, 600}})->node();
+    engine::Node* card = &uikit::Card(root, {.size = {uikit::kPopupWidth, 600}})->node();
     engine::RectTransform* question = uikit::Element(card, "Question", {740, 200}, {0, 110});
     uikit::TextStyle style = uikit::style::Body(uikit::colour::Hex(uikit::colour::kNavy));
     style.fontSize = 60;
@@ -28,14 +28,15 @@ void BuildQuitBox(engine::Node& root) {
                                                                .name = "BtnYes"}),
                                       box, &QuitBox::OnYesBtn, uikit::Click::Silent);
     yes->node().AddComponent<BtnClickAudio>();
-    // The back key closes the box the way No does: No is its close button.
     engine::Button* no = uikit::Bind(uikit::MakeButton(card, {.style = Style::Primary,
                                                               .word = QuitBox::kNoWordId,
                                                               .size = {320, 136},
                                                               .pos = {190, -150},
-                                                              .name = "BtnClose"}),
+                                                              .name = "BtnNo"}),
                                      box, &QuitBox::OnNoBtn, uikit::Click::Silent);
     no->node().AddComponent<BtnClickAudio>();
+    // The corner close (the back key's) answers No.
+    uikit::CornerClose(card, box, &QuitBox::OnNoBtn);
 }
 
 void RegisterQuitTemplates() {

@@ -13,6 +13,7 @@
 #include "profile/UserManager.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/kit/Pieces.h"
+#include "ui/kit/Prize.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
@@ -36,7 +37,7 @@ constexpr const char* kGameArt = "UI/Game/";
 constexpr float kBoxHeight = 1200.0f;
 
 uikit::TextStyle Heading(int size) {
-    uikit::TextStyle s = uikit::style::Number(size, uikit::colour::kNavy);
+    uikit::TextStyle s = uikit::style::OnLight(size);
     s.overflow = engine::TextOverflow::Shrink;
     return s;
 }
@@ -56,18 +57,17 @@ engine::Node* BoxCard(engine::Node& root, glm::vec2 size, int titleWord) {
                 ->node();
 }
 
-// A coin and the number beside it, centred on position.
+// A coin and the number beside it, centred together on position (the kit's price row) as it counts.
 engine::Text* CoinRow(engine::Node* card, glm::vec2 position) {
     engine::RectTransform* row = uikit::Element(card, "Coins", {400, 110}, position);
-    uikit::Picture(&row->node(),
-                   {.name = "Coin", .sprite = "UI/Common/coin", .size = {104, 104}, .pos = {-120, 0}});
-    engine::Text* t = uikit::TextBox(&row->node(), {.name = "Gold",
-                                                    .size = {260, 110},
-                                                    .pos = {70, 0},
-                                                    .style = uikit::style::Number(72, 0x7a3e00),
-                                                    .text = "0"});
-    t->alignment = engine::TextAnchor::MiddleLeft;
-    t->color = Hex(uikit::colour::kSun);
+    auto* pair = row->node().AddComponent<uikit::PriceRow>();
+    pair->icon =
+        &uikit::Picture(&row->node(), {.name = "Coin", .sprite = "UI/Common/coin", .size = {104, 104}})
+             ->rectTransform();
+    engine::Text* t = uikit::TextBox(
+        &row->node(),
+        {.name = "Gold", .size = {260, 110}, .style = uikit::style::RewardAmount(76), .text = "0"});
+    pair->text = t;
     return t;
 }
 
@@ -102,7 +102,7 @@ void DialAndAdvert(engine::Node* card, ResultBoxBase* box, float y, void (*onPre
 
 void BuildRecoverBox(engine::Node& root) {
     auto* box = root.AddComponent<RecoverBox>();
-    engine::Node* card = BoxCard(root, {920, kBoxHeight}, kReviveTitleWord);
+    engine::Node* card = BoxCard(root, {uikit::kPopupWidth, kBoxHeight}, kReviveTitleWord);
 
     uikit::Picture(card, {.name = "Groove",
                           .sprite = std::string(kGameArt) + "countdown_groove",
@@ -165,7 +165,7 @@ void BuildRecoverBox(engine::Node& root) {
 
 void BuildFailBox(engine::Node& root) {
     auto* box = root.AddComponent<FailBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelFailed);
+    engine::Node* card = BoxCard(root, {uikit::kPopupWidth, kBoxHeight}, uikit::kWordLevelFailed);
 
     engine::Image* disc = uikit::Picture(card, {.name = "LevelDisc",
                                                 .sprite = std::string(kGameArt) + "tryout_btn",
@@ -174,11 +174,8 @@ void BuildFailBox(engine::Node& root) {
     box->levelText = uikit::TextBox(&disc->node(), {.name = "Level",
                                                     .size = {120, 100},
                                                     .pos = {-4, 8},
-                                                    .style = uikit::style::Number(56, uikit::colour::kNavy),
+                                                    .style = uikit::style::OnLight(56),
                                                     .text = "1"});
-    box->levelText->color = Hex(uikit::colour::kNavy);
-    box->levelText->outlineWidth = 0.0f;
-    box->levelText->shadow = false;
     box->levelNameText =
         uikit::TextBox(card, {.name = "LevelName", .size = {560, 90}, .pos = {60, 425}, .style = Line()});
     box->levelNameText->alignment = engine::TextAnchor::MiddleLeft;
@@ -204,7 +201,7 @@ void BuildFailBox(engine::Node& root) {
 void BuildSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<SuccessBoxPanel>();
     // The rows sit close.
-    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelComplete);
+    engine::Node* card = BoxCard(root, {uikit::kPopupWidth, kBoxHeight}, uikit::kWordLevelComplete);
 
     box->levelNameText =
         uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 495}, .style = Line()});
@@ -238,7 +235,7 @@ void BuildSuccessBox(engine::Node& root) {
 
 void BuildFirstSuccessBox(engine::Node& root) {
     auto* box = root.AddComponent<FirstSuccessBoxPanel>();
-    engine::Node* card = BoxCard(root, {920, kBoxHeight}, uikit::kWordLevelComplete);
+    engine::Node* card = BoxCard(root, {uikit::kPopupWidth, kBoxHeight}, uikit::kWordLevelComplete);
 
     box->levelNameText =
         uikit::TextBox(card, {.name = "LevelName", .size = {760, 80}, .pos = {0, 490}, .style = Line()});
@@ -257,7 +254,7 @@ void BuildFirstSuccessBox(engine::Node& root) {
 
 void BuildCongratulationBox(engine::Node& root) {
     root.AddComponent<CongratulationBoxPanel>();
-    BoxCard(root, {920, 520}, uikit::kWordLevelComplete);
+    BoxCard(root, {uikit::kPopupWidth, 520}, uikit::kWordLevelComplete);
 }
 
 void RegisterRaceBoxTemplates() {

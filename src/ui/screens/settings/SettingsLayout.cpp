@@ -94,32 +94,28 @@ void BuildSettingPanel(engine::Node& root) {
     auto* panel = root.AddComponent<SettingPanel>();
 
     // A press on the card stays on the card (a press beside it reaches the background and closes).
-    engine::Image* card =
-        uikit::Card(root, {.size = {920, 1260}, .title = uikit::kWordSettings, .fillRoot = false});
+    engine::Image* card = uikit::Card(
+        root, {.size = {uikit::kPopupWidth, 1140}, .title = uikit::kWordSettings, .fillRoot = false});
 
     // Music volume.
-    engine::Node* music = SettingRow(card->node(), "Music", 430, uikit::kWordMusic);
+    engine::Node* music = SettingRow(card->node(), "Music", 370, uikit::kWordMusic);
     panel->musicSlider = uikit::MakeSlider(music, 400, 0.5f, {180, 0});
 
-    panel->effectObj = SettingSwitch(*SettingRow(card->node(), "Sound", 300, uikit::kWordSound));
-    panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 170, uikit::kWordVibration));
+    panel->effectObj = SettingSwitch(*SettingRow(card->node(), "Sound", 240, uikit::kWordSound));
+    panel->shakeObj = SettingSwitch(*SettingRow(card->node(), "Vibration", 110, uikit::kWordVibration));
     // The ghost of the best run in a race, and reduced motion.
-    panel->ghostObj = SettingSwitch(*SettingRow(card->node(), "Ghost", 40, uikit::kWordGhost));
+    panel->ghostObj = SettingSwitch(*SettingRow(card->node(), "Ghost", -20, uikit::kWordGhost));
     panel->motionObj =
-        SettingSwitch(*SettingRow(card->node(), "ReducedMotion", -90, uikit::kWordReducedMotion));
+        SettingSwitch(*SettingRow(card->node(), "ReducedMotion", -150, uikit::kWordReducedMotion));
 
     // Language list: each language by its own name.
-    engine::Node* language = SettingRow(card->node(), "Language", -220, uikit::kWordLanguage);
+    engine::Node* language = SettingRow(card->node(), "Language", -280, uikit::kWordLanguage);
     panel->languageDropDown = SettingList(*language, SettingPanel::LanguageOptions());
     // The race's signal colours: standard, red-green or blue-yellow.
-    engine::Node* vision = SettingRow(card->node(), "ColourVision", -350, uikit::kWordColourVision);
+    engine::Node* vision = SettingRow(card->node(), "ColourVision", -410, uikit::kWordColourVision);
     panel->colourDropDown = SettingList(*vision, SettingPanel::ColourVisionOptions());
 
-    uikit::Bind(uikit::MakeButton(&card->node(), {.style = uikit::ButtonStyle::Primary,
-                                                  .word = uikit::kWordClose,
-                                                  .pos = {0, -490},
-                                                  .name = "BtnClose"}),
-                panel, &SettingPanel::OnExitBtn);
+    uikit::CornerClose(&card->node(), panel, &SettingPanel::OnExitBtn);
 }
 
 void RegisterSettingTemplates() {

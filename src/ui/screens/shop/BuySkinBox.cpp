@@ -20,7 +20,7 @@ void BuySkinBox::InitInfo(const MallItemCfg& item) {
         titleWord->SetValue(item.name);
     }
     if (priceText) {
-        priceText->SetText(item.price);
+        priceText->SetText(mall::GoldPrice(item.price));
     }
     mall::Show(skinObj ? &skinObj->node() : nullptr, item.id > 100);
     mall::Show(roadObj ? &roadObj->node() : nullptr, item.id < 100);

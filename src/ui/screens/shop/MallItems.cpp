@@ -5,8 +5,17 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
+#include "ui/kit/UiKit.h"
 
 namespace mall {
+
+std::string GoldPrice(const std::string& price) {
+    if (price.empty() || price.size() > 15 ||
+        !std::all_of(price.begin(), price.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return price;
+    }
+    return uikit::GroupThousands(std::stoll(price));
+}
 
 std::string ItemPicture(int id) {
     if (id > 100) {

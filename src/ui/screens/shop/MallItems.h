@@ -17,6 +17,9 @@ std::string ItemPicture(int id);
 int WatchedCount(int id);
 bool IsOwned(int id);
 
+// A gold price in the language's number form ("1,500"); a text that is not a whole number as it stands.
+std::string GoldPrice(const std::string& price);
+
 // Shows or hides node (null: nothing), touching it only when that changes.
 void Show(engine::Node* node, bool on);
 // "<done>/<cost>" on the child text "Cnt" of an unlock-way mark.

@@ -33,7 +33,7 @@ void RoadItem::Refresh() {
         nameText->SetText(cfg.name);
     }
     if (priceText) {
-        priceText->SetText(std::to_string(cfg.cost));
+        priceText->SetText(mall::GoldPrice(std::to_string(cfg.cost)));
     }
     if (image) {
         image->SetSprite(mall::ItemPicture(cfg.id));

@@ -10,6 +10,7 @@
 #include "ui/common/AdvertBands.h"
 #include "ui/common/UIWordItem.h"
 #include "ui/kit/Pieces.h"
+#include "ui/kit/Prize.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
@@ -29,11 +30,10 @@ namespace {
 engine::Node* Mark(engine::Node* parent, const std::string& name, const std::string& icon, glm::vec2 pos) {
     engine::RectTransform* mark = uikit::Element(parent, name, {220, 64}, pos);
     uikit::Picture(&mark->node(), {.name = "Icon", .sprite = icon, .size = {64, 64}, .pos = {-72, 0}});
-    uikit::TextBox(&mark->node(),
-                   {.name = "Cnt",
-                    .size = {140, 64},
-                    .pos = {36, 0},
-                    .style = uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy)});
+    uikit::TextBox(&mark->node(), {.name = "Cnt",
+                                   .size = {140, 64},
+                                   .pos = {36, 0},
+                                   .style = uikit::style::OnLight(uikit::type::kCaption)});
     return &mark->node();
 }
 
@@ -53,14 +53,10 @@ void BuildSkinItem(engine::Node& root) {
         &uikit::Picture(&root,
                         {.name = "InUse", .sprite = "UI/Mall/in_use", .size = {84, 84}, .pos = {92, 122}})
              ->node();
-    engine::Node* gold = &uikit::Element(&root, "GoldBg", {220, 64}, {0, -110})->node();
-    uikit::Picture(gold, {.name = "Coin", .sprite = "UI/Common/coin", .size = {60, 60}, .pos = {-76, 0}});
+    engine::Node* gold = &uikit::Element(&root, "GoldBg", {240, 64}, {0, -110})->node();
     item->goldBg = gold;
-    item->priceText =
-        uikit::TextBox(gold, {.name = "Price",
-                              .size = {150, 64},
-                              .pos = {30, 0},
-                              .style = uikit::style::Number(uikit::type::kCaption, uikit::colour::kNavy)});
+    item->priceText = uikit::PriceTag(
+        gold, {.size = {240, 64}, .coinSize = 60, .style = uikit::style::OnLight(uikit::type::kCaption + 4)});
     item->adLabel = Mark(&root, "AdLabel", "UI/Mall/icon_ad", {0, -110});
     item->shareLabel = Mark(&root, "ShareLabel", "UI/Mall/icon_share", {0, -110});
 }
@@ -107,8 +103,8 @@ void BuildRoadItem(engine::Node& root) {
 
 void BuildMallBox(engine::Node& root) {
     auto* box = root.AddComponent<MallBox>();
-    engine::Node* card =
-        uikit::ClosingCard(root, {.size = {960, 1560}, .title = uikit::kWordShop}, box, &MallBox::OnExitBtn);
+    engine::Node* card = uikit::ClosingCard(
+        root, {.size = {uikit::kPopupWidth, 1560}, .title = uikit::kWordShop}, box, &MallBox::OnExitBtn);
     // Tabs: the kit's secondary face, the primary face over the chosen one and a sunshine bar under it.
     for (int i = 0; i < 2; ++i) {
         const glm::vec2 pos{i == 0 ? -200.0f : 200.0f, 580};
@@ -176,8 +172,8 @@ void BuildMallBox(engine::Node& root) {
 
 void BuildBuySkinBox(engine::Node& root) {
     auto* box = root.AddComponent<BuySkinBox>();
-    engine::Node* card = uikit::ClosingCard(root, {.size = {860, 880}, .title = kUnlockTitleWord}, box,
-                                            &BuySkinBox::OnExitBtn);
+    engine::Node* card = uikit::ClosingCard(
+        root, {.size = {uikit::kPopupWidth, 880}, .title = kUnlockTitleWord}, box, &BuySkinBox::OnExitBtn);
     box->titleWord = uikit::PanelTitle(card);
     box->skinObj = uikit::Picture(card, {.name = "Skin", .size = {240, 240}, .pos = {0, 150}});
     box->roadObj = uikit::Picture(card, {.name = "Road", .size = {400, 250}, .pos = {0, 150}});
@@ -185,14 +181,7 @@ void BuildBuySkinBox(engine::Node& root) {
                                           .size = {700, 80},
                                           .pos = {0, -30},
                                           .style = uikit::style::Row(Hex(uikit::colour::kNavy))});
-    engine::RectTransform* price = uikit::Element(card, "Price", {400, 80}, {0, -120});
-    uikit::Picture(&price->node(),
-                   {.name = "Coin", .sprite = "UI/Common/coin", .size = {64, 64}, .pos = {-80, 0}});
-    box->priceText = uikit::TextBox(
-        &price->node(), {.name = "Amount",
-                         .size = {180, 80},
-                         .pos = {30, 0},
-                         .style = uikit::style::Number(uikit::type::kBody, uikit::colour::kNavy)});
+    box->priceText = uikit::PriceTag(card, {.size = {400, 80}, .pos = {0, -120}});
     engine::Button* buy = uikit::MakeButton(card, {.style = uikit::ButtonStyle::Primary,
                                                    .word = uikit::kWordBuy,
                                                    .size = {360, 136},
@@ -203,14 +192,15 @@ void BuildBuySkinBox(engine::Node& root) {
 
 void BuildNotEnoughGoldBox(engine::Node& root) {
     auto* box = root.AddComponent<NotEnoughGoldBox>();
-    engine::Node* card = uikit::ClosingCard(root, {.size = {860, 780}, .title = uikit::kWordNotEnoughGold},
-                                            box, &NotEnoughGoldBox::OnExitBtn);
-    uikit::Picture(card, {.name = "Coin", .sprite = "UI/Wheel/Gold_1", .size = {240, 240}, .pos = {-80, 60}});
-    box->addGoldText =
-        uikit::TextBox(card, {.name = "AddGold",
-                              .size = {240, 100},
-                              .pos = {130, 60},
-                              .style = uikit::style::Number(uikit::type::kTitle, uikit::colour::kNavy)});
+    engine::Node* card =
+        uikit::ClosingCard(root, {.size = {uikit::kPopupWidth, 780}, .title = uikit::kWordNotEnoughGold}, box,
+                           &NotEnoughGoldBox::OnExitBtn);
+    // The gold an advert brings, as the reward card shows gold: the coins and the amount in gold.
+    uikit::Picture(card,
+                   {.name = "Coin", .sprite = "UI/Wheel/Gold_1", .size = {240, 240}, .pos = {-110, 50}});
+    box->addGoldText = uikit::TextBox(
+        card,
+        {.name = "AddGold", .size = {260, 130}, .pos = {140, 50}, .style = uikit::style::RewardAmount(104)});
     engine::Button* watch = uikit::MakeButton(card, {.style = uikit::ButtonStyle::Reward,
                                                      .word = uikit::kWordWatchAd,
                                                      .size = {440, 136},

@@ -51,7 +51,7 @@ void SkinItem::UnlockByShares() {
 void SkinItem::Init(const MallItemCfg& cfg) {
     itemCfg = std::make_shared<const MallItemCfg>(cfg);
     if (priceText) {
-        priceText->SetText(cfg.price);
+        priceText->SetText(mall::GoldPrice(cfg.price));
     }
     if (skinImg) {
         skinImg->SetSprite(mall::ItemPicture(cfg.id));

@@ -27,7 +27,7 @@ engine::Node* TipCard(engine::Node& parent, const std::string& name, int wordId,
     engine::Node* tip = &Fill(parent, name)->node();
     // The dimmed screen takes every press while the tip is up.
     uikit::Backdrop(tip)->node().AddComponent<engine::Button>();
-    engine::Image* card = uikit::Panel(tip, {920, 620});
+    engine::Image* card = uikit::Panel(tip, {uikit::kPopupWidth, 620});
     card->node().SetName("Card");
     engine::RectTransform* words = uikit::Element(&card->node(), "Words", {760, 300}, {0, 80});
     uikit::CentredLabel(&words->node(), wordId, uikit::style::Body(Hex(uikit::colour::kNavy)));

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "ui/common/AdvertBands.h"
 #include "ui/kit/Pieces.h"
+#include "ui/kit/Prize.h"
 #include "ui/kit/UiKit.h"
 #include "ui/kit/UiParts.h"
 #include "ui/kit/Words.h"
@@ -20,9 +21,9 @@ using uikit::colour::Hex;
 void BuildWheelPanel(engine::Node& root) {
     auto* wheel = root.AddComponent<WheelPanel>();
     // The wheel shows the native slot: its card sits above the advert bands (adbands::).
-    engine::Node* card =
-        uikit::ClosingCard(root, {.size = {960, adbands::kPopupMaxHeight}, .title = uikit::kWordLuckyWheel},
-                           wheel, &WheelPanel::OnExitBtn);
+    engine::Node* card = uikit::ClosingCard(
+        root, {.size = {uikit::kPopupWidth, adbands::kPopupMaxHeight}, .title = uikit::kWordLuckyWheel},
+        wheel, &WheelPanel::OnExitBtn);
     card->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, adbands::kPopupLift});
     engine::RectTransform* counter = uikit::CurrencyCounter(card, uikit::Currency::Coin, 0, {-250, 565});
     if (engine::Node* label = counter->node().Find("Amount/Label")) {
@@ -57,18 +58,12 @@ void BuildWheelPanel(engine::Node& root) {
                    {.name = "Pointer", .sprite = "UI/Wheel/pointer", .size = {120, 150}, .pos = {0, 470}});
     wheel->normalColor = engine::Color::White();
     wheel->selectedColor = Hex(uikit::colour::kSun);
-    // The price row: a coin and the price of one spin.
-    engine::RectTransform* priceRow = uikit::Element(card, "PriceOnce", {600, 70}, {0, -410});
-    wheel->priceCoin =
-        &uikit::Picture(&priceRow->node(),
-                        {.name = "Coin", .sprite = "UI/Common/coin", .size = {60, 60}, .pos = {-140, 0}})
-             ->rectTransform();
-    engine::Text* price =
-        uikit::TextBox(&priceRow->node(), {.name = "Amount",
-                                           .size = {460, 70},
-                                           .pos = {0, 0},
-                                           .style = uikit::style::Row(Hex(uikit::colour::kNavy))});
-    wheel->priceOnceText = price;
+    // The price row: the kit's price tag, a coin and the price of one spin centred together.
+    wheel->priceOnceText = uikit::PriceTag(card, {.name = "PriceOnce",
+                                                  .size = {600, 70},
+                                                  .pos = {0, -410},
+                                                  .coinSize = 60,
+                                                  .style = uikit::style::OnLight(uikit::type::kBody)});
     engine::Button* spin = uikit::MakeButton(card, {.style = uikit::ButtonStyle::Reward,
                                                     .word = uikit::kWordSpin,
                                                     .size = {440, 150},

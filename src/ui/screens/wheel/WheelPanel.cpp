@@ -15,6 +15,7 @@
 #include "framework/CommonFunc.h"
 #include "profile/UserManager.h"
 #include "sound/BaseAudioMgr.h"
+#include "ui/kit/UiKit.h"
 
 namespace {
 constexpr int kWheelRollSound = 3;
@@ -62,16 +63,8 @@ float WheelPanel::WheelAngle() const {
 
 void WheelPanel::Start() {
     if (priceOnceText) {
-        priceOnceText->SetText(CommonFunc::UIWordWith(kSpinPriceWord, std::to_string(price)));
-        if (engine::RectTransform* coin = priceCoin.Get()) {
-            constexpr float kGap = 10.0f;
-            const float textWidth = priceOnceText->PreferredSize().x;
-            const float coinWidth = coin->sizeDelta().x;
-            const float left = -(coinWidth + kGap + textWidth) / 2.0f;
-            coin->SetAnchoredPosition({left + coinWidth / 2.0f, 0.0f});
-            priceOnceText->rectTransform().SetAnchoredPosition(
-                {left + coinWidth + kGap + textWidth / 2.0f, 0.0f});
-        }
+        // Its price tag centres the coin and the text together.
+        priceOnceText->SetText(CommonFunc::UIWordWith(kSpinPriceWord, uikit::GroupThousands(price)));
     }
     if (wheel) {
         const float z = std::fmod(wheel->localEulerAngles().z, 360.0f);

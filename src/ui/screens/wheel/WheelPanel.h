@@ -41,8 +41,6 @@ public:
     engine::Color selectedColor = engine::Color::White();
     engine::Handle<engine::Text> goldText;
     engine::Handle<engine::Text> priceOnceText;
-    // The coin before the price; the two are centred together on their row.
-    engine::Handle<engine::RectTransform> priceCoin;
     engine::Handle<engine::Node> wheel;
     engine::Handle<engine::Image> lightObj;
     std::vector<std::string> lightSprList;

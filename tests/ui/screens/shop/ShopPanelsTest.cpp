@@ -183,7 +183,8 @@ TEST_F(ShopTest, TooLittleGoldClosesTheConfirmationAndOffersGold) {
     auto* reward = engine::FindObjectOfType<GetItemPanel>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->SlotPicture(0)->sprite(), "UI/Wheel/Gold_1");
-    EXPECT_EQ(reward->itemNameList[0]->text(), "You got 25 gold");
+    EXPECT_EQ(reward->itemNameList[0]->text(), "Gold");
+    EXPECT_EQ(reward->itemCntList[0]->text(), "+25");
     world->Run(2.1);
     EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr)
         << "the reward panel closes itself after 2 s";
@@ -196,7 +197,7 @@ TEST_F(ShopTest, EnoughGoldBuysAndUsesTheItem) {
     world->Click(*box->node().Find("Card/TabRoads"));
     EXPECT_EQ(Listed(*box), (std::vector<int>{1, 2, 3, 4, 5}));
     RoadItem* road = ItemOf<RoadItem>(*box, 2);
-    EXPECT_EQ(road->priceText->text(), "1500");
+    EXPECT_EQ(road->priceText->text(), "1,500") << "in the language's number form";
     world->Click(*road->buyBtn);
     world->Click(*engine::FindObjectOfType<BuySkinBox>()->node().Find("Card/BtnBuy"));
     EXPECT_EQ(world->hub->goldCnt, 500);
@@ -365,7 +366,8 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         ASSERT_NE(panel->itemCfg, nullptr);
         EXPECT_EQ(panel->itemCfg->id, expected);
         EXPECT_EQ(panel->priceText->text(), expected == 1001 ? "$1" : "$3");
-        EXPECT_EQ(panel->itemIntroduceTextList[1]->text(), expected == 1001 ? "1h" : "3h");
+        EXPECT_EQ(panel->itemIntroduceTextList[0]->text(), expected == 1001 ? "×6" : "×10");
+        EXPECT_EQ(panel->itemIntroduceTextList[1]->text(), expected == 1001 ? "1 h" : "3 h");
         world->host->ClearRecords();
         panel->OnBuyBtn();
         world->Frame();
@@ -380,6 +382,8 @@ TEST_F(ShopTest, TheOffersBecomeOwnedOneAfterTheOther) {
         EXPECT_EQ(reward->SlotPicture(3)->sprite(), "UI/Gift/Item/recoverUnless");
         EXPECT_EQ(reward->SlotPicture(5)->sprite(), "UI/Gift/Item/Card");
         EXPECT_EQ(reward->itemNameList[4]->text(), "No ads");
+        EXPECT_EQ(reward->itemCntList[4]->text(), expected == 1001 ? "1 h" : "3 h")
+            << "each item shows its own amount";
         world->Run(2.1);
         EXPECT_EQ(engine::FindObjectOfType<GetItemPanel>(), nullptr);
     }
@@ -492,7 +496,8 @@ TEST_F(WheelTest, ThePrizeIsNamedAsTheVoteBoxNamesItAndTheGoldFollowsTheSpin) {
     auto* reward = made->GetComponent<GetItemPanel>();
     ASSERT_NE(reward, nullptr);
     reward->InitInfo(1, 50);
-    EXPECT_EQ(reward->itemNameList[0]->text(), "You got 50 points");
+    EXPECT_EQ(reward->itemNameList[0]->text(), "Points");
+    EXPECT_EQ(reward->itemCntList[0]->text(), "+50");
 }
 
 TEST_F(WheelTest, ASpinWithNineGoldChangesNothing) {
