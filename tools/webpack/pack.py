@@ -64,6 +64,9 @@ FIRST = [
     "Game/Obstacle/stripes.png",
     "Game/Track/*",
 ]
+# Pictures under a FIRST pattern that no screen before the first race's end shows: the reward
+# card's ray burst and points medal come with the later packages.
+NOT_FIRST = ["UI/Common/rays.png", "UI/Common/points.png"]
 # The Chinese and the Japanese faces, first for a player of that language.
 LANGUAGE_FACES = {"zh": ["Fonts/NotoSansCJKsc-*"], "ja": ["Fonts/NotoSansCJKjp-*"]}
 # Compressing these again gains nothing worth a file.
@@ -101,6 +104,8 @@ def group_of(fs_path, sliced):
     for language, patterns in LANGUAGE_FACES.items():
         if any(fnmatch.fnmatchcase(rel, p) for p in patterns):
             return language
+    if rel in NOT_FIRST:
+        return "later"
     if any(fnmatch.fnmatchcase(rel, p) for p in FIRST) or rel.rsplit(".", 1)[0] in sliced:
         return "first"
     return "later"

@@ -131,7 +131,7 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
         uikit::TextBox(&votes->node(), {.name = "Count",
                                         .size = {240, 90},
                                         .pos = {0, -20},
-                                        .style = uikit::style::Number(60, uikit::colour::kNavy),
+                                        .style = uikit::style::OnLight(60),
                                         .text = "0"});
     engine::Button* rankBtn = uikit::MakeButton(&card->node(), {.style = Style::Secondary,
                                                                 .word = uikit::kWordCountryRanking,
