@@ -241,6 +241,7 @@ GameSession::GameSession(const GameAppOptions& options, engine::Engine& engine,
     // A window draws only frames whose picture changes; a still screen keeps its last one.
     renderer_->restWhenStill = surface_ != nullptr;
     renderer_->EnableFrameStats(options_.fpsReport, options_.overdrawReport);
+    unpaced_ = surface_ != nullptr && engine::Settings::Global().GetBool("window.unpaced");
 }
 
 GameSession::~GameSession() {
@@ -410,6 +411,9 @@ void GameSession::WaitForNetwork(int maxMilliseconds) {
 double GameSession::RestAfter(double frameStart, double now) const {
     if (background_) {
         return 0.05;
+    }
+    if (unpaced_) {
+        return 0.0;
     }
     // A surface's loop always keeps a pace (the target, or the display's); headless runs keep the
     // engine's target.

@@ -93,6 +93,8 @@ private:
     std::unique_ptr<ScriptPlayer> script_;
     bool screenshotTaken_ = false;
     bool background_ = false;
+    // The setting "window.unpaced": no rest between frames.
+    bool unpaced_ = false;
     int code_ = 0;
     long frames_ = 0;
     double launched_ = 0;

@@ -22,6 +22,8 @@ std::vector<SettingDefault> EngineSettings() {
         {"window.width", T::Int, "540"},
         {"window.height", T::Int, "960"},
         {"window.fullscreen", T::Bool, "false"},
+        // No frame pacing: the loop draws as fast as the machine can (for measuring a frame's cost).
+        {"window.unpaced", T::Bool, "false"},
     };
 }
 

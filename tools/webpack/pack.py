@@ -53,7 +53,9 @@ FIRST = [
     "UI/Ball/ball_101.png",
     "UI/Flag/101.png",
     "Game/Fx/*",
-    "Game/Scenery/*",
+    # The stadium's props (its stands' crowd, the banners); the other themes' come later.
+    "Game/Scenery/banner.png",
+    "Game/Scenery/crowd.png",
     # The rivals race in skins 101 to 109; a fresh player in 101. Other skins come later.
     "Game/MotorSkin/motor_10[1-9].png",
     "Game/RoadSkin/1/*",
