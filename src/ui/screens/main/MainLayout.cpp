@@ -127,12 +127,11 @@ MainScene* BuildMainScreenLayout(engine::Scene& scene) {
                     .pos = {0, 42},
                     .style = uikit::Shrinking(uikit::style::Caption(Hex(uikit::colour::kMuted))),
                     .word = uikit::kWordVotesCast});
-    screen->voteText =
-        uikit::TextBox(&votes->node(), {.name = "Count",
-                                        .size = {240, 90},
-                                        .pos = {0, -20},
-                                        .style = uikit::style::OnLight(60),
-                                        .text = "0"});
+    screen->voteText = uikit::TextBox(&votes->node(), {.name = "Count",
+                                                       .size = {240, 90},
+                                                       .pos = {0, -20},
+                                                       .style = uikit::style::OnLight(60),
+                                                       .text = "0"});
     engine::Button* rankBtn = uikit::MakeButton(&card->node(), {.style = Style::Secondary,
                                                                 .word = uikit::kWordCountryRanking,
                                                                 .size = {460, 124},
