@@ -22,44 +22,23 @@
 #include <string>
 #include <vector>
 
+#include "support/ColourSight.h"
+
 namespace {
 
-using Matrix = std::array<std::array<double, 3>, 3>;
-using Lab = std::array<double, 3>;
-
-constexpr Matrix kNormal = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr Matrix kProtanopia = {
-    {{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeuteranopia = {
-    {{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritanopia = {
-    {{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+using Matrix = testsupport::EyeMatrix;
+using Lab = testsupport::LabColour;
+using testsupport::DeltaE;
+using testsupport::kDeuteranopia;
+using testsupport::kProtanopia;
+using testsupport::kTritanopia;
+constexpr const Matrix& kNormal = testsupport::kNormalEye;
 
 // An outline this far from the road behind it reads at a glance on a phone.
 constexpr double kFloor = 25.0;
 
-double Linear(int c) {
-    const double v = c / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
 Lab ToLab(const std::array<int, 3>& srgb, const Matrix& eye) {
-    const std::array<double, 3> lin = {Linear(srgb[0]), Linear(srgb[1]), Linear(srgb[2])};
-    std::array<double, 3> seen{};
-    for (int i = 0; i < 3; ++i) {
-        seen[i] = std::clamp(eye[i][0] * lin[0] + eye[i][1] * lin[1] + eye[i][2] * lin[2], 0.0, 1.0);
-    }
-    const double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
-    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
-    const double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
-    const auto f = [](double t) {
-        return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
-    };
-    return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
-}
-
-double DeltaE(const Lab& a, const Lab& b) {
-    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    return testsupport::SeenLab({srgb[0] / 255.0, srgb[1] / 255.0, srgb[2] / 255.0}, eye);
 }
 
 // Where the gallery's scene draws a world point on a 540 × 960 picture: its camera 4.5 over the

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "SoftVec.h"
 #include "race/BallLook.h"
 #include "track/ThemeSky.h"
 
@@ -31,41 +32,8 @@ namespace fs = std::filesystem;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct V3 {
-    float x, y, z;
-};
-V3 operator+(V3 a, V3 b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-V3 operator-(V3 a, V3 b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-V3 operator*(V3 a, float k) {
-    return {a.x * k, a.y * k, a.z * k};
-}
-float Dot(V3 a, V3 b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3 Cross(V3 a, V3 b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-V3 Norm(V3 a) {
-    return a * (1.0f / std::sqrt(Dot(a, a)));
-}
-
-struct Rgb {
-    float r, g, b;
-};
-Rgb Mix(Rgb a, Rgb b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
 Rgb Times(Rgb a, Rgb b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b};
-}
-constexpr Rgb Hex(std::uint32_t v) {
-    return {static_cast<float>((v >> 16) & 0xff) / 255.0f, static_cast<float>((v >> 8) & 0xff) / 255.0f,
-            static_cast<float>(v & 0xff) / 255.0f};
 }
 
 // A texture read back from the PNG the run wrote, sampled as the GPU samples it: repeating, the
