@@ -27,7 +27,8 @@ inline double LinearChannel(double c) {
 
 // L*a*b* of an sRGB colour (channels 0–1) as the eye sees it.
 inline LabColour SeenLab(const std::array<double, 3>& srgb, const EyeMatrix& eye) {
-    const std::array<double, 3> lin = {LinearChannel(srgb[0]), LinearChannel(srgb[1]), LinearChannel(srgb[2])};
+    const std::array<double, 3> lin = {LinearChannel(srgb[0]), LinearChannel(srgb[1]),
+                                       LinearChannel(srgb[2])};
     std::array<double, 3> seen{};
     for (int i = 0; i < 3; ++i) {
         seen[i] = std::clamp(eye[i][0] * lin[0] + eye[i][1] * lin[1] + eye[i][2] * lin[2], 0.0, 1.0);

@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -26,13 +26,6 @@ std::string FindXvfb() {
     }
     return {};
 }
-// Appending (not operator+) keeps GCC 12's false -Wrestrict warning quiet in release builds.
-std::string WithNumber(const char* text, int number, const char* tail = "") {
-    std::string s(text);
-    s += std::to_string(number);
-    s += tail;
-    return s;
-}
 } // namespace
 
 HeadlessDisplay::HeadlessDisplay() {
@@ -47,15 +40,19 @@ HeadlessDisplay::HeadlessDisplay() {
         reason_ = "no DISPLAY and no Xvfb installed";
         return;
     }
-    // A display number of our own: tests run as parallel processes.
-    int number = 200 + static_cast<int>(getpid() % 5000);
-    for (int tries = 0; tries < 50 && std::filesystem::exists(WithNumber("/tmp/.X", number, "-lock"));
-         ++tries) {
-        ++number;
+    // A display number of our own: tests run as parallel processes, so the server picks the first
+    // free number itself and writes it back on a pipe (-displayfd). Choosing a number here and
+    // spawning after could lose a race to another test's server, and then wait on that server's
+    // socket and draw on its display until it stops.
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        reason_ = "no pipe for Xvfb's display number";
+        return;
     }
-    const std::string name = WithNumber(":", number);
-    std::vector<std::string> args = {xvfb,         name,        "-screen", "0",
-                                     "640x480x24", "-nolisten", "tcp",     "-noreset"};
+    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> args = {xvfb,        "-displayfd", std::to_string(pipeFds[1]),
+                                     "-screen",   "0",          "640x480x24",
+                                     "-nolisten", "tcp",        "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());
@@ -67,27 +64,40 @@ HeadlessDisplay::HeadlessDisplay() {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int rc = posix_spawn(&server_, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
     if (rc != 0) {
+        close(pipeFds[0]);
         server_ = -1;
         reason_ = "Xvfb could not be started";
         return;
     }
-    // Wait for its socket; a server that exits (display taken, no permission) ends the wait.
-    const std::string socket = WithNumber("/tmp/.X11-unix/X", number);
-    for (int i = 0; i < 200; ++i) {
-        if (std::filesystem::exists(socket)) {
-            setenv("DISPLAY", name.c_str(), 1);
-            available_ = true;
-            return;
-        }
-        int status = 0;
-        if (waitpid(server_, &status, WNOHANG) == server_) {
-            server_ = -1;
+    // The number comes once the server listens; a server that exits closes the pipe first.
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1 || c == '\n') {
+            break;
+        }
+        number += c;
     }
-    reason_ = "Xvfb did not come up on " + name;
+    close(pipeFds[0]);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) {
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        available_ = true;
+        return;
+    }
+    reason_ = "Xvfb did not come up";
+    kill(server_, SIGTERM);
+    int status = 0;
+    waitpid(server_, &status, 0);
+    server_ = -1;
 }
 
 HeadlessDisplay::~HeadlessDisplay() {
