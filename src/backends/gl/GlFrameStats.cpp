@@ -166,17 +166,7 @@ void GlFrameStats::Pass(const char* name, bool batched) {
     }
     passCounted_ = overdraw_ && !batched;
     if (kQueries && passCounted_) {
-        q.counted = true;
-        if (statistics_) {
-            if (q.fragments == 0) {
-                q.fragments = NewQuery();
-            }
-            glBeginQuery(kFragments, q.fragments);
-        }
-        if (q.samples == 0) {
-            q.samples = NewQuery();
-        }
-        glBeginQuery(kSamples, q.samples);
+        BeginCounting(q);
     }
     inPass_ = true;
     passStart_ = Now();
@@ -193,10 +183,7 @@ void GlFrameStats::EndPass() {
         glEndQuery(kTimeElapsed);
     }
     if (kQueries && passCounted_) {
-        if (statistics_) {
-            glEndQuery(kFragments);
-        }
-        glEndQuery(kSamples);
+        EndCounting();
     }
     inPass_ = false;
     passCounted_ = false;
@@ -215,17 +202,7 @@ void GlFrameStats::BeginBatch(const std::string& label) {
     q.batch = true;
     q.parent = parent;
     if (kQueries) {
-        q.counted = true;
-        if (statistics_) {
-            if (q.fragments == 0) {
-                q.fragments = NewQuery();
-            }
-            glBeginQuery(kFragments, q.fragments);
-        }
-        if (q.samples == 0) {
-            q.samples = NewQuery();
-        }
-        glBeginQuery(kSamples, q.samples);
+        BeginCounting(q);
     }
     inBatch_ = true;
     batchStart_ = Now();
@@ -237,12 +214,30 @@ void GlFrameStats::EndBatch() {
     }
     slots_[static_cast<size_t>(current_)].queries[batchQuery_].cpuSeconds = Now() - batchStart_;
     if (kQueries) {
-        if (statistics_) {
-            glEndQuery(kFragments);
-        }
-        glEndQuery(kSamples);
+        EndCounting();
     }
     inBatch_ = false;
+}
+
+void GlFrameStats::BeginCounting(Query& q) {
+    q.counted = true;
+    if (statistics_) {
+        if (q.fragments == 0) {
+            q.fragments = NewQuery();
+        }
+        glBeginQuery(kFragments, q.fragments);
+    }
+    if (q.samples == 0) {
+        q.samples = NewQuery();
+    }
+    glBeginQuery(kSamples, q.samples);
+}
+
+void GlFrameStats::EndCounting() {
+    if (statistics_) {
+        glEndQuery(kFragments);
+    }
+    glEndQuery(kSamples);
 }
 
 void GlFrameStats::EndFrame() {

@@ -54,6 +54,9 @@ private:
         GLuint samples = 0;
         double cpuSeconds = 0.0;
     };
+    // The fragment and sample counts of a pass or batch (fragments where the driver counts them).
+    void BeginCounting(Query& q);
+    void EndCounting();
     struct Slot {
         std::vector<Query> queries;
         size_t used = 0;
