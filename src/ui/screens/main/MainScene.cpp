@@ -58,10 +58,6 @@ void MainScene::OnDisable() {
 void MainScene::Start() {
     TakeSlotPositions();
     OnUpdateShowWordItems();
-    // The vote count as it stands; later changes arrive with the counters' events.
-    if (engine::Text* text = voteText.Get(); text != nullptr && UserManager::Ins != nullptr) {
-        text->SetText(std::to_string(UserManager::Ins->haveVoteCnt));
-    }
     // The place from the ranking the loading screen fetched, when it is there already.
     if (UserManager::Ins != nullptr && !UserManager::Ins->rankDataList.empty()) {
         RefreshRankInfo();
@@ -81,19 +77,20 @@ void MainScene::RefreshCounters() {
     if (hub == nullptr) {
         return;
     }
-    if (engine::Text* text = goldText.Get(); text != nullptr && hub->goldCnt != shownGold_) {
-        shownGold_ = hub->goldCnt;
-        text->SetText(uikit::GroupThousands(hub->goldCnt));
+    // Most frames nothing changed: the texts and badges are touched only when a number did.
+    const Shown now{hub->goldCnt, hub->haveVoteCnt, UnseenGiftPacks()};
+    if (now == shown_) {
+        return;
     }
-    if (engine::Text* text = voteText.Get()) {
-        const std::string votes = std::to_string(hub->haveVoteCnt);
-        if (text->text() != votes) {
-            text->SetText(votes);
-        }
+    if (engine::Text* text = goldText.Get(); text != nullptr && now.gold != shown_.gold) {
+        text->SetText(uikit::GroupThousands(now.gold));
     }
-    const int packs = UnseenGiftPacks();
-    ShowBadge(giftBadge.Get(), packs > 0, packs > 99 ? "99+" : std::to_string(packs));
-    ShowBadge(wheelBadge.Get(), hub->goldCnt >= kSpinPrice, "!");
+    if (engine::Text* text = voteText.Get(); text != nullptr && now.votes != shown_.votes) {
+        text->SetText(std::to_string(now.votes));
+    }
+    ShowBadge(giftBadge.Get(), now.packs > 0, now.packs > 99 ? "99+" : std::to_string(now.packs));
+    ShowBadge(wheelBadge.Get(), now.gold >= kSpinPrice, "!");
+    shown_ = now;
 }
 
 void MainScene::ShowBadge(engine::Text* badge, bool show, const std::string& text) {

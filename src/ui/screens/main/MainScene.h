@@ -90,7 +90,14 @@ private:
 
     void ShowBadge(engine::Text* badge, bool show, const std::string& text);
     std::array<glm::vec2, 3> slotPos_{};
-    int shownGold_ = -1;
+    // The numbers the screen shows now (-1 before the first frame).
+    struct Shown {
+        int gold = -1;
+        int votes = -1;
+        int packs = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
     bool slotsTaken_ = false;
     engine::Connection score_, votes_, rank_, words_;
 };
